@@ -1,0 +1,49 @@
+// What the PC stand-ins need from the outside world: a terminal (or memory, for tests)
+// that shows video memory and delivers keys, a clock and a speaker.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/video.h"
+
+namespace platform {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Shows video memory (only what changed since the last showing is sent).
+  virtual void Present(const VideoState& video) = 0;
+  // Waits up to timeout_ms as asked by the program (-1: forever) for a key. False when none came.
+  virtual bool Poll_Key(Key* key, int timeout_ms) = 0;
+  // Sleeps ms milliseconds as asked by the program (the terminal applies PLG_TIME_SCALE).
+  virtual void Sleep_Ms(double ms) = 0;
+  virtual DateTime Now() = 0;
+  virtual void Sound(int hz) = 0;
+  virtual void No_Sound() = 0;
+  virtual void Bell() = 0;
+  // Video mode found at start: 3 colour, 2 black-and-white, 7 monochrome.
+  virtual int Start_Mode() = 0;
+  // Leaves the terminal to a child program, and takes it back.
+  virtual void Suspend() = 0;
+  virtual void Resume() = 0;
+  // Restores the terminal. keep_screen: leave the last screen visible on the normal screen.
+  virtual void Shutdown(bool keep_screen) = 0;
+};
+
+// The backend in force; created on first use: the terminal backend, or the headless one
+// when the program installed it (tests).
+Backend& Current_Backend();
+bool Backend_Started();
+void Set_Backend(std::unique_ptr<Backend> backend);
+// Starts the terminal backend now. Throws Halt_Request after writing the reason when no
+// usable terminal exists (a terminal that cannot address the cursor, or none).
+void Start_Terminal();
+// True when a terminal can be opened (standard input a tty or /dev/tty readable, TERM usable).
+bool Terminal_Available();
+
+// Shows video memory through the backend.
+void Show_Screen();
+
+}  // namespace platform

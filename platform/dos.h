@@ -1,0 +1,77 @@
+// DOS services on Linux: files with DOS error numbers, case-blind names, drives mapped
+// through the environment, directory search with DOS masks, free space, programs.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::dos {
+
+// A DOS path (either separator, optional drive letter) as a Linux path. Drive X maps to
+// $PLG_DRIVE_X; each existing component is matched case-blind when its exact name is absent.
+// error (optional) receives 15 for a drive that maps nowhere (not ready), else 0.
+std::string Resolve_Path(std::string_view dos_path, int* error = nullptr);
+
+enum class Mode { Read, Write, Read_Write };
+
+// A file handle. Every call returns the DOS error number (0 = success).
+class File {
+ public:
+  File() = default;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  ~File();  // closes silently
+
+  int Open(std::string_view path, Mode mode = Mode::Read_Write);
+  int Create(std::string_view path);  // truncates or makes the file
+  int Read(void* buffer, std::size_t count, std::size_t* got);
+  int Write(const void* buffer, std::size_t count);
+  int Seek(int64_t position);
+  int64_t Position() const;
+  int64_t Size() const;  // -1 when not open
+  int Truncate(int64_t size);
+  int Flush();  // data reaches the disk (fsync)
+  int Close();
+  bool Is_Open() const { return fd_ >= 0; }
+  const std::string& Linux_Path() const { return path_; }
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+};
+
+bool Exists(std::string_view path);  // an ordinary file that can be opened for reading
+int Delete(std::string_view path);
+int Rename(std::string_view from, std::string_view to);
+int64_t File_Size(std::string_view path);  // -1 when it cannot be opened
+
+// Directory search: attribute bits as DOS (0x10 directory, 0x20 archive, 0x01 read-only,
+// 0x02 hidden, 0x04 system, 0x08 volume).
+constexpr uint8_t kReadOnly = 0x01, kHidden = 0x02, kSystem = 0x04, kVolume = 0x08, kDirectory = 0x10,
+                  kArchive = 0x20, kAnyFile = 0x3F;
+struct Dir_Entry {
+  std::string name;  // as on disk
+  uint8_t attr = 0;
+  int64_t size = 0;
+  int64_t mtime = 0;  // seconds since the epoch
+};
+// Entries of the mask's directory whose names match its last part (DOS wildcard rules, case-blind).
+// Ordinary files are always found; directories only when attr has kDirectory.
+std::vector<Dir_Entry> Find_Files(std::string_view mask, uint8_t attr);
+bool Dos_Match(std::string_view mask, std::string_view name);
+
+// Free bytes of drive 0 (current), 1 = A, 2 = B ...; -1 for a drive that is not ready.
+int64_t Free_Space(int drive);
+std::string Current_Directory();
+int Change_Directory(std::string_view path);
+int Set_File_Time(std::string_view path, int64_t mtime);
+
+std::string Get_Env(std::string_view name);
+// Largest free memory block in bytes (from the system's available memory).
+int64_t Largest_Free_Block();
+
+}  // namespace platform::dos

@@ -1,0 +1,97 @@
+#include "platform/headless.h"
+
+#include <cstring>
+
+#include "platform/crt.h"
+
+namespace platform {
+
+namespace {
+Headless_Backend* g_headless = nullptr;
+// Scan codes of the plain keys the scripts type.
+uint8_t Scan_Of(char c) {
+  static const char* rows[] = {"1234567890-=", "QWERTYUIOP[]", "ASDFGHJKL;'`", "ZXCVBNM,./"};
+  static const int first[] = {2, 16, 30, 44};
+  char u = (c >= 'a' && c <= 'z') ? char(c - 32) : c;
+  for (int r = 0; r < 4; ++r) {
+    const char* p = std::strchr(rows[r], u);
+    if (p && u) return uint8_t(first[r] + (p - rows[r]));
+  }
+  if (c == '\r') return 28;
+  if (c == '\x1b') return 1;
+  if (c == ' ') return 57;
+  if (c == '\t') return 15;
+  if (c == '\b') return 14;
+  return 0;
+}
+}  // namespace
+
+void Headless_Backend::Present(const VideoState&) { ++presents; }
+
+bool Headless_Backend::Poll_Key(Key* key, int timeout_ms) {
+  if (!keys.empty()) {
+    *key = keys.front();
+    keys.pop_front();
+    return true;
+  }
+  if (timeout_ms < 0) throw Keys_Exhausted();
+  clock_ms += timeout_ms;
+  return false;
+}
+
+void Headless_Backend::Sleep_Ms(double ms) {
+  delays.push_back(ms);
+  clock_ms += ms;
+}
+
+DateTime Headless_Backend::Now() {
+  DateTime t = start_time;
+  long long total = (long long)(clock_ms / 10.0);  // hundredths
+  long long base = ((t.hour * 60LL + t.minute) * 60 + t.second) * 100 + t.hundredths;
+  long long now = base + total;
+  long long days = now / (24LL * 3600 * 100);
+  now %= 24LL * 3600 * 100;
+  t.hundredths = int(now % 100);
+  now /= 100;
+  t.second = int(now % 60);
+  now /= 60;
+  t.minute = int(now % 60);
+  t.hour = int(now / 60);
+  t.weekday = int((t.weekday + days) % 7);
+  t.day += int(days);  // tests do not run across a month end
+  return t;
+}
+
+void Headless_Backend::Sound(int hz) { tones.push_back({hz, clock_ms}); }
+void Headless_Backend::No_Sound() { tones.push_back({0, clock_ms}); }
+
+void Headless_Backend::Type(std::string_view text) {
+  for (char c : text) keys.push_back(Key{uint8_t(c), Scan_Of(c)});
+}
+
+double Headless_Backend::Total_Delay() const {
+  double t = 0;
+  for (double d : delays) t += d;
+  return t;
+}
+
+Headless_Backend& Use_Headless() {
+  auto b = std::make_unique<Headless_Backend>();
+  g_headless = b.get();
+  Set_Backend(std::move(b));
+  VideoState& v = Video();
+  v = VideoState{};
+  Clear_Video();
+  crt::Crt() = crt::CrtState{};
+  return *g_headless;
+}
+
+Headless_Backend& Headless() { return *g_headless; }
+
+std::string Screen_Text(int row, int first, int last) {
+  std::string s;
+  for (int c = first; c <= last; ++c) s.push_back(char(Char_At(row, c)));
+  return s;
+}
+
+}  // namespace platform

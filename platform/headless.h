@@ -1,0 +1,67 @@
+// The backend over memory, for tests: scripted keys, a virtual clock that records every
+// delay, a log of tones, and the presented screen.
+#pragma once
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace platform {
+
+// Thrown when a program waits for a key and the script has none left.
+struct Keys_Exhausted : std::runtime_error {
+  Keys_Exhausted() : std::runtime_error("headless: no scripted key left") {}
+};
+
+class Headless_Backend : public Backend {
+ public:
+  std::deque<Key> keys;
+  double clock_ms = 0;        // virtual time since the start
+  DateTime start_time;        // time of day at clock_ms 0
+  std::vector<double> delays;  // every sleep asked for, in ms
+  struct Tone {
+    int hz;  // 0 = silence
+    double at_ms;
+  };
+  std::vector<Tone> tones;
+  int bells = 0;
+  int presents = 0;
+  int start_mode = 3;
+  int suspends = 0;
+  bool shut_down = false;
+  bool kept_screen = false;
+
+  void Present(const VideoState& video) override;
+  bool Poll_Key(Key* key, int timeout_ms) override;
+  void Sleep_Ms(double ms) override;
+  DateTime Now() override;
+  void Sound(int hz) override;
+  void No_Sound() override;
+  void Bell() override { ++bells; }
+  int Start_Mode() override { return start_mode; }
+  void Suspend() override { ++suspends; }
+  void Resume() override {}
+  void Shutdown(bool keep_screen) override {
+    shut_down = true;
+    kept_screen = keep_screen;
+  }
+
+  // Script helpers.
+  void Type(std::string_view text);  // plain characters; '\r' is Enter, '\x1b' Esc
+  void Press(uint8_t ch, uint8_t scan = 0) { keys.push_back(Key{ch, scan}); }
+  void Press_Extended(uint8_t scan) { keys.push_back(Key{0, scan}); }
+  double Total_Delay() const;
+};
+
+// Installs a fresh headless backend and resets video memory and the console window.
+Headless_Backend& Use_Headless();
+// The installed headless backend (Use_Headless must have been called).
+Headless_Backend& Headless();
+
+// Text of screen row (1-based), columns first..last, as bytes.
+std::string Screen_Text(int row, int first = 1, int last = 80);
+
+}  // namespace platform

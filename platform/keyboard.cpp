@@ -1,0 +1,62 @@
+#include "platform/keyboard.h"
+
+#include <optional>
+
+#include "platform/backend.h"
+
+namespace platform {
+
+namespace {
+std::optional<Key>& Pending() {
+  static std::optional<Key> k;
+  return k;
+}
+}  // namespace
+
+bool Key_Available() {
+  if (Pending()) return true;
+  Backend& b = Current_Backend();
+  b.Present(Video());
+  Key k;
+  if (b.Poll_Key(&k, 0)) {
+    Pending() = k;
+    return true;
+  }
+  return false;
+}
+
+Key Read_Key() {
+  if (Pending()) {
+    Key k = *Pending();
+    Pending().reset();
+    return k;
+  }
+  Backend& b = Current_Backend();
+  b.Present(Video());
+  Key k;
+  while (!b.Poll_Key(&k, -1)) {
+  }
+  return k;
+}
+
+bool Wait_For_Key(int ms) {
+  if (Pending()) return true;
+  Backend& b = Current_Backend();
+  b.Present(Video());
+  Key k;
+  if (b.Poll_Key(&k, ms)) {
+    Pending() = k;
+    return true;
+  }
+  return false;
+}
+
+void Flush_Type_Ahead() {
+  Pending().reset();
+  Backend& b = Current_Backend();
+  Key k;
+  while (b.Poll_Key(&k, 0)) {
+  }
+}
+
+}  // namespace platform

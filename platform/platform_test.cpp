@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "platform/clock.h"
+#include "platform/crt.h"
+#include "platform/headless.h"
+#include "platform/keyboard.h"
+#include "platform/video.h"
+
+using namespace platform;
+
+TEST(Crt, WritesWrapsAndScrollsInsideTheWindow) {
+  Use_Headless();
+  crt::Window(10, 5, 14, 6);
+  crt::Text_Attr(0x1E);
+  crt::Clr_Scr();
+  crt::Write("abcdefgh");
+  EXPECT_EQ(Screen_Text(5, 10, 14), "abcde");
+  EXPECT_EQ(Screen_Text(6, 10, 14), "fgh  ");
+  crt::Write_Ln();
+  crt::Write("xy");  // on the last row: the window scrolls
+  EXPECT_EQ(Screen_Text(5, 10, 14), "fgh  ");
+  EXPECT_EQ(Screen_Text(6, 10, 14), "xy   ");
+  EXPECT_EQ(Attr_At(6, 14), 0x1E);
+  EXPECT_EQ(Char_At(5, 9), ' ');
+}
+
+TEST(Crt, LastCellOfTheScreenDoesNotScroll) {
+  Use_Headless();
+  Put_Cell(1, 1, 'T', 7);
+  crt::GotoXY(80, 25);
+  crt::Write("Z");
+  EXPECT_EQ(Char_At(25, 80), 'Z');
+  EXPECT_EQ(Char_At(1, 1), 'T');
+}
+
+TEST(Keyboard, ScriptedKeysAndVirtualTime) {
+  Headless_Backend& h = Use_Headless();
+  h.Type("a\r");
+  EXPECT_TRUE(Key_Available());
+  EXPECT_EQ(Read_Key(), (Key{'a', 30}));
+  EXPECT_EQ(Read_Key(), (Key{13, 28}));
+  EXPECT_FALSE(Wait_For_Key(500));
+  Delay(75);
+  EXPECT_DOUBLE_EQ(h.clock_ms, 575);
+  ASSERT_EQ(h.delays.size(), 1u);
+  EXPECT_THROW(Read_Key(), Keys_Exhausted);
+}

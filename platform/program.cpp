@@ -1,0 +1,83 @@
+#include "platform/program.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+
+#include "platform/backend.h"
+#include "platform/errors.h"
+
+namespace platform {
+
+namespace {
+std::vector<std::function<void()>>& Handlers() {
+  static std::vector<std::function<void()>> h;
+  return h;
+}
+std::vector<std::string>& Args() {
+  static std::vector<std::string> a;
+  return a;
+}
+std::string& Dir() {
+  static std::string d;
+  return d;
+}
+bool g_keep_screen = false;
+}  // namespace
+
+void Add_Exit_Handler(std::function<void()> handler) { Handlers().push_back(std::move(handler)); }
+
+void Run_Exit_Handlers() {
+  auto& h = Handlers();
+  while (!h.empty()) {
+    auto f = std::move(h.back());
+    h.pop_back();
+    try {
+      f();
+    } catch (...) {
+    }
+  }
+}
+
+void Keep_Screen_At_Exit(bool keep) { g_keep_screen = keep; }
+
+const std::vector<std::string>& Arguments() { return Args(); }
+const std::string& Program_Directory() { return Dir(); }
+
+int Run_Main(int argc, char** argv, const std::function<int()>& body) {
+  Args().assign(argv + 1, argv + argc);
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n > 0) {
+    std::string p(buf, size_t(n));
+    Dir() = p.substr(0, p.rfind('/') + 1);
+  }
+  int code = 0;
+  int runtime_error = 0;
+  try {
+    code = body();
+  } catch (const Halt_Request& h) {
+    code = h.code;
+  } catch (const Run_Time_Error& e) {
+    code = runtime_error = e.code;
+  }
+  try {
+    Run_Exit_Handlers();
+  } catch (...) {
+  }
+  if (Backend_Started()) {
+    try {
+      Show_Screen();
+      Current_Backend().Shutdown(g_keep_screen && runtime_error == 0);
+    } catch (...) {
+    }
+  }
+  if (runtime_error) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "Runtime error %d\n", runtime_error);
+  }
+  return code;
+}
+
+}  // namespace platform
