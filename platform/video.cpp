@@ -53,6 +53,8 @@ void Set_Cursor_Lines(uint8_t start, uint8_t end) {
 
 void Hide_Cursor() { Set_Cursor_Lines(0x20, 0); }
 
+bool Is_Monochrome_Adapter() { return Video().start_mode == 7; }
+
 void Clear_Video() {
   uint8_t* m = Video().mem;
   for (int i = 0; i < kVideoBytes; i += 2) {

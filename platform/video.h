@@ -38,6 +38,9 @@ void Set_Cursor_Lines(uint8_t start, uint8_t end);
 void Hide_Cursor();
 void Set_Video_Mode(int mode);  // clears the screen like the BIOS does
 
+// The BIOS equipment word says monochrome adapter (the mode found at start is 7).
+bool Is_Monochrome_Adapter();
+
 // Blank cells with attribute 07.
 void Clear_Video();
 
