@@ -84,6 +84,10 @@ void Clr_Eol() {
 
 void Write_Char(uint8_t ch) {
   CrtState& c = Crt();
+  if (c.output_file) {
+    std::fputc(ch, c.output_file);
+    return;
+  }
   VideoState& v = Video();
   // A cursor moved outside the window (by direct positioning) is taken back into it.
   if (v.cursor_row < c.win_top || v.cursor_row > c.win_bottom || v.cursor_col < c.win_left ||

@@ -2,6 +2,7 @@
 // and write/writeln with wrapping and scrolling inside the window.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,8 @@ struct CrtState {
   uint8_t text_attr = 0x07;
   bool bios_output = false;  // console text through the BIOS (same result here)
   bool check_snow = false;
+  std::FILE* output_file = nullptr;  // console text sent to a file (print to file)
+  std::string output_path;
 };
 CrtState& Crt();
 

@@ -41,6 +41,7 @@ void Run_Exit_Handlers() {
 }
 
 void Keep_Screen_At_Exit(bool keep) { g_keep_screen = keep; }
+bool Keep_Screen_At_Exit() { return g_keep_screen; }
 
 const std::vector<std::string>& Arguments() { return Args(); }
 const std::string& Program_Directory() { return Dir(); }

@@ -12,6 +12,7 @@ void Run_Exit_Handlers();
 
 // Leaves the final screen visible on the terminal after the program has ended.
 void Keep_Screen_At_Exit(bool keep);
+bool Keep_Screen_At_Exit();
 
 // The command line as given (argv[1..]).
 const std::vector<std::string>& Arguments();

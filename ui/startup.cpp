@@ -1,0 +1,15 @@
+#include "ui/startup.h"
+
+#include "platform/program.h"
+#include "ui/command_line.h"
+#include "ui/screen.h"
+
+namespace ui {
+
+void Start_Library() {
+  Start_Screen();
+  // Each unit's start-up follows here, in order.
+  Start_Command_Line(platform::Arguments());
+}
+
+}  // namespace ui
