@@ -15,5 +15,5 @@ cd "$demo"
 if [[ -x ../build/bin/plgrun ]]; then
   exec ../build/bin/plgrun "$@"
 else
-  exec ../build/bin/frame_demo "$@"
+  exec ../build/tests/frame_demo "$@"
 fi

@@ -339,8 +339,8 @@ void Draw_Hints() {
   if (!up && !down) return;
   std::string label = up && down ? " PgUp/PgDn " : up ? " PgUp " : " PgDn ";
   int last_row = First_Screen_Row() + v.rows_above + v.visible_rows + v.rows_below - 1;
+  if (int(label.size()) > v.width) label.resize(size_t(v.width > 0 ? v.width : 0));
   int col = v.left_col + (v.width - int(label.size())) / 2;
-  if (col < v.left_col) col = v.left_col;
   for (size_t i = 0; i < label.size(); ++i) {
     int c = col + int(i);
     platform::Put_Cell(last_row, c, uint8_t(label[i]), platform::Attr_At(last_row, c));
