@@ -415,6 +415,7 @@ void Terminal_Backend::Draw(const VideoState& video) {
       shown_[off + 1] = attr;
     }
   shown_valid_ = true;
+  asked_resize_ = true;  // a terminal made smaller later was made so on purpose
   Show_Cursor(video);
 }
 

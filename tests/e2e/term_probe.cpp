@@ -8,6 +8,7 @@
 //   error   a run-time error 101 once a key is pressed
 //   keep    keeps its screen after the end (any key ends)
 //   busy    draws, then computes for ten seconds without looking at the terminal
+//   nap     draws "NAP", sleeps 400 ms without reading keys, and ends
 //   bar     a menu of 22 rows with a two-row bar: Up and Down move it, other keys show again
 //   mode    the start mode
 // Every mode but keys ends on any key it does not use, and shows "READY" in row 25 when set up.
@@ -17,6 +18,7 @@
 #include <string_view>
 
 #include "platform/backend.h"
+#include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/keyboard.h"
 #include "platform/program.h"
@@ -119,6 +121,11 @@ int main(int argc, char** argv) {
     }
     if (mode == "mode") Text(1, 1, "MODE " + std::to_string(Current_Backend().Start_Mode()));
     if (mode != "corner") Ready();
+    if (mode == "nap") {
+      Text(1, 1, "NAP");
+      Delay(400);
+      return 0;
+    }
     if (mode == "busy") {
       Text(1, 1, "BUSY");
       Show_Screen();
