@@ -46,7 +46,12 @@ class File {
 
 bool Exists(std::string_view path);  // an ordinary file that can be opened for reading
 int Delete(std::string_view path);
+// DOS rename: fails with 5 when the new name exists already (a change of case is allowed).
 int Rename(std::string_view from, std::string_view to);
+// Atomic rename over an existing name (POSIX rename), for the safe-change steps.
+int Replace(std::string_view from, std::string_view to);
+// A second name (hard link) for an existing file.
+int Link(std::string_view existing, std::string_view new_name);
 int64_t File_Size(std::string_view path);  // -1 when it cannot be opened
 
 // Directory search: attribute bits as DOS (0x10 directory, 0x20 archive, 0x01 read-only,
@@ -61,7 +66,14 @@ struct Dir_Entry {
 };
 // Entries of the mask's directory whose names match its last part (DOS wildcard rules, case-blind).
 // Ordinary files are always found; directories only when attr has kDirectory.
+// Sorted by name. Names beginning with a point are hidden (kHidden); entries that are neither
+// files nor directories are system entries (kSystem); files without write permission are
+// read-only; every ordinary file has kArchive. "." and ".." are found (outside "/") when attr
+// has kDirectory and the mask matches them, as DOS gives them in a subdirectory.
 std::vector<Dir_Entry> Find_Files(std::string_view mask, uint8_t attr);
+// Mask and name are split at their last point into name and extension, each matched on its
+// own: '*' matches any run, '?' one character (or nothing at the end). A mask without a point
+// is matched against the whole name; "*" matches every name.
 bool Dos_Match(std::string_view mask, std::string_view name);
 
 // Free bytes of drive 0 (current), 1 = A, 2 = B ...; -1 for a drive that is not ready.
@@ -70,6 +82,8 @@ std::string Current_Directory();
 int Change_Directory(std::string_view path);
 int Set_File_Time(std::string_view path, int64_t mtime);
 
+// The environment variable, "" when unset. COMSPEC, when unset, is the user's shell
+// ($SHELL, else /bin/sh).
 std::string Get_Env(std::string_view name);
 // Largest free memory block in bytes (from the system's available memory).
 int64_t Largest_Free_Block();
