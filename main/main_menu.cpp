@@ -162,7 +162,6 @@ void Show_Information() {
   crt::GotoXY((kWidth - 28) / 2 + 1, rows - 2);
   crt::Write("Press any key to go back ...");
   ui::Set_Cursor_Shape(0);
-  platform::Flush_Type_Ahead();
   platform::Read_Key();
   ui::Close_Window();
 }
