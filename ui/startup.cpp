@@ -2,13 +2,17 @@
 
 #include "platform/program.h"
 #include "ui/command_line.h"
+#include "ui/keyboard.h"
+#include "ui/messages.h"
 #include "ui/screen.h"
 
 namespace ui {
 
 void Start_Library() {
   Start_Screen();
+  Build_Key_Bars();  // part of the screen layer's start-up
   // Each unit's start-up follows here, in order.
+  Start_Messages();
   Start_Command_Line(platform::Arguments());
 }
 
