@@ -1,6 +1,7 @@
 #include "ui/startup.h"
 
 #include "platform/program.h"
+#include "ui/bar_menu.h"
 #include "ui/command_line.h"
 #include "ui/keyboard.h"
 #include "ui/messages.h"
@@ -11,6 +12,7 @@ namespace ui {
 void Start_Library() {
   Start_Screen();
   Build_Key_Bars();  // part of the screen layer's start-up
+  Start_Bar_Menus();
   // Each unit's start-up follows here, in order.
   Start_Messages();
   Start_Command_Line(platform::Arguments());
