@@ -563,3 +563,47 @@ TEST_F(PopUpTest, PagesScrollWithTheCurrentItem) {
     }
   EXPECT_TRUE(found);
 }
+
+TEST_F(PopUpTest, HelpMenuPicksATopicScreen) {
+  // A help-screen file of one screen: index record, header, packed data ("HELLO").
+  std::string pcs(48, '\0');
+  pcs[0] = 1;                                                  // screen 1: header at record 1
+  const uint8_t header[16] = {1, 0, 1, 5, 1, 0, 0, 0, 0, 6, 0, 10, 0, 0, 0, 0};
+  std::memcpy(pcs.data() + 16, header, 16);
+  std::memcpy(pcs.data() + 32, "\x1F" "HELLO", 6);
+  std::string path = std::filesystem::temp_directory_path() / ("plg_help_" + std::to_string(getpid()) + ".PCS");
+  std::ofstream(path, std::ios::binary) << pcs;
+  Help_Context& help = Screen().view.help;
+  help.source = 1;
+  help.file_name = path;
+  help.has_help_menu = true;
+  help.help_menu = {{"Alpha", 2}, {"Beta", 1}};
+
+  Keys({{0, scan::F1}});
+  EXPECT_THROW(Get_Command(), platform::Keys_Exhausted);
+  bool menu = false;
+  for (int r = 1; r <= 25; ++r) menu |= Screen_Text(r).find(" Help Menu ") != std::string::npos;
+  EXPECT_TRUE(menu);
+
+  // Beta's screen loads and shows (Esc leaves it); Alpha's is not in the file.
+  Start_Screen();
+  Keyboard() = Keyboard_State{};
+  Message = "";
+  Keys({{0, scan::F1}, {'b', 48}, kEscKey});
+  EXPECT_EQ(Get_Command(), cmd::None);
+  EXPECT_EQ(Message, "");
+  EXPECT_TRUE(head->keys.empty());
+  Keys({{0, scan::F1}, {'a', 30}, kEscKey, kEscKey});
+  Get_Command();
+  EXPECT_NE(Message.find("Help not available."), std::string::npos) << Message;
+  EXPECT_TRUE(head->keys.empty());
+
+  // Esc in the help menu ends help without a screen.
+  Start_Screen();
+  Keyboard() = Keyboard_State{};
+  Keys({{0, scan::F1}, kEscKey, kEnterKey});
+  Get_Command();
+  EXPECT_EQ(Keyboard().command, cmd::None);
+  EXPECT_EQ(Get_Command(), cmd::Enter);
+  std::filesystem::remove(path);
+}
