@@ -1,0 +1,17 @@
+// The two lister programs, run once through their command line.
+#pragma once
+
+namespace roundlst {
+// ROUNDLST name [/Rn | /A] [/S] [/@] [/MT] [/I]; the parameters are platform::Arguments().
+int Main();
+}  // namespace roundlst
+
+namespace courslst {
+// COURSLST name [/Cn | /A] [/S] [/@] [/MT] [/I].
+int Main();
+}  // namespace courslst
+
+namespace listers {
+// Both programs' main: the locale's character set, then the program inside Run_Main.
+int Run_Program(int argc, char** argv, int (*program)());
+}  // namespace listers
