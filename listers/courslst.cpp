@@ -9,6 +9,7 @@
 #include "listers/screens.h"
 #include "listers/slot_file.h"
 #include "platform/errors.h"
+#include "platform/program.h"
 #include "ui/command_line.h"
 
 namespace courslst {

@@ -10,9 +10,9 @@
 
 namespace listers {
 
-std::string Data_Path() { return data::Read_Line_Of_File("PLG.DEF", 2); }
+std::string Data_Path() { return data::Read_Setting(data::kPlgDef.Data_Path); }
 
-bool Advanced_Menu_Mode() { return data::Read_Line_Of_File("PLG.DEF", 3).substr(0, 3) == "ON"; }
+bool Advanced_Menu_Mode() { return data::Advanced_Menu_Mode(data::Read_Setting(data::kPlgDef.Menu_Mode)); }
 
 Console::Console() : err_(Report_Writer::Fd_Sink(2), Locale_Charset(), 4096), terminal_(platform::Terminal_Available()) {}
 

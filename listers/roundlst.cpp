@@ -8,6 +8,7 @@
 #include "listers/round_layout.h"
 #include "listers/screens.h"
 #include "listers/slot_file.h"
+#include "platform/program.h"
 #include "ui/command_line.h"
 
 namespace roundlst {
