@@ -14,8 +14,6 @@
 
 namespace courslst {
 
-namespace {
-
 using listers::Window_Line;
 
 std::vector<Window_Line> Help_Lines() {
@@ -38,8 +36,6 @@ std::vector<Window_Line> Help_Lines() {
       {"           You would never do this \x10 COURSLST COURSE /A>COURSE.DAT", 0, false},
   };
 }
-
-}  // namespace
 
 int Main() {
   ui::Start_Command_Line(platform::Arguments());

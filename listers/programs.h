@@ -1,14 +1,19 @@
 // The two lister programs, run once through their command line.
 #pragma once
+#include <vector>
+
+#include "listers/screens.h"
 
 namespace roundlst {
 // ROUNDLST name [/Rn | /A] [/S] [/@] [/MT] [/I]; the parameters are platform::Arguments().
 int Main();
+std::vector<listers::Window_Line> Help_Lines();
 }  // namespace roundlst
 
 namespace courslst {
 // COURSLST name [/Cn | /A] [/S] [/@] [/MT] [/I].
 int Main();
+std::vector<listers::Window_Line> Help_Lines();
 }  // namespace courslst
 
 namespace listers {

@@ -13,8 +13,6 @@
 
 namespace roundlst {
 
-namespace {
-
 using listers::Window_Line;
 
 std::vector<Window_Line> Help_Lines() {
@@ -39,8 +37,6 @@ std::vector<Window_Line> Help_Lines() {
       {"           You would never do this \x10 ROUNDLST JOHN /A>JOHN.GLF", 0, false},
   };
 }
-
-}  // namespace
 
 int Main() {
   ui::Start_Command_Line(platform::Arguments());
