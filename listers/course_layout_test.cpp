@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "listers/round_layout.h"
 #include "listers/test_records.h"
 
 using namespace listers;
@@ -111,4 +112,27 @@ TEST(CourseLayout, FileNameFromTheParameter) {
       {"golf/home.dat", "golf/home"},
   };
   for (const Case& c : cases) EXPECT_EQ(Course_File_Name(c.param), c.name) << c.param;
+}
+
+// Records of random bytes (any length byte, any real) list without a crash, and the listing
+// holds no control code but its line ends and page feeds.
+TEST(Layouts, AnyRecordBytesListSafely) {
+  uint32_t seed = 12345;
+  auto next = [&] { return uint8_t((seed = seed * 1103515245u + 12345u) >> 16); };
+  for (Charset cs : {Charset::Utf8, Charset::Bytes}) {
+    String_Writer w(cs, 4096);
+    for (int i = 0; i < 300; ++i) {
+      uint8_t round[data::RoundRecord::kSize], course[data::CourseRecord::kSize];
+      for (uint8_t& b : round) b = next();
+      for (uint8_t& b : course) b = next();
+      List_Round_Standard(w.out, data::RoundRecord::From_Bytes(round), i, "R", true);
+      List_Round_Summary(w.out, data::RoundRecord::From_Bytes(round), i);
+      List_Course_Standard(w.out, data::CourseRecord::From_Bytes(course), "C", true);
+      List_Course_Viewer(w.out, data::CourseRecord::From_Bytes(course), "C");
+    }
+    for (char c : w.Done()) {
+      uint8_t u = uint8_t(c);
+      ASSERT_TRUE(u >= 32 ? u != 127 : (c == '\n' || c == '\f')) << "control code " << int(u);
+    }
+  }
 }
