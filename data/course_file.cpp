@@ -1,5 +1,13 @@
 #include "data/course_file.h"
 
+#include <algorithm>
+
+#include "data/notify.h"
+#include "data/record_file.h"
+#include "platform/clock.h"
+#include "platform/dos.h"
+#include "platform/errors.h"
+
 
 namespace data {
 
@@ -65,6 +73,130 @@ bool Check_Course_Record(const CourseRecord& r) {
     if (u < 32 || u > 126) return false;
   }
   return true;
+}
+
+// ---- the course file ----
+
+namespace {
+using platform::dos::File;
+using platform::dos::Mode;
+constexpr std::size_t kSlot = CourseRecord::kSize;
+}  // namespace
+
+int Course_Count(std::string_view path) { return detail::Record_Count(path, kSlot); }
+
+bool Read_Course(std::string_view path, int n, CourseRecord* out) {
+  File f;
+  if (f.Open(path, Mode::Read) != 0) return false;
+  // Positioning as the runtime's Seek: slot n may be at most the end of the file.
+  if (n < 1 || int64_t(n) * int64_t(kSlot) > f.Size()) return false;
+  uint8_t buf[kSlot];
+  if (detail::Read_Slot(f, n, kSlot, buf) != 0) {
+    f.Close();
+    Error_Line("I/O ERROR reading course file.");
+    return false;
+  }
+  out->Decode(buf);
+  return true;
+}
+
+bool Write_Course(std::string_view path, int n, CourseRecord& record) {
+  Flash_Hook("Saving #" + std::to_string(n));
+  Total_Course(record);
+  record.TimesAccessed = uint16_t(record.TimesAccessed + 1);
+  for (int i = 4; i <= 6; ++i) record.Ratings[i] = SixByteReal{};
+  uint8_t rec[kSlot];
+  record.Encode(rec);
+  File f;
+  if (f.Open(path, Mode::Read_Write) == 0) {
+    int64_t slots = detail::Slots(f, kSlot);
+    if (slots == 0) {
+      // A file without a whole slot is taken as new (see Write_Round).
+      uint8_t buf[2 * kSlot] = {};
+      int64_t size = f.Size();
+      std::size_t got = 0;
+      if (size > 0 && (f.Seek(0) != 0 || f.Read(buf, std::size_t(size), &got) != 0)) got = 0;
+      std::copy(rec, rec + kSlot, buf + kSlot);
+      detail::Write_And_Close(f, path, 0, buf, sizeof buf, false);
+      return true;
+    }
+    if (n < 1 || n > slots) {
+      f.Close();
+      Error_Line("I/O ERROR seeking in course file.  Data NOT saved.");
+      return false;
+    }
+    detail::Write_And_Close(f, path, int64_t(n) * int64_t(kSlot), rec, kSlot, false);
+    return true;
+  }
+  if (int err = f.Create(path)) throw platform::Run_Time_Error(err);
+  uint8_t buf[2 * kSlot] = {};
+  std::copy(rec, rec + kSlot, buf + kSlot);
+  detail::Write_And_Close(f, path, 0, buf, sizeof buf, true);
+  return true;
+}
+
+std::vector<std::string> List_Course_Names(std::string_view path) {
+  std::vector<std::string> names;
+  Status_Flag_Hook("WORKING", 1, 25);
+  File f;
+  if (f.Open(path, Mode::Read) != 0) {
+    Error_Line("COURSE DATA FILE NOT FOUND");
+  } else if (f.Size() < int64_t(kSlot)) {
+    f.Close();
+    Error_Line("I/O ERROR seeking in course data file.");
+  } else {
+    int64_t slots = detail::Slots(f, kSlot);
+    uint8_t buf[kSlot];
+    for (int64_t k = 1; k < slots; ++k) {
+      if (detail::Read_Slot(f, k, kSlot, buf) != 0) break;
+      CourseRecord r;
+      r.Decode(buf);
+      std::string_view name = r.Name.view();
+      names.emplace_back(name.substr(0, std::min<std::size_t>(name.size(), 20)));
+    }
+    f.Close();
+  }
+  Clear_Row_Hook(25);
+  return names;
+}
+
+bool Find_Course(std::string_view path, std::string_view file_name, std::string_view search, bool count_use,
+                 CourseRecord* found) {
+  Status_Flag_Hook("WORKING", 1, 25);
+  bool ok = false;
+  File f;
+  if (f.Open(path, count_use ? Mode::Read_Write : Mode::Read) == 0 && f.Size() >= int64_t(kSlot)) {
+    int64_t size = f.Size();
+    uint8_t buf[kSlot];
+    for (int64_t k = 1; k * int64_t(kSlot) < size; ++k) {
+      if (detail::Read_Slot(f, k, kSlot, buf) != 0) {
+        f.Close();
+        Error_Line("ERROR:  Invalid course data file");
+        platform::Delay(500);
+        break;
+      }
+      CourseRecord r;
+      r.Decode(buf);
+      std::string_view name = r.Name.view();
+      if (name.substr(0, std::min(name.size(), search.size())) != search || name.size() < search.size()) continue;
+      if (count_use && name == search) {
+        r.TimesAccessed = uint16_t(r.TimesAccessed + 1);
+        r.Encode(buf);
+        detail::Write_And_Close(f, path, k * int64_t(kSlot), buf, kSlot, false);
+      }
+      if (found) *found = r;
+      ok = true;
+      break;
+    }
+  }
+  if (f.Is_Open()) f.Close();
+  if (ok) {
+    Status_Line(25, "FOUND " + std::string(file_name));
+  } else {
+    Error_Line("OOPS!  Course not found in " + std::string(file_name));
+  }
+  platform::Delay(500);
+  return ok;
 }
 
 }  // namespace data

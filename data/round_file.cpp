@@ -1,5 +1,14 @@
 #include "data/round_file.h"
 
+#include <sys/stat.h>
+
+#include <string>
+
+#include "data/notify.h"
+#include "data/record_file.h"
+#include "platform/dos.h"
+#include "platform/errors.h"
+
 
 namespace data {
 
@@ -93,6 +102,82 @@ void RoundRecord::Decode(const uint8_t* in) {
   Par3Distance = le::I16(in + o::Par3Distance);
   Par4Distance = le::I16(in + o::Par4Distance);
   Par5Distance = le::I16(in + o::Par5Distance);
+}
+
+// ---- the round file ----
+
+namespace {
+using platform::dos::File;
+using platform::dos::Mode;
+constexpr std::size_t kSlot = RoundRecord::kSize;
+
+// Something (a file, or anything else) is there under the name.
+bool Name_Taken(std::string_view path) {
+  int err = 0;
+  std::string p = platform::dos::Resolve_Path(path, &err);
+  struct stat st;
+  return err == 0 && !p.empty() && ::stat(p.c_str(), &st) == 0;
+}
+}  // namespace
+
+int Round_Count(std::string_view path) { return detail::Record_Count(path, kSlot); }
+
+bool Read_Round(std::string_view path, int n, RoundRecord* out) {
+  File f;
+  if (f.Open(path, Mode::Read) != 0) return false;
+  if (n < 1 || n > detail::Slots(f, kSlot)) return false;
+  uint8_t buf[kSlot];
+  if (detail::Read_Slot(f, n, kSlot, buf) != 0) return false;
+  out->Decode(buf);
+  return true;
+}
+
+bool Write_Round(std::string_view path, int n, const RoundRecord& record) {
+  uint8_t rec[kSlot];
+  record.Encode(rec);
+  File f;
+  if (Name_Taken(path)) {
+    if (f.Open(path, Mode::Read_Write) != 0) {
+      Error_Line(" Yipes!  I/O ERROR opening " + std::string(path) + "  Round NOT saved");
+      return false;
+    }
+    int64_t slots = detail::Slots(f, kSlot);
+    if (slots == 0) {
+      // A file without a whole slot is taken as new: slot 0 made whole with zeros, the
+      // round in slot 1 (else the round would land in the reserved slot 0).
+      int64_t size = f.Size();
+      uint8_t buf[2 * kSlot] = {};
+      std::size_t got = 0;
+      if (size > 0 && (f.Seek(0) != 0 || f.Read(buf, std::size_t(size), &got) != 0)) got = 0;
+      std::copy(rec, rec + kSlot, buf + kSlot);
+      detail::Write_And_Close(f, path, 0, buf, sizeof buf, false);
+      return true;
+    }
+    if (n < 1 || n > slots) {
+      f.Close();
+      Error_Line(" Yipes! I/O ERROR seeking " + std::string(path) + "  Round NOT saved!");
+      return false;
+    }
+    detail::Write_And_Close(f, path, int64_t(n) * int64_t(kSlot), rec, kSlot, false);
+    return true;
+  }
+  if (int err = f.Create(path)) throw platform::Run_Time_Error(err);
+  uint8_t buf[2 * kSlot] = {};  // slot 0: zeros
+  std::copy(rec, rec + kSlot, buf + kSlot);
+  detail::Write_And_Close(f, path, 0, buf, sizeof buf, true);
+  return true;
+}
+
+int Check_Round_File(std::string_view path) {
+  File f;
+  if (f.Open(path, Mode::Read) != 0) return kRoundFileCannotOpen;
+  if (detail::Slots(f, kSlot) < 2) return kRoundFileInvalid;
+  uint8_t buf[kSlot];
+  if (detail::Read_Slot(f, 1, kSlot, buf) != 0) return kRoundFileInvalid;
+  RoundRecord r;
+  r.Decode(buf);
+  bool ok = r.HolesPlayed >= 1 && r.HolesPlayed <= 18 && (r.Tees == 'B' || r.Tees == 'W' || r.Tees == 'R');
+  return ok ? kRoundFileValid : kRoundFileInvalid;
 }
 
 }  // namespace data

@@ -1,6 +1,7 @@
 #include "ui/startup.h"
 
 #include "platform/program.h"
+#include "ui/bar_menu.h"
 #include "ui/command_line.h"
 #include "ui/screen.h"
 
@@ -8,6 +9,7 @@ namespace ui {
 
 void Start_Library() {
   Start_Screen();
+  Start_Bar_Menus();
   // Each unit's start-up follows here, in order.
   Start_Command_Line(platform::Arguments());
 }

@@ -1,0 +1,85 @@
+#include "data/record_file.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "platform/errors.h"
+
+namespace data::detail {
+
+using platform::dos::File;
+using platform::dos::Mode;
+
+int64_t Slots(const File& f, std::size_t slot_size) {
+  int64_t size = f.Size();
+  return size < 0 ? 0 : size / int64_t(slot_size);
+}
+
+int Record_Count(std::string_view path, std::size_t slot_size) {
+  File f;
+  if (f.Open(path, Mode::Read) != 0) return 0;
+  int64_t n = Slots(f, slot_size) - 1;
+  if (n < 0) n = 0;
+  if (n > INT32_MAX) n = INT32_MAX;
+  return int(n);
+}
+
+int Read_Slot(File& f, int64_t n, std::size_t slot_size, uint8_t* out) {
+  if (int e = f.Seek(n * int64_t(slot_size))) return e;
+  std::size_t got = 0;
+  if (int e = f.Read(out, slot_size, &got)) return e;
+  return got == slot_size ? 0 : platform::doserr::DiskRead;
+}
+
+namespace {
+// Puts the file back: the saved bytes at pos, then the old size.
+void Restore(File& f, int64_t pos, const std::vector<uint8_t>& saved, int64_t old_size) {
+  if (!saved.empty() && f.Seek(pos) == 0) f.Write(saved.data(), saved.size());
+  f.Truncate(old_size);
+}
+}  // namespace
+
+void Write_And_Close(File& f, std::string_view path, int64_t pos, const uint8_t* data, std::size_t count,
+                     bool created) {
+  int64_t old_size = f.Size();
+  if (old_size < 0) old_size = 0;
+  // The bytes this write covers inside the old file.
+  std::vector<uint8_t> saved;
+  if (pos < old_size) {
+    int64_t keep = std::min<int64_t>(int64_t(count), old_size - pos);
+    saved.resize(std::size_t(keep));
+    std::size_t got = 0;
+    if (f.Seek(pos) != 0 || f.Read(saved.data(), saved.size(), &got) != 0 || got != saved.size()) {
+      f.Close();
+      throw platform::Run_Time_Error(platform::doserr::DiskRead);
+    }
+  }
+  int err = f.Seek(pos);
+  if (err == 0) err = f.Write(data, count);
+  if (err) {
+    if (created) {
+      f.Close();
+      platform::dos::Delete(path);
+    } else {
+      Restore(f, pos, saved, old_size);
+      f.Close();
+    }
+    throw platform::Run_Time_Error(err);
+  }
+  err = f.Close();
+  if (err) {
+    if (created) {
+      platform::dos::Delete(path);
+    } else {
+      File again;
+      if (again.Open(path, Mode::Read_Write) == 0) {
+        Restore(again, pos, saved, old_size);
+        again.Close();
+      }
+    }
+    throw platform::Run_Time_Error(err);
+  }
+}
+
+}  // namespace data::detail

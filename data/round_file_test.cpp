@@ -1,0 +1,143 @@
+#include "data/round_file.h"
+
+#include <gtest/gtest.h>
+
+#include "data/test_support.h"
+#include "platform/errors.h"
+#include "platform/headless.h"
+
+using namespace data;
+using namespace data::testing;
+
+namespace {
+RoundRecord Round(const char* course, uint8_t holes, char tees) {
+  RoundRecord r;
+  r.CourseName = course;
+  r.HolesPlayed = holes;
+  r.Tees = tees;
+  r.Gender = 'M';
+  r.Gross[1] = 4;
+  return r;
+}
+}  // namespace
+
+TEST(RoundFile, FirstSaveCreatesTwoSlots) {
+  Temp_Dir t;
+  Record_Messages m;
+  EXPECT_EQ(Round_Count("NEW.GLF"), 0);
+  EXPECT_TRUE(Write_Round("NEW.GLF", 7, Round("PINE", 18, 'W')));  // slot 1 whatever n is
+  EXPECT_EQ(std::filesystem::file_size("NEW.GLF"), 2 * 366u);
+  EXPECT_EQ(Round_Count("NEW.GLF"), 1);
+  std::string bytes = File_Bytes("NEW.GLF");
+  EXPECT_EQ(bytes.substr(0, 366), std::string(366, '\0'));
+  RoundRecord back;
+  ASSERT_TRUE(Read_Round("new.glf", 1, &back));
+  EXPECT_EQ(back.CourseName.str(), "PINE");
+  EXPECT_TRUE(m.log().empty());
+}
+
+TEST(RoundFile, AppendAndReplaceKeepEveryByte) {
+  Temp_Dir t;
+  Write_Round("R.GLF", 1, Round("A", 9, 'B'));
+  Write_Round("R.GLF", Round_Count("R.GLF") + 1, Round("B", 9, 'B'));
+  Write_Round("R.GLF", Round_Count("R.GLF") + 1, Round("C", 9, 'B'));
+  EXPECT_EQ(Round_Count("R.GLF"), 3);
+  RoundRecord r;
+  ASSERT_TRUE(Read_Round("R.GLF", 2, &r));
+  EXPECT_EQ(r.CourseName.str(), "B");
+  // A record read and written back is unchanged to the byte (garbage after text lengths too).
+  std::string bytes = File_Bytes("R.GLF");
+  bytes[366 * 2 + 10] = 'Z';  // beyond CourseName's length
+  bytes[366 * 2 + 294 + 3] = 0x55;
+  Put_File("R.GLF", bytes);
+  ASSERT_TRUE(Read_Round("R.GLF", 2, &r));
+  EXPECT_TRUE(Write_Round("R.GLF", 2, r));
+  EXPECT_EQ(File_Bytes("R.GLF"), bytes);
+  r.CourseName = "BB";
+  EXPECT_TRUE(Write_Round("R.GLF", 2, r));
+  EXPECT_EQ(Round_Count("R.GLF"), 3);
+  ASSERT_TRUE(Read_Round("R.GLF", 2, &r));
+  EXPECT_EQ(r.CourseName.str(), "BB");
+}
+
+TEST(RoundFile, ReadFailuresAreSilent) {
+  Temp_Dir t;
+  Record_Messages m;
+  RoundRecord r;
+  EXPECT_FALSE(Read_Round("NONE.GLF", 1, &r));
+  Write_Round("R.GLF", 1, Round("A", 9, 'B'));
+  EXPECT_FALSE(Read_Round("R.GLF", 2, &r));
+  EXPECT_FALSE(Read_Round("R.GLF", 0, &r));
+  EXPECT_TRUE(m.log().empty());
+}
+
+TEST(RoundFile, WriteMessagesWhenTheFileCannotBeOpenedOrPositioned) {
+  Temp_Dir t;
+  Record_Messages m;
+  Write_Round("R.GLF", 1, Round("A", 9, 'B'));
+  std::string before = File_Bytes("R.GLF");
+  EXPECT_FALSE(Write_Round("R.GLF", 5, Round("X", 9, 'B')));
+  EXPECT_EQ(File_Bytes("R.GLF"), before);
+  std::filesystem::create_directory("DIR.GLF");
+  EXPECT_FALSE(Write_Round("DIR.GLF", 1, Round("X", 9, 'B')));
+  ASSERT_EQ(m.log().size(), 2u);
+  EXPECT_EQ(m.log()[0], "error: Yipes! I/O ERROR seeking R.GLF  Round NOT saved!");
+  EXPECT_EQ(m.log()[1], "error: Yipes!  I/O ERROR opening DIR.GLF  Round NOT saved");
+}
+
+TEST(RoundFile, CheckRoundFile) {
+  Temp_Dir t;
+  EXPECT_EQ(Check_Round_File("NONE.GLF"), 2);
+  Write_Round("OK.GLF", 1, Round("A", 18, 'R'));
+  EXPECT_EQ(Check_Round_File("OK.GLF"), 1);
+  Write_Round("H0.GLF", 1, Round("A", 0, 'W'));
+  EXPECT_EQ(Check_Round_File("H0.GLF"), 0);
+  Write_Round("H19.GLF", 1, Round("A", 19, 'W'));
+  EXPECT_EQ(Check_Round_File("H19.GLF"), 0);
+  Write_Round("TX.GLF", 1, Round("A", 9, 'X'));
+  EXPECT_EQ(Check_Round_File("TX.GLF"), 0);
+  Put_File("SHORT.GLF", std::string(366 + 100, '\1'));
+  EXPECT_EQ(Check_Round_File("SHORT.GLF"), 0);
+  Put_File("EMPTY.GLF", "");
+  EXPECT_EQ(Check_Round_File("EMPTY.GLF"), 0);
+}
+
+TEST(RoundFile, AnEmptyExistingFileGetsItsFirstRoundInSlotOne) {
+  Temp_Dir t;
+  Put_File("E.GLF", "");
+  EXPECT_EQ(Round_Count("E.GLF"), 0);
+  EXPECT_TRUE(Write_Round("E.GLF", Round_Count("E.GLF") + 1, Round("A", 9, 'B')));
+  EXPECT_EQ(Round_Count("E.GLF"), 1);
+  EXPECT_EQ(Check_Round_File("E.GLF"), 1);
+}
+
+TEST(RoundFile, AFailedWriteLeavesNoHalfRecord) {
+  Temp_Dir t;
+  Write_Round("R.GLF", 1, Round("A", 9, 'B'));
+  std::string before = File_Bytes("R.GLF");
+  {
+    File_Size_Limit limit(2 * 366 + 100);  // room for part of a third slot only
+    try {
+      Write_Round("R.GLF", 2, Round("B", 9, 'B'));
+      FAIL() << "no run-time error";
+    } catch (const platform::Run_Time_Error& e) {
+      EXPECT_EQ(e.code, 101);
+    }
+  }
+  EXPECT_EQ(File_Bytes("R.GLF"), before);
+  {
+    File_Size_Limit limit(300);  // a new file cannot hold its two slots
+    EXPECT_THROW(Write_Round("NEW.GLF", 1, Round("B", 9, 'B')), platform::Run_Time_Error);
+  }
+  EXPECT_FALSE(std::filesystem::exists("NEW.GLF"));
+}
+
+TEST(RoundFile, ACreateThatFailsIsARunTimeError) {
+  Temp_Dir t;
+  try {
+    Write_Round("NODIR/R.GLF", 1, Round("A", 9, 'B'));
+    FAIL();
+  } catch (const platform::Run_Time_Error& e) {
+    EXPECT_EQ(e.code, 3);
+  }
+}

@@ -1,0 +1,83 @@
+// Test helpers of data/: a temporary current directory, files built from bytes, and a
+// notifier that records the messages of the operations.
+#pragma once
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "data/notify.h"
+
+namespace data::testing {
+
+struct Temp_Dir {
+  std::filesystem::path dir, old_cwd;
+  Temp_Dir() {
+    char tmpl[] = "/tmp/plg_data_XXXXXX";
+    dir = ::mkdtemp(tmpl);
+    old_cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+  }
+  ~Temp_Dir() {
+    std::filesystem::current_path(old_cwd);
+    std::filesystem::remove_all(dir);
+  }
+};
+
+inline void Put_File(const std::string& name, const std::string& bytes) {
+  std::ofstream(name, std::ios::binary) << bytes;
+}
+inline std::string File_Bytes(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Recorded {
+  std::vector<std::string> log;  // "error:...", "status:25:...", "flag:1:25:...", "flash:...", "clear:25"
+};
+
+// Installs a recording notifier for the lifetime of the object.
+struct Record_Messages {
+  Recorded rec;
+  Notifier old;
+  Record_Messages() {
+    Notifier n;
+    n.error_text = [this](std::string_view t) { rec.log.push_back("error:" + std::string(t)); };
+    n.status_text = [this](int row, std::string_view t) {
+      rec.log.push_back("status:" + std::to_string(row) + ":" + std::string(t));
+    };
+    n.status_flag = [this](std::string_view t, int c, int r) {
+      rec.log.push_back("flag:" + std::to_string(c) + ":" + std::to_string(r) + ":" + std::string(t));
+    };
+    n.flash_message = [this](std::string_view t) { rec.log.push_back("flash:" + std::string(t)); };
+    n.clear_row = [this](int r) { rec.log.push_back("clear:" + std::to_string(r)); };
+    old = Install_Notifier(n);
+  }
+  ~Record_Messages() { Install_Notifier(old); }
+  const std::vector<std::string>& log() const { return rec.log; }
+};
+
+// Files may not grow beyond limit bytes while the object lives (writes then fail with EFBIG).
+struct File_Size_Limit {
+  rlimit old{};
+  void (*old_handler)(int) = nullptr;
+  explicit File_Size_Limit(rlim_t limit) {
+    old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit r = old;
+    r.rlim_cur = limit;
+    ::setrlimit(RLIMIT_FSIZE, &r);
+  }
+  ~File_Size_Limit() {
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, old_handler);
+  }
+};
+
+}  // namespace data::testing

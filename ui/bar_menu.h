@@ -1,0 +1,65 @@
+// Bar menus (a centred window of one-line entries under a moving bar, chosen by arrows,
+// Enter or hot letter), menu files that replace their texts, the justification of entry
+// texts, and the pop-up list engine (a paged grid of items in a framed box).
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "ui/screen.h"
+
+namespace ui {
+
+constexpr int kMaxBarEntries = 20;
+constexpr int kBarEntryCapacity = 60;
+constexpr int kHotLetterCapacity = 255;
+
+// Entry i (1..20) of a bar menu is entries[i - 1].
+using Menu_Entries = std::array<std::string, kMaxBarEntries>;
+
+// Settings of every bar menu; they keep their values between calls.
+struct Bar_Menu_Settings {
+  int frame_style = 1;
+  uint8_t window_attr = 0x1E;  // frame, title and empty cells
+  uint8_t entry_attr = 0x1E;
+  uint8_t bar_attr = 0x70;
+  uint8_t hot_attr = 0x70;  // hot letter of the entries not under the bar
+  char justification = 'C';
+  char fill = ' ';
+  int margin = 1;  // blanks left of every entry, counted twice in the width
+  bool shadow = false;
+  uint8_t shadow_char = 0xB0;
+  uint8_t shadow_attr = 0x03;
+  int shadow_columns = 1;  // 2: the wider shadow (two columns right, one cell longer below)
+  bool esc_allowed = true;
+};
+Bar_Menu_Settings& Bar_Settings();
+
+// Start-up of the bar menus: the settings take their start-up values and windows open
+// and close silently.
+void Start_Bar_Menus();
+
+// Fits text to width by a justification code:
+//   C centre, L left, R right, P pad behind, N all NULs, S strip leading fill,
+//   T strip trailing fill, U upper-case, D lower-case A..Z. Other codes leave the text.
+void Fit_Entry(char code, char fill, int width, std::string& text);
+
+// Where a bar menu of n entries with inside width w sits on the screen.
+struct Bar_Menu_Layout {
+  int left, top, right, bottom;
+  int width;  // inside width: longest entry (made even) + 2 x margin
+};
+Bar_Menu_Layout Bar_Menu_Place(const Menu_Entries& entries, int n, int margin);
+
+// Runs a bar menu of entries 1..n (1..20) with the bar first on `initial`. Returns 0 for Esc,
+// else the chosen entry. The screen under the menu is restored before it returns.
+int Bar_Menu(const Menu_Entries& entries, std::string_view hot_letters, std::string_view title, int n,
+             int initial = 1);
+
+// Reads n entry lines and the hot-letter line of a menu file. Returns 0, or the DOS code
+// when the file cannot be opened (the hot letters are then empty and the entries kept).
+// A read error after opening ends the program with the run-time error report.
+int Read_Menu_File(std::string_view path, Menu_Entries& entries, int n, std::string& hot_letters);
+
+}  // namespace ui
