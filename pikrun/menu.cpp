@@ -165,7 +165,7 @@ int Run_Menu(const Settings& s, const Menu_Items& items, const std::array<std::s
 
   const int top = 12 - n / 2;
   const int x = 40 - longest / 2;
-  ui::Box_Colour() = s.menu_attr;
+  ui::Status_Lines().box_attr = s.menu_attr;
   ui::Shadow_Box(top - 1, x, top + n, x + longest + 3, s.frame);
   crt::Window(1, 1, 80, 25);
 

@@ -1,5 +1,6 @@
 #include "platform/headless.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/crt.h"
@@ -29,6 +30,19 @@ uint8_t Scan_Of(char c) {
 void Headless_Backend::Present(const VideoState&) { ++presents; }
 
 bool Headless_Backend::Poll_Key(Key* key, int timeout_ms) {
+  while (!keys.empty() && keys.front() == kTyping_Pause) {
+    if (pauses.empty()) pauses.push_back(0);
+    double& left = pauses.front();
+    if (timeout_ms == 0) return false;
+    if (timeout_ms > 0 && timeout_ms < left) {
+      left -= timeout_ms;
+      clock_ms += timeout_ms;
+      return false;
+    }
+    clock_ms += left;
+    keys.pop_front();
+    pauses.pop_front();
+  }
   if (!keys.empty()) {
     *key = keys.front();
     keys.pop_front();
@@ -42,6 +56,7 @@ bool Headless_Backend::Poll_Key(Key* key, int timeout_ms) {
 void Headless_Backend::Sleep_Ms(double ms) {
   delays.push_back(ms);
   clock_ms += ms;
+  if (!keys.empty() && keys.front() == kTyping_Pause && !pauses.empty()) pauses.front() = std::max(0.0, pauses.front() - ms);
 }
 
 DateTime Headless_Backend::Now() {
