@@ -42,8 +42,11 @@ void Fill_Cells(int row, int first, int last, uint8_t attr) {
 
 // Writes text at the cursor, on a line of its own.
 void Write_On_Own_Line(const std::string& text) {
+  platform::VideoState& v = platform::Video();
+  int row = v.cursor_row, col = v.cursor_col;
   crt::Window(1, 1, 80, 25);
-  if (platform::Video().cursor_col > 1) crt::Write_Ln();
+  platform::Set_Cursor_Position(row, col);
+  if (col > 1) crt::Write_Ln();
   crt::Write(text);
 }
 
