@@ -1,4 +1,4 @@
-// Part 1.3: the configuration file PLG.DEF, one setting per fixed line number.
+// The configuration file PLG.DEF, one setting per fixed line number.
 //
 // Every read opens the file, reads up to the line and closes it (Read_Line_Of_File);
 // nothing is cached, so every caller sees the current file. Every write changes one line
@@ -18,7 +18,7 @@ struct Setting {
   std::string_view no_file{};  // the value when PLG.DEF does not exist at all
 };
 
-// The lines of PLG.DEF, named (the table of Part 1.3). A missing line reads as empty.
+// The lines of PLG.DEF, named (line number, capacity, default). A missing line reads as empty.
 struct Plg_Def_Lines {
   Setting Course_File{1, 12};            // without path, e.g. COURSE.DAT
   Setting Course_File_At_Start{1, 12, "COURSE.DAT"};  // the main program's start-up read

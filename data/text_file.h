@@ -1,4 +1,4 @@
-// Part 2.7's text-file services, kept in data/ because the configuration file (Part 1.3)
+// Text-file services, kept in data/ because the configuration file PLG.DEF
 // is read and changed only through them; ui/status_lines re-exports them under ui::.
 #pragma once
 #include <string>
@@ -25,7 +25,7 @@ std::string Read_Line_Of_File(std::string_view file_name, int n);
 // is removed first, the file under the name stays the old one).
 bool Replace_Line_Of_File(std::string_view text, int n, std::string_view file_name);
 
-// Part 2.7: everything up to the last backslash (or slash) removed; from the first point
+// Everything up to the last backslash (or slash) removed; from the first point
 // on, four characters removed; blanks removed; cut to 8 characters.
 std::string Base_Name(std::string_view name);
 

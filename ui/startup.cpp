@@ -4,11 +4,13 @@
 #include "ui/bar_menu.h"
 #include "ui/command_line.h"
 #include "ui/screen.h"
+#include "ui/status_lines.h"
 
 namespace ui {
 
 void Start_Library() {
   Start_Screen();
+  Install_Status_Hooks();
   Start_Bar_Menus();
   // Each unit's start-up follows here, in order.
   Start_Command_Line(platform::Arguments());

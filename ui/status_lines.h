@@ -1,4 +1,4 @@
-// Part 2.7: status lines, notices and error lines with their tones, screen effects, the
+// Status lines, notices and error lines with their tones, screen effects, the
 // shadowed box and Flash_Message, text files and small file helpers.
 //
 // Every operation that writes on the screen first makes the whole screen the output window
@@ -38,7 +38,7 @@ constexpr uint8_t Error = 78, Error_Mono = 7;
 constexpr uint8_t Box = 0x1E, Box_Mono = 0x70;
 }  // namespace status_attr
 
-// Text files (implemented in data/, Part 2.7's interfaces).
+// Text files (implemented in data/).
 using data::Base_Name;
 using data::Read_Line_Of_File;
 using data::Replace_Line_Of_File;
