@@ -152,8 +152,7 @@ Menu_Items Items_From_Command_Line() {
   return items;
 }
 
-Read_Result Read_Text_Lines(const std::string& path, int capacity,
-                            const std::function<bool(std::string&)>& on_line) {
+Read_Result Read_Text_Lines(const std::string& path, int capacity, const std::function<bool(std::string&)>& on_line) {
   if (!platform::dos::Exists(path)) return Read_Result::Not_Found;
   platform::dos::File file;
   if (file.Open(path, platform::dos::Mode::Read) != 0) return Read_Result::Not_Found;
@@ -225,13 +224,11 @@ std::string Escape_Word() {
 }
 
 bool Password_Key(uint8_t c) {
-  return c == ' ' || (c >= '!' && c <= '/') || (c >= '0' && c <= '9') || c == '?' || (c >= 'A' && c <= 'Z') ||
-         c == '_';
+  return c == ' ' || (c >= '!' && c <= '/') || (c >= '0' && c <= '9') || c == '?' || (c >= 'A' && c <= 'Z') || c == '_';
 }
 
 std::string Password_Problem(std::string_view password) {
-  if (password.size() > size_t(kPasswordLength))
-    return "The password (/p) can have at most 4 characters.";
+  if (password.size() > size_t(kPasswordLength)) return "The password (/p) can have at most 4 characters.";
   for (char c : ui::Upper_Text(password))
     if (!Password_Key(uint8_t(c))) return "The password (/p) holds a character that cannot be typed.";
   return {};

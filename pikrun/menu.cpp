@@ -143,6 +143,71 @@ void Error_End(const std::string& text) {
 
 const std::string& Last_Error_Text() { return g_last_error; }
 
+namespace {
+
+struct Menu_Box {
+  int top, x, longest;
+  const Menu_Items& items;
+  // Item k's row inside the box: a blank and the text, in attr.
+  void Draw(int k, uint8_t attr) const {
+    int row = top + k - 1;
+    Fill_Cells(row, x + 1, x + longest + 2, attr);
+    Put_Text(row, x + 1, " " + items.text[size_t(k - 1)], attr);
+  }
+};
+
+// The key loop under the bar; returns the choice (0 for Esc).
+int Choose(const Settings& s, const Menu_Box& box, const std::array<std::string, kMaxItems>& descriptions) {
+  const int n = box.items.count;
+  // A default beyond the last item puts the bar on the last one.
+  const int default_item = std::min(s.default_item, n);
+  const bool blanker = s.blank_seconds > 0 && s.wait_seconds == 0;
+  int current = default_item;
+  box.Draw(current, s.bar_attr);
+  for (;;) {
+    // Each wait for a key starts afresh: type-ahead dropped, the idle time counted from now.
+    platform::Flush_Type_Ahead();
+    double start = platform::Seconds_Since_Midnight();
+    for (;;) {
+      double elapsed = Elapsed_Since(start);
+      if (s.wait_seconds > 0 && elapsed > s.wait_seconds) return default_item;
+      if (blanker && elapsed > double(s.blank_seconds)) {
+        Screen_Blanker(s);
+        platform::Flush_Type_Ahead();
+        start = platform::Seconds_Since_Midnight();
+        continue;
+      }
+      Show_Clock(s.menu_attr);
+      double wait_ms = Ms_To_Next_Second();
+      if (s.wait_seconds > 0) wait_ms = std::min(wait_ms, (s.wait_seconds - elapsed) * 1000.0 + 10.0);
+      if (blanker) wait_ms = std::min(wait_ms, (double(s.blank_seconds) - elapsed) * 1000.0 + 10.0);
+      if (Wait_Key_Real(wait_ms)) break;
+    }
+
+    platform::Key key = platform::Read_Key();
+    if (key.ch != 0) {
+      uint8_t c = Up_Case(key.ch);
+      size_t hot = box.items.hot_letters.find(char(c));
+      if (hot != std::string::npos && int(hot) < n) return int(hot) + 1;
+      if (c == 13) return current;
+      if (c == 27) return 0;
+    } else if (key.scan == platform::scan::Up || key.scan == platform::scan::Down) {
+      box.Draw(current, s.menu_attr);
+      if (key.scan == platform::scan::Up)
+        current = current == 1 ? n : current - 1;
+      else
+        current = current == n ? 1 : current + 1;
+      box.Draw(current, s.bar_attr);
+    }
+    if (!descriptions[0].empty()) {
+      Fill_Cells(25, 1, kDescriptionWidth, s.menu_attr);
+      Put_Text(25, 1, descriptions[size_t(current - 1)].substr(0, size_t(kDescriptionWidth)), s.menu_attr);
+    }
+  }
+}
+
+}  // namespace
+
 int Run_Menu(const Settings& s, const Menu_Items& items, const std::array<std::string, kMaxItems>& descriptions) {
   if (items.count < 2) Quick_End("GOSH, AN ERROR:  What kinda menu has only one item?  It's not a pikmenu.");
   const int n = items.count;
@@ -172,64 +237,9 @@ int Run_Menu(const Settings& s, const Menu_Items& items, const std::array<std::s
   ui::Shadow_Box(top - 1, x, top + n, x + longest + 3, s.frame);
   crt::Window(1, 1, 80, 25);
 
-  auto draw_item = [&](int k, uint8_t attr) {
-    int row = top + k - 1;
-    Fill_Cells(row, x + 1, x + longest + 2, attr);
-    Put_Text(row, x + 1, " " + items.text[size_t(k - 1)], attr);
-  };
-  for (int k = 1; k <= n; ++k) draw_item(k, s.menu_attr);
-
-  // A default beyond the last item puts the bar on the last one.
-  const int default_item = std::min(s.default_item, n);
-  int current = default_item;
-  draw_item(current, s.bar_attr);
-
-  // Each wait for a key starts afresh: type-ahead dropped, the idle time counted from now.
-  auto key_loop = [&]() -> int {
-  for (;;) {
-    platform::Flush_Type_Ahead();
-    double start = platform::Seconds_Since_Midnight();
-    bool got_key = false;
-    while (!got_key) {
-      double elapsed = Elapsed_Since(start);
-      if (s.wait_seconds > 0 && elapsed > s.wait_seconds) return default_item;
-      if (s.blank_seconds > 0 && s.wait_seconds == 0 && elapsed > double(s.blank_seconds)) {
-        Screen_Blanker(s);
-        platform::Flush_Type_Ahead();
-        start = platform::Seconds_Since_Midnight();
-        continue;
-      }
-      Show_Clock(s.menu_attr);
-      double wait_ms = Ms_To_Next_Second();
-      if (s.wait_seconds > 0) wait_ms = std::min(wait_ms, (s.wait_seconds - elapsed) * 1000.0 + 10.0);
-      if (s.blank_seconds > 0 && s.wait_seconds == 0)
-        wait_ms = std::min(wait_ms, (double(s.blank_seconds) - elapsed) * 1000.0 + 10.0);
-      got_key = Wait_Key_Real(wait_ms);
-    }
-
-    platform::Key key = platform::Read_Key();
-    if (key.ch != 0) {
-      uint8_t c = Up_Case(key.ch);
-      size_t hot = items.hot_letters.find(char(c));
-      if (hot != std::string::npos && int(hot) < n) return int(hot) + 1;
-      if (c == 13) return current;
-      if (c == 27) return 0;
-    } else if (key.scan == platform::scan::Up || key.scan == platform::scan::Down) {
-      draw_item(current, s.menu_attr);
-      if (key.scan == platform::scan::Up)
-        current = current == 1 ? n : current - 1;
-      else
-        current = current == n ? 1 : current + 1;
-      draw_item(current, s.bar_attr);
-    }
-    if (!descriptions[0].empty()) {
-      const std::string& d = descriptions[size_t(current - 1)];
-      Fill_Cells(25, 1, kDescriptionWidth, s.menu_attr);
-      Put_Text(25, 1, d.substr(0, size_t(kDescriptionWidth)), s.menu_attr);
-    }
-  }
-  };
-  int choice = key_loop();
+  const Menu_Box box{top, x, longest, items};
+  for (int k = 1; k <= n; ++k) box.Draw(k, s.menu_attr);
+  int choice = Choose(s, box, descriptions);
   crt::Text_Attr(0x07);
   ui::Set_Cursor_Shape(3, 13);
   return choice;
@@ -249,6 +259,7 @@ bool Ask_Password(const std::string& password) {
       platform::Put_Cell(25, 13 + i, typed ? '*' : (i == int(text.size()) ? 219 : ' '), typed ? kYellow : kWhite);
     }
     if (int(text.size()) == kPasswordLength) break;
+    platform::Set_Cursor_Position(25, 13 + int(text.size()));
     platform::Key key = platform::Read_Key();
     uint8_t c = Up_Case(key.ch);
     if (key.ch == 0) continue;

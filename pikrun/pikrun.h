@@ -11,7 +11,7 @@
 namespace pikrun {
 
 constexpr int kMaxItems = 14;
-constexpr int kItemCapacity = 79;        // an item as given, hot letter included
+constexpr int kItemCapacity = 79;  // an item as given, hot letter included
 constexpr int kDescriptionWidth = 79;
 constexpr int kPasswordLength = 4;
 // The widest item text whose box (text + 4 columns, shadow left of it) fits in 80 columns.
@@ -37,9 +37,9 @@ struct Settings {
   int default_item = 1;  // 1..255 as given; the menu clamps it to the item count
   uint8_t fill_char = 176;
   uint8_t fill_attr = 0x07;
-  int wait_seconds = 0;   // /w, 0 = off
-  long blank_seconds = 0; // /*, 0 = off
-  long dot_speed = 0;     // /~, 0 = the bouncing block
+  int wait_seconds = 0;    // /w, 0 = off
+  long blank_seconds = 0;  // /*, 0 = off
+  long dot_speed = 0;      // /~, 0 = the bouncing block
   int effect = 0;
   long effect_delay = 10;
   long sound_factor = 0;

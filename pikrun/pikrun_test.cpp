@@ -1,3 +1,5 @@
+#include "pikrun/pikrun.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -5,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "pikrun/pikrun.h"
 #include "platform/errors.h"
 #include "platform/headless.h"
 #include "platform/program.h"
@@ -144,8 +145,8 @@ TEST(Settings, DefaultsAndBadNumbers) {
 
 TEST(Settings, ValuesAsGiven) {
   platform::Use_Headless();
-  pikrun::Settings s = Settings_Of({"AA", "BB", "/hMy_Menu", "/c31", "/t112", "/b2", "/o300", "/w300", "/f219",
-                                    "/a5", "/*60", "/~3", "/e4/d20", "/s7", "/pab1", "/jr", "/!", "/#"});
+  pikrun::Settings s = Settings_Of({"AA", "BB", "/hMy_Menu", "/c31", "/t112", "/b2", "/o300", "/w300", "/f219", "/a5",
+                                    "/*60", "/~3", "/e4/d20", "/s7", "/pab1", "/jr", "/!", "/#"});
   EXPECT_EQ(s.header, "My Menu");
   EXPECT_EQ(s.menu_attr, 31);
   EXPECT_EQ(s.bar_attr, 112);
@@ -178,7 +179,7 @@ TEST(Settings, FileNamesKeepTheirSlashesAndAreNotReadAsSwitches) {
   EXPECT_EQ(s.menu_file, "/home/o5/my menu.txt");
   EXPECT_EQ(s.description_file, "/work/desc.txt");
   EXPECT_EQ(s.header, " PIKRUN 0i11");  // "/home" is no header
-  EXPECT_EQ(s.default_item, 1);           // "/o5" inside the path is no default
+  EXPECT_EQ(s.default_item, 1);         // "/o5" inside the path is no default
   EXPECT_EQ(s.wait_seconds, 3);
   // A file switch glued behind another one is still found.
   pikrun::Settings g = Settings_Of({"/w5/mitems.txt"});
@@ -203,7 +204,7 @@ TEST(Files, MenuFileLines) {
   pikrun::Menu_Items items;
   ASSERT_EQ(pikrun::Items_From_File(dir.File("m.txt", lines), items), pikrun::Read_Result::Ok);
   EXPECT_EQ(items.count, 14);
-  EXPECT_EQ(items.text[3], "Line4L");   // empty lines skipped, CR taken off
+  EXPECT_EQ(items.text[3], "Line4L");    // empty lines skipped, CR taken off
   EXPECT_EQ(items.text[13], "Line16L");  // later lines replace item 14
 
   struct Case {
@@ -215,7 +216,9 @@ TEST(Files, MenuFileLines) {
       {"", pikrun::Read_Result::Ok, 0, ""},
       {"OneO\nTwoT", pikrun::Read_Result::Ok, 2, "OneO"},  // no line end at the end
       {std::string(100000, 'y') + "\nB\n", pikrun::Read_Result::Ok, 2, std::string(79, 'y')},
-      {"AA\r\nBB\r\n\x1a" "CC\r\n", pikrun::Read_Result::Ok, 2, "AA"},  // Ctrl-Z ends a DOS text file
+      {"AA\r\nBB\r\n\x1a"
+       "CC\r\n",
+       pikrun::Read_Result::Ok, 2, "AA"},  // Ctrl-Z ends a DOS text file
       {std::string("AA\nB\0B\n", 7), pikrun::Read_Result::Not_Text, 0, ""},
   };
   for (const Case& c : cases) {
@@ -363,7 +366,10 @@ TEST_F(Pikrun, ErrorEnds) {
   } cases[] = {
       {{"OnlyO"}, "What kinda menu has only one item?"},
       {{"/m" + dir.Path() + "/nope.txt"}, dir.Path() + "/nope.txt not found."},
-      {{"/m" + dir.File("bin", std::string("\x7f" "ELF\0\0", 6))}, "is not a text file."},
+      {{"/m" + dir.File("bin", std::string("\x7f"
+                                           "ELF\0\0",
+                                           6))},
+       "is not a text file."},
       {{"/m" + dir.File("empty", "")}, "What kinda menu has only one item?"},
       {{"A", "B"}, "PIK_MENU error.  (There are no options!)   Long = 0"},
       {{"AA", "BB", "/pabcde"}, "at most 4 characters"},
@@ -397,11 +403,11 @@ TEST_F(Pikrun, ItemsFromAMenuFile) {
 // ---- password ----
 
 TEST_F(Pikrun, PasswordRefusedThenAccepted) {
-  Type("\r");      // item 1
-  Type("XY");      // wrong
+  Type("\r");  // item 1
+  Type("XY");  // wrong
   Type("\r");
-  Type("q");       // item 3 on the second showing
-  Type("ab12");    // right, in lower case
+  Type("q");     // item 3 on the second showing
+  Type("ab12");  // right, in lower case
   EXPECT_EQ(Run(With(kWords, {"/pAB12", "/e9"})), 3);
   EXPECT_FALSE(halted);
 }
@@ -446,7 +452,7 @@ TEST_F(Pikrun, EscapeWordEndsWithZero) {
       unsetenv("PIKRUN_ESCAPE_WORD");
     Type("s");
     Type(c.typed);
-    Type("\r");   // the menu again when the word does not end it
+    Type("\r");  // the menu again when the word does not end it
     Type("1234");
     EXPECT_EQ(Run(With(kWords, {"/p1234"})), c.ends ? 0 : 1) << c.typed;
     EXPECT_EQ(halted, c.ends) << c.typed;
