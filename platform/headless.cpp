@@ -8,7 +8,6 @@
 namespace platform {
 
 namespace {
-Headless_Backend* g_headless = nullptr;
 // Scan codes of the plain keys the scripts type.
 uint8_t Scan_Of(char c) {
   static const char* rows[] = {"1234567890-=", "QWERTYUIOP[]", "ASDFGHJKL;'`", "ZXCVBNM,./"};
@@ -92,16 +91,20 @@ double Headless_Backend::Total_Delay() const {
 
 Headless_Backend& Use_Headless() {
   auto b = std::make_unique<Headless_Backend>();
-  g_headless = b.get();
+  Headless_Backend* h = b.get();
   Set_Backend(std::move(b));
   VideoState& v = Video();
   v = VideoState{};
   Clear_Video();
   crt::Crt() = crt::CrtState{};
-  return *g_headless;
+  return *h;
 }
 
-Headless_Backend& Headless() { return *g_headless; }
+Headless_Backend& Headless() {
+  auto* h = Backend_Started() ? dynamic_cast<Headless_Backend*>(&Current_Backend()) : nullptr;
+  if (!h) throw std::logic_error("headless backend not installed");
+  return *h;
+}
 
 std::string Screen_Text(int row, int first, int last) {
   std::string s;
