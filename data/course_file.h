@@ -1,6 +1,6 @@
-// Part 1.2: the course record (336 bytes) and the course file (.DAT, default COURSE.DAT).
+// The course record (336 bytes) and the course file (.DAT, default COURSE.DAT).
 //
-// Field names are those of the spec's table; arrays keep the spec's index ranges
+// Field names are those of the record layout; arrays keep its index ranges
 // (BlueDistance[1] is hole 1; tee arrays 1 blue, 2 white, 3 red; Ratings[1..6]).
 // Encode/Decode convert field by field, little-endian, to and from the 336 bytes.
 #pragma once
@@ -79,7 +79,7 @@ std::vector<std::string> List_Course_Names(std::string_view path);
 
 // Searches from slot 1 for the first Name that begins with search; with count_use and an
 // exact match TimesAccessed is raised and the record written back to its slot. *found
-// receives the record. Messages and 500 ms waits as the spec says; file_name is for them.
+// receives the record. Shows "FOUND " or the not-found line with file_name, then waits 500 ms.
 bool Find_Course(std::string_view path, std::string_view file_name, std::string_view search, bool count_use,
                  CourseRecord* found);
 

@@ -1,7 +1,7 @@
 // How the data layer tells the user something without knowing the screen.
 //
 // The file operations of Parts 1.1 to 1.3 show their messages with Error_Text, Status_Text,
-// Status_Flag and Flash_Message of Part 2.7 (ui/status_lines). The arrows point down
+// Status_Flag and Flash_Message of ui/status_lines. The arrows point down
 // (programs -> ui -> data -> platform), so data/ calls these hooks instead, and
 // ui/status_lines installs the real ones (ui::Install_Status_Hooks(), called by every
 // program at start-up; ui's functions also install them on first use). Until then the
@@ -14,13 +14,13 @@
 namespace data {
 
 struct Notifier {
-  // Error_Text (Part 2.7): the error line on row 25, with its tones and reading pause.
+  // Error_Text: the error line on row 25, with its tones and reading pause.
   std::function<void(std::string_view text)> error_text;
-  // Status_Text (Part 2.7): the text at column 1 of the row, the rest of the row cleared.
+  // Status_Text: the text at column 1 of the row, the rest of the row cleared.
   std::function<void(int row, std::string_view text)> status_text;
-  // Status_Flag (Part 2.7): a flag of at most 10 characters at column, row.
+  // Status_Flag: a flag of at most 10 characters at column, row.
   std::function<void(std::string_view text, int column, int row)> status_flag;
-  // Flash_Message (Part 2.7): a short notice in a box, gone again when it returns.
+  // Flash_Message: a short notice in a box, gone again when it returns.
   std::function<void(std::string_view text)> flash_message;
   // Clears a screen row (cursor to column 1 of the row, clear to its end, current attribute).
   std::function<void(int row)> clear_row;

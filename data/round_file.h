@@ -1,6 +1,6 @@
-// Part 1.1: the round record (366 bytes) and the round file (.GLF).
+// The round record (366 bytes) and the round file (.GLF).
 //
-// Field names are those of the spec's table; arrays keep the spec's index ranges
+// Field names are those of the record layout; arrays keep its index ranges
 // (Gross[1] is hole 1, Scoring[0] is "DE"). Flags are bytes (0 false, anything else true) so
 // that a record read and written back keeps every byte; test them with != 0.
 // Encode/Decode convert field by field, little-endian, to and from the 366 bytes.
@@ -69,7 +69,7 @@ struct RoundRecord {
   }
 };
 
-// Byte offsets of the fields (the spec's table), for tests and tools.
+// Byte offsets of the fields (the record layout), for tests and tools.
 namespace round_offsets {
 constexpr std::size_t CourseName = 0, CourseFile = 46, DatePlayed = 59, HolesPlayed = 66, PlayerName = 67,
                       Gender = 100, Tees = 101, AdjustedScore = 102, Conditions = 103, Temperature = 105,
@@ -99,7 +99,7 @@ bool Read_Round(std::string_view path, int n, RoundRecord* out);
 // Writes round n: an existing file is opened for update and positioned at slot n
 // (n = Round_Count + 1 appends, 1..Round_Count replaces); a missing file is created (slot 0
 // zeros) and the round goes to slot 1 whatever n is. Returns true when the round was written.
-// Opening or positioning failures show the spec's error lines and return false, the file
+// Opening or positioning failures show their error lines and return false, the file
 // unchanged. A failure while creating, writing or closing throws platform::Run_Time_Error
 // with the DOS number, after the file is back as it was (no half record is left).
 bool Write_Round(std::string_view path, int n, const RoundRecord& record);

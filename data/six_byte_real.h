@@ -1,4 +1,4 @@
-// Part 1.4: the six-byte real of the data files and its text conversions.
+// The six-byte real of the data files and its text conversions.
 //
 // Bytes in file order: [0] biased exponent E; [1..4] fraction bits 0-31 (least significant
 // first); [5] bits 0-6 fraction bits 32-38, bit 7 the sign. E = 0 is zero whatever the other

@@ -1,6 +1,6 @@
 // The text[n] fields of the data files and little-endian byte helpers for the records.
 //
-// A Text<N> is the spec's text[n]: exactly N + 1 bytes, a length byte followed by N
+// A Text<N> is a text[n] field: exactly N + 1 bytes, a length byte followed by N
 // character bytes (code page 437), of which the first `length` count. The bytes after the
 // length keep whatever they held, so a record read and written back keeps every byte.
 // A length byte above N reads as N (the stored byte itself is kept until the next assign).
@@ -64,7 +64,7 @@ struct Text {
   bool Same_Bytes(const Text& o) const { return bytes == o.bytes; }
 };
 
-// An array indexed First..Last as in the spec's tables ([1..18] per hole, [0..10] ...).
+// An array indexed First..Last as in the record layouts ([1..18] per hole, [0..10] ...).
 template <typename T, int First, int Last>
 struct Indexed {
   static_assert(Last >= First);

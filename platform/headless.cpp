@@ -1,5 +1,6 @@
 #include "platform/headless.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/crt.h"
@@ -7,7 +8,6 @@
 namespace platform {
 
 namespace {
-Headless_Backend* g_headless = nullptr;
 // Scan codes of the plain keys the scripts type.
 uint8_t Scan_Of(char c) {
   static const char* rows[] = {"1234567890-=", "QWERTYUIOP[]", "ASDFGHJKL;'`", "ZXCVBNM,./"};
@@ -29,9 +29,25 @@ uint8_t Scan_Of(char c) {
 void Headless_Backend::Present(const VideoState&) { ++presents; }
 
 bool Headless_Backend::Poll_Key(Key* key, int timeout_ms) {
+  while (!pauses.empty() && pauses.front().before <= delivered) {
+    Typing_Pause& p = pauses.front();
+    if (p.before < delivered || keys.empty()) {  // its keys were taken some other way
+      pauses.pop_front();
+      continue;
+    }
+    if (timeout_ms == 0) return false;
+    if (timeout_ms > 0 && timeout_ms < p.ms) {
+      p.ms -= timeout_ms;
+      clock_ms += timeout_ms;
+      return false;
+    }
+    clock_ms += p.ms;
+    pauses.pop_front();
+  }
   if (!keys.empty()) {
     *key = keys.front();
     keys.pop_front();
+    ++delivered;
     return true;
   }
   if (timeout_ms < 0) throw Keys_Exhausted();
@@ -42,6 +58,7 @@ bool Headless_Backend::Poll_Key(Key* key, int timeout_ms) {
 void Headless_Backend::Sleep_Ms(double ms) {
   delays.push_back(ms);
   clock_ms += ms;
+  if (!pauses.empty() && pauses.front().before == delivered) pauses.front().ms = std::max(0.0, pauses.front().ms - ms);
 }
 
 DateTime Headless_Backend::Now() {
@@ -77,16 +94,20 @@ double Headless_Backend::Total_Delay() const {
 
 Headless_Backend& Use_Headless() {
   auto b = std::make_unique<Headless_Backend>();
-  g_headless = b.get();
+  Headless_Backend* h = b.get();
   Set_Backend(std::move(b));
   VideoState& v = Video();
   v = VideoState{};
   Clear_Video();
   crt::Crt() = crt::CrtState{};
-  return *g_headless;
+  return *h;
 }
 
-Headless_Backend& Headless() { return *g_headless; }
+Headless_Backend& Headless() {
+  auto* h = Backend_Started() ? dynamic_cast<Headless_Backend*>(&Current_Backend()) : nullptr;
+  if (!h) throw std::logic_error("headless backend not installed");
+  return *h;
+}
 
 std::string Screen_Text(int row, int first, int last) {
   std::string s;

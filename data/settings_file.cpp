@@ -1,0 +1,28 @@
+#include "data/settings_file.h"
+
+#include "data/text_file.h"
+#include "platform/dos.h"
+
+namespace data {
+
+bool Config_Exists() {
+  platform::dos::File f;
+  return f.Open(kConfigFile, platform::dos::Mode::Read) == 0;
+}
+
+std::string Read_Setting(const Setting& s) {
+  if (!s.no_file.empty() && !Config_Exists()) return std::string(s.no_file);
+  std::string v = Read_Line_Of_File(kConfigFile, s.line);
+  if (s.capacity >= 0 && v.size() > std::size_t(s.capacity)) v.resize(std::size_t(s.capacity));
+  return v;
+}
+
+bool Write_Setting(const Setting& s, std::string_view value) {
+  return Replace_Line_Of_File(value, s.line, kConfigFile);
+}
+
+bool Advanced_Menu_Mode(std::string_view line) { return line == "ON"; }
+bool Filox_Advanced_Menu_Mode(std::string_view line) { return line != "OFF"; }
+bool Long_Entry_Form(std::string_view line) { return line.substr(0, 9) == "FORM=LONG"; }
+
+}  // namespace data

@@ -1,0 +1,182 @@
+#include "data/text_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <random>
+
+#include "data/settings_file.h"
+#include "data/test_support.h"
+#include "platform/errors.h"
+
+using namespace data;
+using namespace data::testing;
+namespace fs = std::filesystem;
+
+TEST(ReadLineOfFile, CrLfAndLfLinesAndNoEndAtTheEnd) {
+  Temp_Dir t;
+  Put_File("PLG.DEF", "COURSE.DAT\r\nC:\\GOLF\\\nOFF\r\nlast");
+  EXPECT_EQ(Read_Line_Of_File("PLG.DEF", 1), "COURSE.DAT");
+  EXPECT_EQ(Read_Line_Of_File("PLG.DEF", 2), "C:\\GOLF\\");
+  EXPECT_EQ(Read_Line_Of_File("plg.def", 3), "OFF");
+  EXPECT_EQ(Read_Line_Of_File("PLG.DEF", 4), "last");
+  EXPECT_EQ(Read_Line_Of_File("PLG.DEF", 5), "");
+  EXPECT_EQ(Read_Line_Of_File("PLG.DEF", 0), "");
+  EXPECT_EQ(Read_Line_Of_File("NONE.DEF", 1), "");
+}
+
+TEST(ReadLineOfFile, TenthLineOfNineIsEmpty) {
+  Temp_Dir t;
+  std::string s;
+  for (int i = 1; i <= 9; ++i) s += "line" + std::to_string(i) + "\r\n";
+  Put_File("F.TXT", s);
+  EXPECT_EQ(Read_Line_Of_File("F.TXT", 9), "line9");
+  EXPECT_EQ(Read_Line_Of_File("F.TXT", 10), "");
+}
+
+TEST(ReadLineOfFile, HugeAndBinaryLinesAreCutTo255) {
+  Temp_Dir t;
+  std::string big(5 * 1024 * 1024, 'x');
+  std::string bin;
+  for (int i = 0; i < 1000; ++i) bin.push_back(char(i % 256 == 10 || i % 256 == 13 || i % 256 == 26 ? 'b' : i % 256));
+  Put_File("F.TXT", big + "\r\n" + bin + "\nthird\r\n");
+  EXPECT_EQ(Read_Line_Of_File("F.TXT", 1), std::string(255, 'x'));
+  EXPECT_EQ(Read_Line_Of_File("F.TXT", 2), bin.substr(0, 255));
+  EXPECT_EQ(Read_Line_Of_File("F.TXT", 3), "third");
+}
+
+TEST(ReadLineOfFile, CtrlZEndsTheFileAndALoneCrEndsTheText) {
+  Temp_Dir t;
+  Put_File("F.TXT", "one\rhidden\r\ntwo\r\n\x1Athree\r\n");
+  EXPECT_EQ(Read_Line_Of_File("F.TXT", 1), "one");
+  EXPECT_EQ(Read_Line_Of_File("F.TXT", 2), "two");
+  EXPECT_EQ(Read_Line_Of_File("F.TXT", 3), "");
+}
+
+TEST(ReplaceLineOfFile, PadsAShortFileAndKeepsTheOldOne) {
+  Temp_Dir t;
+  Put_File("PLG.DEF", "a\r\nb\r\nc\r\n");
+  ASSERT_TRUE(Replace_Line_Of_File("FORM=LONG", 5, "PLG.DEF"));
+  EXPECT_EQ(File_Bytes("PLG.DEF"), "a\r\nb\r\nc\r\n\r\nFORM=LONG\r\n");
+  EXPECT_EQ(File_Bytes("PLG.OLD"), "a\r\nb\r\nc\r\n");
+  EXPECT_FALSE(fs::exists("temp.bak"));
+  // A second replace replaces the .OLD file.
+  ASSERT_TRUE(Replace_Line_Of_File("X", 2, "PLG.DEF"));
+  EXPECT_EQ(File_Bytes("PLG.DEF"), "a\r\nX\r\nc\r\n\r\nFORM=LONG\r\n");
+  EXPECT_EQ(File_Bytes("PLG.OLD"), "a\r\nb\r\nc\r\n\r\nFORM=LONG\r\n");
+  EXPECT_FALSE(fs::exists("temp.bak"));
+}
+
+TEST(ReplaceLineOfFile, MissingFileIsMadeWithEmptyLinesAndNoOld) {
+  Temp_Dir t;
+  ASSERT_TRUE(Replace_Line_Of_File("ROUNDS.GLF", 3, "PLG.DEF"));
+  EXPECT_EQ(File_Bytes("PLG.DEF"), "\r\n\r\nROUNDS.GLF\r\n");
+  EXPECT_FALSE(fs::exists("PLG.OLD"));
+  EXPECT_FALSE(fs::exists("temp.bak"));
+}
+
+TEST(ReplaceLineOfFile, OtherLinesStayByteForByte) {
+  Temp_Dir t;
+  std::string long_line(3000, 'L');
+  Put_File("plg.def", "lf only\n" + long_line + "\r\nold3\r\nno end");
+  ASSERT_TRUE(Replace_Line_Of_File("new3", 3, "PLG.DEF"));
+  EXPECT_EQ(File_Bytes("plg.def"), "lf only\n" + long_line + "\r\nnew3\r\nno end");
+  ASSERT_TRUE(Replace_Line_Of_File("six", 6, "PLG.DEF"));
+  EXPECT_EQ(File_Bytes("plg.def"), "lf only\n" + long_line + "\r\nnew3\r\nno end\r\n\r\nsix\r\n");
+  ASSERT_TRUE(Replace_Line_Of_File("SIX", 6, "PLG.DEF"));
+  EXPECT_EQ(File_Bytes("plg.def"), "lf only\n" + long_line + "\r\nnew3\r\nno end\r\n\r\nSIX\r\n");
+  EXPECT_FALSE(fs::exists("PLG.DEF"));  // the existing name was kept
+}
+
+TEST(ReplaceLineOfFile, FailsWhenTempBakCannotBeMade) {
+  Temp_Dir t;
+  Put_File("PLG.DEF", "a\r\n");
+  fs::create_directory("temp.bak");
+  EXPECT_FALSE(Replace_Line_Of_File("x", 1, "PLG.DEF"));
+  EXPECT_EQ(File_Bytes("PLG.DEF"), "a\r\n");
+  EXPECT_FALSE(fs::exists("PLG.OLD"));
+}
+
+TEST(ReplaceLineOfFile, AFailedWriteLeavesTheFileAsItWas) {
+  Temp_Dir t;
+  std::string content = std::string(5000, 'a') + "\r\nb\r\n";
+  Put_File("PLG.DEF", content);
+  {
+    File_Size_Limit limit(3000);
+    try {
+      Replace_Line_Of_File("x", 2, "PLG.DEF");
+      FAIL();
+    } catch (const platform::Run_Time_Error& e) {
+      EXPECT_EQ(e.code, 101);
+    }
+  }
+  EXPECT_EQ(File_Bytes("PLG.DEF"), content);
+  EXPECT_FALSE(fs::exists("temp.bak"));
+}
+
+// A process killed at any moment of Replace_Line_Of_File leaves a readable PLG.DEF holding
+// either the old or the new text.
+TEST(ReplaceLineOfFile, AKillAtAnyStepLeavesAReadableFile) {
+  Temp_Dir t;
+  std::string pad(200, 'p');
+  std::string body;
+  for (int i = 0; i < 100; ++i) body += pad + "\r\n";
+  Put_File("PLG.DEF", "v0\r\n" + body);
+  std::mt19937 rng(99);
+  for (int round = 0; round < 60; ++round) {
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      for (int i = 1;; ++i) Replace_Line_Of_File("v" + std::to_string(i), 1, "PLG.DEF");
+    }
+    ::usleep(useconds_t(rng() % 3000));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    std::string first = Read_Line_Of_File("PLG.DEF", 1);
+    ASSERT_EQ(first.substr(0, 1), "v") << "round " << round;
+    ASSERT_TRUE(Read_Line_Of_File("PLG.DEF", 2) == pad) << "round " << round;
+    ASSERT_TRUE(Read_Line_Of_File("PLG.DEF", 101) == pad) << "round " << round;
+  }
+}
+
+TEST(BaseName, Examples) {
+  EXPECT_EQ(Base_Name("C:\\GOLF\\VOSS.GLF"), "VOSS");
+  EXPECT_EQ(Base_Name("A:VOSS"), "A:VOSS");
+  EXPECT_EQ(Base_Name("A:VERYLONGNAME"), "A:VERYLO");
+  EXPECT_EQ(Base_Name("MY FILE.DAT"), "MYFILE");
+  EXPECT_EQ(Base_Name("PLG.DEF"), "PLG");
+  EXPECT_EQ(Base_Name("/home/golf/rounds.glf"), "rounds");
+  EXPECT_EQ(Base_Name("a.b.c.d"), "a.d");  // four characters from the first point
+}
+
+TEST(Settings, NamedLinesOfPlgDef) {
+  Temp_Dir t;
+  EXPECT_FALSE(Config_Exists());
+  EXPECT_EQ(Read_Setting(kPlgDef.Course_File_At_Start), "COURSE.DAT");
+  EXPECT_EQ(Read_Setting(kPlgDef.Course_File), "");
+  EXPECT_EQ(Read_Setting(kPlgDef.Data_Path), "");
+  // Choosing a round file with no PLG.DEF makes three empty lines and the name.
+  ASSERT_TRUE(Write_Setting(kPlgDef.Round_File, "VOSS.GLF"));
+  EXPECT_EQ(File_Bytes("PLG.DEF"), "\r\n\r\n\r\nVOSS.GLF\r\n");
+  EXPECT_TRUE(Config_Exists());
+  EXPECT_EQ(Read_Setting(kPlgDef.Course_File_At_Start), "");
+  Put_File("PLG.DEF", "A_VERY_LONG_NAME.DAT\r\n" + std::string(40, 'd') + "\r\non\r\n");
+  EXPECT_EQ(Read_Setting(kPlgDef.Course_File), "A_VERY_LONG_");
+  EXPECT_EQ(Read_Setting(kPlgDef.Data_Path_Header), std::string(25, 'd'));
+  EXPECT_EQ(Read_Setting(kPlgDef.Data_Path), std::string(40, 'd'));
+  // A file of three lines: line 5 empty, the short form.
+  EXPECT_FALSE(Long_Entry_Form(Read_Setting(kPlgDef.Entry_Form)));
+  ASSERT_TRUE(Write_Setting(kPlgDef.Entry_Form, "FORM=LONG"));
+  EXPECT_EQ(Read_Line_Of_File("PLG.DEF", 4), "");
+  EXPECT_TRUE(Long_Entry_Form(Read_Setting(kPlgDef.Entry_Form)));
+  EXPECT_TRUE(Long_Entry_Form("FORM=LONGER"));
+  EXPECT_FALSE(Long_Entry_Form("FORM=SHORT"));
+  // Menu mode: exact comparisons.
+  EXPECT_FALSE(Advanced_Menu_Mode(Read_Setting(kPlgDef.Menu_Mode)));  // "on"
+  EXPECT_TRUE(Filox_Advanced_Menu_Mode(Read_Setting(kPlgDef.Menu_Mode)));
+  EXPECT_TRUE(Advanced_Menu_Mode("ON"));
+  EXPECT_FALSE(Filox_Advanced_Menu_Mode("OFF"));
+  EXPECT_TRUE(Filox_Advanced_Menu_Mode(""));
+  EXPECT_FALSE(Advanced_Menu_Mode(""));
+}

@@ -1,0 +1,3 @@
+#include "listers/programs.h"
+
+int main(int argc, char** argv) { return listers::Run_Program(argc, argv, roundlst::Main); }

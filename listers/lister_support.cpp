@@ -1,0 +1,39 @@
+#include "listers/lister_support.h"
+
+#include <clocale>
+
+#include "data/settings_file.h"
+#include "listers/programs.h"
+#include "platform/backend.h"
+#include "platform/errors.h"
+#include "platform/program.h"
+
+namespace listers {
+
+std::string Data_Path() { return data::Read_Setting(data::kPlgDef.Data_Path); }
+
+bool Advanced_Menu_Mode() { return data::Advanced_Menu_Mode(data::Read_Setting(data::kPlgDef.Menu_Mode)); }
+
+Console::Console() : err_(Report_Writer::Fd_Sink(2), Locale_Charset(), 4096), terminal_(platform::Terminal_Available()) {}
+
+Report_Writer& Report_File::Create() {
+  int err = file_.Create("@");
+  if (err) throw platform::Run_Time_Error(err);
+  writer_ = std::make_unique<Report_Writer>(Report_Writer::File_Sink(file_), charset_);
+  return *writer_;
+}
+
+void Report_File::Close() {
+  if (!writer_ || !file_.Is_Open()) return;
+  writer_->Flush();
+  int err = file_.Close();
+  if (err) throw platform::Run_Time_Error(err);
+}
+
+int Run_Program(int argc, char** argv, int (*program)()) {
+  // Only the character set follows the locale; numbers keep their point.
+  std::setlocale(LC_CTYPE, "");
+  return platform::Run_Main(argc, argv, program);
+}
+
+}  // namespace listers

@@ -1,0 +1,47 @@
+// What both listers share around their layouts: the settings they read, the outputs, and
+// where their screens go.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "listers/report_writer.h"
+#include "platform/dos.h"
+
+namespace listers {
+
+// Line 2 of PLG.DEF (empty when the file or the line is missing).
+std::string Data_Path();
+// Line 3 of PLG.DEF, as read into three characters, is exactly ON.
+bool Advanced_Menu_Mode();
+
+// Standard error for the screens when there is no terminal.
+class Console {
+ public:
+  Console();
+  // Null when the screens are drawn on the terminal, else the writer on standard error.
+  Report_Writer* Screen_Text() { return terminal_ ? nullptr : &err_; }
+  Report_Writer& Err() { return err_; }
+
+ private:
+  Report_Writer err_;
+  bool terminal_;
+};
+
+// The report file @ in the current directory, created when the first record is written.
+class Report_File {
+ public:
+  explicit Report_File(Charset charset) : charset_(charset) {}
+  bool Created() const { return writer_ != nullptr; }
+  // Creates (or replaces) the file; a failure ends the program with the run-time error report.
+  Report_Writer& Create();
+  Report_Writer& Out() { return *writer_; }
+  // Writes what is buffered and closes the file.
+  void Close();
+
+ private:
+  Charset charset_;
+  platform::dos::File file_;
+  std::unique_ptr<Report_Writer> writer_;
+};
+
+}  // namespace listers

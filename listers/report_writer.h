@@ -1,0 +1,84 @@
+// Text for people, written through one large buffer: the listings on standard output,
+// the report file @, and the messages on standard error.
+//
+// The layouts are made of ASCII text (written as it is) and of code-page-437 bytes from the
+// records and the line characters (written in the locale's character set: UTF-8 through the
+// CP437 glyph table, otherwise the bytes as they are, with control codes shown as a printable
+// stand-in so that a name cannot send commands to a terminal or printer).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/six_byte_real.h"
+
+namespace platform::dos {
+class File;
+}
+
+namespace listers {
+
+enum class Charset { Utf8, Bytes };
+
+// The character set of the locale (LC_CTYPE as set by setlocale(LC_ALL, "")).
+Charset Locale_Charset();
+
+class Report_Writer {
+ public:
+  // Takes the buffered bytes; throws platform::Run_Time_Error when they cannot be written.
+  using Sink = std::function<void(const char* bytes, std::size_t count)>;
+
+  Report_Writer(Sink sink, Charset charset, std::size_t capacity = std::size_t(1) << 20);
+  Report_Writer(const Report_Writer&) = delete;
+  Report_Writer& operator=(const Report_Writer&) = delete;
+
+  // A sink over a file descriptor (1 standard output, 2 standard error).
+  static Sink Fd_Sink(int fd);
+  // A sink over an open file.
+  static Sink File_Sink(platform::dos::File& file);
+
+  // ASCII text of the layout, as it is.
+  void Raw(std::string_view s);
+  void Raw(char c) {
+    if (used_ == buffer_.size()) Flush();
+    buffer_[used_++] = c;
+  }
+  void Blanks(int count);
+  void End_Line() { Raw('\n'); }
+  void Line(std::string_view s) {
+    Raw(s);
+    End_Line();
+  }
+
+  // Code-page-437 text, converted to the character set.
+  void Text(std::string_view cp437);
+  // The same, right-aligned in width columns (a longer text is written whole).
+  void Text_Right(std::string_view cp437, int width);
+  // One code-page-437 character count times.
+  void Repeat(uint8_t cp437, int count);
+
+  // A decimal number right-aligned in width columns (0: no blanks added).
+  void Number(long value, int width = 0);
+  // A real formatted with Real_To_Text.
+  void Real(const data::SixByteReal& value, int width, int decimals);
+
+  // Hands the buffered bytes to the sink.
+  void Flush();
+  Charset charset() const { return charset_; }
+
+ private:
+  void Put_Mapped(uint8_t c);
+
+  Sink sink_;
+  Charset charset_;
+  std::vector<char> buffer_;
+  std::size_t used_ = 0;
+};
+
+// The text of a CP437 byte in the character set (for messages built outside a writer).
+std::string Cp437_To_Charset(std::string_view cp437, Charset charset);
+
+}  // namespace listers
