@@ -435,7 +435,12 @@ Session::~Session() {
   if (s.vt) vterm_free(s.vt);
 }
 
-void Session::Send(std::string_view bytes) { impl_->Write_All(bytes.data(), bytes.size()); }
+void Session::Send(std::string_view bytes) {
+  impl_->Write_All(bytes.data(), bytes.size());
+  // Input reaches the program a little later than the write returns: the quiet time to be
+  // idle runs from here.
+  impl_->last_output = Clock::now();
+}
 
 void Session::Pump(int ms) { impl_->Pump(ms); }
 

@@ -77,7 +77,7 @@ class Session {
   ::testing::AssertionResult Wait_For_Text_At(int row, int col, std::string_view text, int timeout_ms = 5000);
   ::testing::AssertionResult Wait_Until_Gone(std::string_view text, int timeout_ms = 5000);
   // Idle: every process of the program's session is blocked reading (or waiting for a
-  // child), nothing typed is unread, and the output has been quiet for quiet_ms.
+  // child), nothing typed is unread, and nothing was sent or received for quiet_ms.
   ::testing::AssertionResult Wait_Idle(int timeout_ms = 5000);
   ::testing::AssertionResult Wait_Exit(int timeout_ms = 5000);
   // The program's process is stopped (SIGTSTP, SIGSTOP) / running again.
