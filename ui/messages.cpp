@@ -93,8 +93,9 @@ Coded_String Colour_Text(const Coded_String& s, uint8_t text, uint8_t highlight)
   out += char(text);
   bool on = false;
   for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\0' && i + 1 >= s.size()) break;  // a switch without its code byte
     out += s[i];
-    if (s[i] != '\0' || i + 1 >= s.size()) continue;
+    if (s[i] != '\0') continue;
     ++i;
     if (s[i] == '\0') {
       on = !on;
@@ -459,7 +460,8 @@ bool Load_Screen(int source, const uint8_t* library, size_t library_size, std::s
     out->image = Screen_Image{};
     if (failure == Load_Failure::Io) {
       Show_DOS_Error(io);
-      Message = "Error with file: " + Short_Path(path, 30);
+      // 28, not 30: the notice with its suffix must stay within the 76 columns of a box.
+      Message = "Error with file: " + Short_Path(path, 28);
     } else if (failure == Load_Failure::Memory) {
       Message = "Not Enough Memory";
     } else {
