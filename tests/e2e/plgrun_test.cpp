@@ -105,8 +105,8 @@ TEST_F(Plgrun, EscShowsTheMenuAgain) {
   Session s(Options());
   ASSERT_TRUE(Standard_Menu_Shown(s));
   s.Send(keys::Down);
-  ASSERT_TRUE(s.Wait_Idle());
-  EXPECT_EQ(s.Attr(11, 20), 0x70);
+  ASSERT_TRUE(Wait_Until(s, [&] { return s.Attr(11, 20) == 0x70; }, "bar on entry 2"));
+  EXPECT_EQ(s.Attr(10, 20), 0x1E);
   s.Send(keys::Esc);
   // The menu is drawn again, the bar back on the first entry.
   ASSERT_TRUE(Wait_Until(s, [&] { return s.Attr(10, 20) == 0x70; }, "bar on entry 1"));
