@@ -2,6 +2,8 @@
 // menu files, the report-generator exit and the exit choice bar.
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -240,4 +242,29 @@ TEST_F(Plgrun, DamagedMenuFilesGiveAUsableMenu) {
     ASSERT_TRUE(s.Wait_Exit()) << c.what;
     EXPECT_EQ(s.Exit_Code(), 0) << c.what;
   }
+}
+
+TEST_F(Plgrun, DemoDirectory) {
+  std::string make = harness::Bin("make_demo") + " " + dir + "/demo >/dev/null";
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  fs::path demo = fs::path(dir) / "demo";
+  EXPECT_EQ(fs::file_size(demo / "COURSE.DAT"), 4u * 336);  // slot 0 and three courses
+  EXPECT_EQ(fs::file_size(demo / "DEMO.GLF"), 5u * 366);    // slot 0 and four rounds
+  // A second run keeps what is there.
+  Write("demo/PLG.DEF", "MINE.DAT\r\n");
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  EXPECT_EQ(fs::file_size(demo / "PLG.DEF"), 10u);
+  fs::remove(demo / "PLG.DEF");
+  ASSERT_EQ(std::system(make.c_str()), 0);
+
+  harness::Options o = Options();
+  o.cwd = demo.string();
+  Session s(o);
+  ASSERT_TRUE(Standard_Menu_Shown(s));
+  EXPECT_EQ(s.Row_Text(4, 22, 31), "COURSE.DAT");
+  s.Send("d");
+  ASSERT_TRUE(s.Wait_For_Text("EXIT   INFO   RESUME"));
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_Exit());
+  EXPECT_EQ(s.Exit_Code(), 0);
 }
