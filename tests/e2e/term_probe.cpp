@@ -9,11 +9,13 @@
 //   keep    keeps its screen after the end (any key ends)
 //   busy    draws, then computes for ten seconds without looking at the terminal
 //   nap     draws "NAP", sleeps 400 ms without reading keys, and ends
-//   bar     a menu of 22 rows with a two-row bar: Up and Down move it, other keys show again
+//   bar [w] a menu of 22 rows with a two-row bar w columns wide (46 unless given) from column
+//           3: Up and Down move it, Esc ends, other keys show the screen again
 //   mode    the start mode
 // Every mode but keys ends on any key it does not use, and shows "READY" in row 25 when set up.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -73,8 +75,9 @@ int Cursor_Mode() {
   }
 }
 
-int Bar() {
+int Bar(int width) {
   const int top = 2, rows = 22;
+  if (width < 1 || width > 74) width = 46;
   for (int r = 0; r < rows; ++r) {
     char line[81];
     std::snprintf(line, sizeof line, " Entry %-2d of the menu, with a text long enough to fill most of the row ", r + 1);
@@ -83,7 +86,7 @@ int Bar() {
   int at = 0;
   auto paint = [&](int row, uint8_t attr) {
     for (int i = 0; i < 2; ++i)
-      for (int c = 3; c <= 76; ++c) Put_Cell(top + row + i, c, Char_At(top + row + i, c), attr);
+      for (int c = 3; c < 3 + width; ++c) Put_Cell(top + row + i, c, Char_At(top + row + i, c), attr);
   };
   paint(at, 0x70);
   Ready();
@@ -108,7 +111,7 @@ int main(int argc, char** argv) {
     Set_Cursor_Lines(6, 7);
     if (mode == "keys") return Keys();
     if (mode == "cursor") return Cursor_Mode();
-    if (mode == "bar") return Bar();
+    if (mode == "bar") return Bar(Arguments().size() > 1 ? std::atoi(Arguments()[1].c_str()) : 46);
     if (mode == "attrs" || mode == "glyphs") Grid(mode == "attrs");
     if (mode == "corner") {
       Text(1, 1, "A");
