@@ -12,7 +12,13 @@
 //   bar [w] a menu of 22 rows with a two-row bar w columns wide (46 unless given) from column
 //           3: Up and Down move it, Esc ends, other keys show the screen again
 //   mode    the start mode
+//   avail   asks every 5 ms whether a key is there, shows "GOT ch,scan" for each; q ends
+//   child   on a key, leaves the terminal to "sh -c 'echo CHILD; read x'" and takes it back;
+//           "BACK" then, and the next key ends
 // Every mode but keys ends on any key it does not use, and shows "READY" in row 25 when set up.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -124,6 +130,33 @@ int main(int argc, char** argv) {
     }
     if (mode == "mode") Text(1, 1, "MODE " + std::to_string(Current_Backend().Start_Mode()));
     if (mode != "corner") Ready();
+    if (mode == "avail") {
+      Ready();
+      for (;;) {
+        if (Key_Available()) {
+          Key k = Read_Key();
+          Text(1, 1, "GOT " + std::to_string(k.ch) + "," + std::to_string(k.scan) + "   ");
+          if (k.ch == 'q') return 0;
+        }
+        Delay(5);
+      }
+    }
+    if (mode == "child") {
+      Text(1, 1, "PARENT", 0x1E);
+      Ready();
+      Read_Key();
+      Backend& b = Current_Backend();
+      b.Suspend();
+      pid_t pid = fork();
+      if (pid == 0) {
+        execl("/bin/sh", "sh", "-c", "echo CHILD; read x", static_cast<char*>(nullptr));
+        _exit(127);
+      }
+      int st = 0;
+      waitpid(pid, &st, 0);
+      b.Resume();
+      Text(2, 1, "BACK");
+    }
     if (mode == "nap") {
       Text(1, 1, "NAP");
       Delay(400);
