@@ -493,6 +493,16 @@ TEST_F(Listers, DISABLED_HelpWindowStaysOnTheTerminalAfterTheProgramEnds) {
   EXPECT_TRUE(s.Has_Text("You would never do this \x10 ROUNDLST JOHN /A>JOHN.GLF"));
 }
 
+TEST_F(Listers, ListingOnATerminalNeedsNoFullScreen) {
+  Put("VOSS.GLF", Round_File({Round(1)}));
+  harness::Session s(In_Terminal("roundlst", {"VOSS", "/R1"}));
+  ASSERT_TRUE(s.Wait_Exit());
+  EXPECT_EQ(s.Exit_Code(), 0);
+  EXPECT_TRUE(s.Wait_For_Text("TOT. PAR 3 DISTANCE : 600"));
+  EXPECT_EQ(s.Transcript().find("\x1b[?1049h"), std::string::npos) << "the alternate screen was used";
+  EXPECT_EQ(s.Transcript().find("\x1b[2J"), std::string::npos) << "the screen was cleared";
+}
+
 TEST_F(Listers, DISABLED_NotFoundTextWaitsForAKeyOnTheTerminal) {
   harness::Session s(In_Terminal("roundlst", {"NOPE", "/A"}));
   ASSERT_TRUE(s.Wait_For_Text("ROUNDLST ERROR:  NOPE.GLF not found"));
