@@ -359,6 +359,13 @@ TEST_F(Listers, FailedWriteOfTheListingIsARunTimeError) {
   Result r = Run("roundlst", {"VOSS", "/A"}, "C.UTF-8", "/dev/full");
   EXPECT_EQ(r.code, 101);
   EXPECT_EQ(r.err, "Runtime error 101\n");
+  // The report file on a full disk.
+  fs::create_symlink("/dev/full", dir / "@");
+  Result report = Run("roundlst", {"VOSS", "/@"});
+  EXPECT_EQ(report.code, 101);
+  EXPECT_EQ(report.err, "Runtime error 101\n");
+  fs::remove(dir / "@");
+
   Result c = Run("courslst", {"COURSE", "/A"}, "C.UTF-8", "/dev/full");
   EXPECT_EQ(c.code, 0) << "no course file: nothing to write";
   Put("COURSE.DAT", Course_File({Course(1)}));
