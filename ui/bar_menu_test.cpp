@@ -11,6 +11,8 @@
 #include "platform/errors.h"
 #include "platform/headless.h"
 #include "platform/video.h"
+#include "ui/keyboard.h"
+#include "ui/messages.h"
 
 using namespace ui;
 using platform::Attr_At;
@@ -297,4 +299,311 @@ TEST_F(MenuFileTest, FileNamesAreCaseBlind) {
   std::string hot;
   EXPECT_EQ(Read_Menu_File((dir / "MAIN_A.MNU").string(), e, 1, hot), 0);
   EXPECT_EQ(e[0], "Rounds");
+}
+
+// ---------------------------------------------------------------- pop-up list
+
+TEST(PopUpMove, GridWrapsAround) {
+  // 10 items in 3 columns:  1 2 3 / 4 5 6 / 7 8 9 / 10
+  struct Case {
+    int at;
+    Command_Code dir;
+    int to;
+  } cases[] = {
+      {1, cmd::Left, 3},   {3, cmd::Right, 1},  {2, cmd::Right, 3}, {5, cmd::Left, 4},
+      {10, cmd::Right, 10}, {10, cmd::Left, 10}, {1, cmd::Up, 10},   {2, cmd::Up, 8},   // last row too short
+      {3, cmd::Up, 9},     {10, cmd::Down, 1},  {7, cmd::Down, 10}, {8, cmd::Down, 2},  // below is empty
+      {9, cmd::Down, 3},   {5, cmd::Up, 2},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Pop_Up_Move(c.at, c.dir, 10, 3), c.to) << c.at << " " << int(c.dir);
+  // One column: Up and Down wrap, Left and Right stay.
+  EXPECT_EQ(Pop_Up_Move(1, cmd::Up, 4, 1), 4);
+  EXPECT_EQ(Pop_Up_Move(4, cmd::Down, 4, 1), 1);
+  EXPECT_EQ(Pop_Up_Move(2, cmd::Left, 4, 1), 2);
+}
+
+namespace {
+
+class PopUpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    head = &platform::Use_Headless();
+    Start_Screen();
+    Start_Bar_Menus();
+    Keyboard() = Keyboard_State{};
+    Screen().view = View{};
+    for (int r = 1; r <= 25; ++r)
+      for (int c = 1; c <= 80; ++c) platform::Put_Cell(r, c, uint8_t('A' + (r * 3 + c) % 26), 0x07);
+    std::memcpy(before, platform::Video_Memory(), sizeof before);
+  }
+  static std::vector<Coded_String> Numbered(int n) {
+    std::vector<Coded_String> v;
+    for (int i = 1; i <= n; ++i) v.push_back("item " + std::to_string(i));
+    return v;
+  }
+  void Keys(std::initializer_list<platform::Key> keys) { head->keys.assign(keys.begin(), keys.end()); }
+  bool Screen_Unchanged() const { return std::memcmp(before, platform::Video_Memory(), sizeof before) == 0; }
+
+  platform::Headless_Backend* head = nullptr;
+  uint8_t before[platform::kScreenBytes];
+};
+
+constexpr platform::Key kEnterKey{13, 28}, kEscKey{27, 1}, kDownKey{0, scan::Down}, kUpKey{0, scan::Up},
+    kLeftKey{0, scan::Left}, kRightKey{0, scan::Right}, kPgUpKey{0, scan::PgUp}, kPgDnKey{0, scan::PgDn},
+    kEndKey{0, scan::End};
+
+}  // namespace
+
+TEST_F(PopUpTest, KeysMoveAndChoose) {
+  struct Case {
+    const char* what;
+    int items, columns, rows, initial;
+    std::vector<platform::Key> keys;
+    int chosen;
+    Command_Code ending;
+  } cases[] = {
+      {"Enter on the initial item", 5, 1, 0, 3, {kEnterKey}, 3, cmd::Enter},
+      {"initial modulo items + 1", 5, 1, 0, 6, {kEnterKey}, 1, cmd::Enter},
+      {"initial 0 gives 1", 5, 1, 0, 0, {kEnterKey}, 1, cmd::Enter},
+      {"Down wraps", 5, 1, 0, 5, {kDownKey, kEnterKey}, 1, cmd::Enter},
+      {"Up wraps", 5, 1, 0, 1, {kUpKey, kEnterKey}, 5, cmd::Enter},
+      {"blank acts as Down", 5, 1, 0, 2, {{' ', 57}, kEnterKey}, 3, cmd::Enter},
+      {"grid: Left wraps in the row", 10, 3, 0, 4, {kLeftKey, kEnterKey}, 6, cmd::Enter},
+      {"grid: Up from the first row", 10, 3, 0, 2, {kUpKey, kEnterKey}, 8, cmd::Enter},
+      {"PgDn moves a page", 50, 1, 10, 1, {kPgDnKey, kEnterKey}, 11, cmd::Enter},
+      {"PgDn stops at the last row", 50, 1, 10, 45, {kPgDnKey, kEnterKey}, 50, cmd::Enter},
+      {"PgUp moves a page", 50, 1, 10, 25, {kPgUpKey, kEnterKey}, 15, cmd::Enter},
+      {"PgUp stops at the first row", 50, 1, 10, 4, {kPgUpKey, kEnterKey}, 1, cmd::Enter},
+      {"PgDn in a grid keeps the column", 60, 3, 5, 2, {kPgDnKey, kEnterKey}, 17, cmd::Enter},
+      {"End and Down", 50, 1, 10, 1, {kEndKey, kDownKey, kEnterKey}, 1, cmd::Enter},
+      {"Esc", 5, 1, 0, 2, {kDownKey, kEscKey}, 3, cmd::Exit},
+  };
+  for (const Case& c : cases) {
+    Pop_Up_Options o;
+    o.columns = c.columns;
+    o.rows = c.rows;
+    o.initial = c.initial;
+    head->keys.assign(c.keys.begin(), c.keys.end());
+    int chosen = -1;
+    EXPECT_EQ(Pop_Up_List(Numbered(c.items), o, &chosen), c.chosen) << c.what;
+    EXPECT_EQ(chosen, c.chosen) << c.what;
+    EXPECT_EQ(Keyboard().command, c.ending) << c.what;
+    EXPECT_TRUE(Screen_Unchanged()) << c.what;
+    EXPECT_EQ(Keyboard().arrow_mode, 2) << c.what;
+    EXPECT_TRUE(head->keys.empty()) << c.what;
+  }
+}
+
+TEST_F(PopUpTest, SkippedItemsArePassedOver) {
+  Pop_Up_Options o;
+  o.skip.set(2).set(3).set(5);
+  o.initial = 2;  // skipped: the next one is current
+  Keys({kEnterKey});
+  int chosen;
+  EXPECT_EQ(Pop_Up_List(Numbered(5), o, &chosen), 4);
+  Keys({kDownKey, kEnterKey});  // 4 -> (5 skipped) -> 1
+  o.initial = 4;
+  EXPECT_EQ(Pop_Up_List(Numbered(5), o, &chosen), 1);
+  Keys({kUpKey, kEnterKey});  // 1 -> (5 skipped) -> 4
+  o.initial = 1;
+  EXPECT_EQ(Pop_Up_List(Numbered(5), o, &chosen), 4);
+  Keys({kUpKey, kEnterKey});  // 4 -> (3, 2 skipped) -> 1
+  o.initial = 4;
+  EXPECT_EQ(Pop_Up_List(Numbered(5), o, &chosen), 1);
+  // A page jump onto a skipped item goes on in its direction.
+  Pop_Up_Options p;
+  p.rows = 10;
+  p.skip.set(11).set(12);
+  Keys({kPgDnKey, kEnterKey});
+  EXPECT_EQ(Pop_Up_List(Numbered(30), p, &chosen), 13);
+  // Hot letters do not choose skipped items.
+  Pop_Up_Options h;
+  h.skip.set(1);
+  Keys({{'a', 30}, kEnterKey});
+  EXPECT_EQ(Pop_Up_List({"Apple", "Avocado", "Banana"}, h, &chosen), 2);
+}
+
+TEST_F(PopUpTest, AllItemsSkippedGivesTheNoticeAndNoChoice) {
+  Pop_Up_Options o;
+  o.skip.set(1).set(2);
+  Keys({kEscKey});  // for the notice
+  int chosen = -1;
+  EXPECT_EQ(Pop_Up_List(Numbered(2), o, &chosen), 0);
+  EXPECT_EQ(chosen, 0);
+  EXPECT_EQ(Message, "Error! All menu entries are marked for skipping.");
+  EXPECT_TRUE(head->keys.empty());
+  EXPECT_TRUE(Screen_Unchanged());
+}
+
+TEST_F(PopUpTest, MoreThan256ItemsAreCut) {
+  Keys({kEscKey, kEndKey, kEnterKey});
+  int chosen;
+  EXPECT_EQ(Pop_Up_List(Numbered(300), Pop_Up_Options{}, &chosen), 256);
+  EXPECT_EQ(Message, "Too many menu items.");
+  Keys({kEscKey, kUpKey, kEnterKey});
+  EXPECT_EQ(Pop_Up_List(Numbered(300), Pop_Up_Options{}, &chosen), 256);
+}
+
+TEST_F(PopUpTest, HotLettersEndTheListAsEnter) {
+  Pop_Up_Options o;
+  std::vector<Coded_String> items = {"Perfect", "good", "Windy", "wet"};
+  struct Case {
+    uint8_t key;
+    int chosen;
+  } cases[] = {{'w', 3}, {'W', 3}, {'g', 2}, {'G', 2}, {'p', 1}};
+  for (const Case& c : cases) {
+    Keys({{c.key, 0}});
+    int chosen;
+    EXPECT_EQ(Pop_Up_List(items, o, &chosen), c.chosen) << c.key;
+    EXPECT_EQ(Keyboard().command, cmd::Enter);
+  }
+  // From another column of the text, and a caller's hot-letter string.
+  o.hot_column = 2;
+  Keys({{'o', 0}});
+  int chosen;
+  EXPECT_EQ(Pop_Up_List(items, o, &chosen), 2);
+  o.hot_letters = "PGYT";
+  Keys({{'y', 0}});
+  EXPECT_EQ(Pop_Up_List(items, o, &chosen), 3);
+  Keys({{'x', 0}, kEnterKey});  // no such letter: ignored
+  EXPECT_EQ(Pop_Up_List(items, o, &chosen), 1);
+}
+
+TEST_F(PopUpTest, ExitSetAndEdgesEndTheList) {
+  Pop_Up_Options o;
+  o.exit_set = Command_Set{cmd::Print, cmd::Left};
+  Keys({kDownKey, {0, scan::F8}});  // F8 is Print
+  int chosen;
+  EXPECT_EQ(Pop_Up_List(Numbered(4), o, &chosen), 2);
+  EXPECT_EQ(Keyboard().command, cmd::Exit_Key);
+  EXPECT_EQ(Keyboard().exit_command, cmd::Print);
+  EXPECT_TRUE(Keyboard().exit_set.Empty());  // the caller's set is back
+  Keys({kLeftKey});
+  EXPECT_EQ(Pop_Up_List(Numbered(4), o, &chosen), 1);
+  EXPECT_EQ(Keyboard().exit_command, cmd::Left);
+
+  Pop_Up_Options e;
+  e.end_at_edges = true;
+  e.rows = 2;
+  struct Case {
+    int initial;
+    platform::Key key;
+    Command_Code ending;
+  } cases[] = {{1, kUpKey, cmd::Up}, {4, kDownKey, cmd::Down}, {2, kPgDnKey, cmd::Page_Down}, {3, kPgUpKey, cmd::Page_Up}};
+  for (const Case& c : cases) {
+    e.initial = c.initial;
+    Keys({c.key});
+    EXPECT_EQ(Pop_Up_List(Numbered(4), e, &chosen), c.initial);
+    EXPECT_EQ(Keyboard().command, c.ending);
+  }
+  Keys({kDownKey, kEnterKey});  // inside the list Down just moves
+  e.initial = 1;
+  EXPECT_EQ(Pop_Up_List(Numbered(4), e, &chosen), 2);
+}
+
+TEST_F(PopUpTest, BoxBarDescriptionsAndHelpIndex) {
+  platform::Set_Cursor_Position(5, 10);
+  Pop_Up_Options o;
+  o.title = "Help Menu";
+  o.columns = 2;
+  o.rows = 2;
+  o.describe = Pop_Up_Options::Describe::Status_Line;
+  o.descriptions = {"first", "second", "third"};
+  o.set_help_index = true;
+  o.bar_attr = 0x4F;
+  Keys({kRightKey});
+  int chosen;
+  EXPECT_THROW(Pop_Up_List({"One", "Two", "Three"}, o, &chosen), platform::Keys_Exhausted);
+  // Item width: "Help Menu" + 2 over 2 columns -> 6, + 2 -> 8; box 18 wide below the cursor.
+  EXPECT_EQ(Screen_Text(6, 10, 27), "\xDA\xC4\xC4 Help Menu \xC4\xC4\xC4\xBF");
+  EXPECT_EQ(Screen_Text(7, 10, 27), "\xB3 One     Two    \xB3");
+  EXPECT_EQ(Screen_Text(8, 10, 27), "\xB3 Three          \xB3");
+  EXPECT_EQ(Attr_At(7, 19), 0x4F);  // the bar on item 2
+  EXPECT_EQ(Attr_At(7, 26), 0x4F);
+  EXPECT_EQ(Attr_At(7, 11), 0x1E);
+  EXPECT_NE(Screen_Text(25).find("second"), std::string::npos);
+  EXPECT_TRUE(platform::Video().cursor_hidden);
+}
+
+TEST_F(PopUpTest, HelpOfTheCurrentItem) {
+  // Only item 2 has a help screen (in a file that is not there): F1 on it tries to load it.
+  static const uint8_t table[] = {0, 0, 7};
+  Screen().view.help.source = 1;
+  Screen().view.help.file_name = "/nonexistent/NONE.PCS";
+  Screen().view.help.table = table;
+  Screen().view.help.table_size = sizeof table;
+  Pop_Up_Options o;
+  o.set_help_index = true;
+  Message = "";
+  Keys({{0, scan::F1}, kEnterKey});
+  int chosen;
+  EXPECT_EQ(Pop_Up_List(Numbered(3), o, &chosen), 1);
+  EXPECT_EQ(Message, "");
+  Keys({kDownKey, {0, scan::F1}, kEscKey, kEscKey, kEnterKey});
+  EXPECT_EQ(Pop_Up_List(Numbered(3), o, &chosen), 2);
+  EXPECT_NE(Message.find("not available"), std::string::npos) << Message;
+  EXPECT_EQ(Screen().view.help.field_index, 0);  // the caller's view is back
+  EXPECT_TRUE(Screen_Unchanged());
+}
+
+TEST_F(PopUpTest, PagesScrollWithTheCurrentItem) {
+  Pop_Up_Options o;
+  o.rows = 3;
+  o.place = Pop_Up_Options::Place::Centred;
+  Keys({kPgDnKey, kDownKey});
+  int chosen;
+  EXPECT_THROW(Pop_Up_List(Numbered(10), o, &chosen), platform::Keys_Exhausted);
+  // Item 5 is current: rows 3..5 are shown.
+  bool found = false;
+  for (int r = 1; r <= 25 && !found; ++r)
+    if (Screen_Text(r).find("item 3 ") != std::string::npos) {
+      found = true;
+      EXPECT_NE(Screen_Text(r + 2).find("item 5"), std::string::npos);
+      EXPECT_EQ(Screen_Text(r - 1).find("item 2"), std::string::npos);
+    }
+  EXPECT_TRUE(found);
+}
+
+TEST_F(PopUpTest, HelpMenuPicksATopicScreen) {
+  // A help-screen file of one screen: index record, header, packed data ("HELLO").
+  std::string pcs(48, '\0');
+  pcs[0] = 1;                                                  // screen 1: header at record 1
+  const uint8_t header[16] = {1, 0, 1, 5, 1, 0, 0, 0, 0, 6, 0, 10, 0, 0, 0, 0};
+  std::memcpy(pcs.data() + 16, header, 16);
+  std::memcpy(pcs.data() + 32, "\x1F" "HELLO", 6);
+  std::string path = std::filesystem::temp_directory_path() / ("plg_help_" + std::to_string(getpid()) + ".PCS");
+  std::ofstream(path, std::ios::binary) << pcs;
+  Help_Context& help = Screen().view.help;
+  help.source = 1;
+  help.file_name = path;
+  help.has_help_menu = true;
+  help.help_menu = {{"Alpha", 2}, {"Beta", 1}};
+
+  Keys({{0, scan::F1}});
+  EXPECT_THROW(Get_Command(), platform::Keys_Exhausted);
+  bool menu = false;
+  for (int r = 1; r <= 25; ++r) menu |= Screen_Text(r).find(" Help Menu ") != std::string::npos;
+  EXPECT_TRUE(menu);
+
+  // Beta's screen loads and shows (Esc leaves it); Alpha's is not in the file.
+  Start_Screen();
+  Keyboard() = Keyboard_State{};
+  Message = "";
+  Keys({{0, scan::F1}, {'b', 48}, kEscKey});
+  EXPECT_EQ(Get_Command(), cmd::None);
+  EXPECT_EQ(Message, "");
+  EXPECT_TRUE(head->keys.empty());
+  Keys({{0, scan::F1}, {'a', 30}, kEscKey, kEscKey});
+  Get_Command();
+  EXPECT_NE(Message.find("Help not available."), std::string::npos) << Message;
+  EXPECT_TRUE(head->keys.empty());
+
+  // Esc in the help menu ends help without a screen.
+  Start_Screen();
+  Keyboard() = Keyboard_State{};
+  Keys({{0, scan::F1}, kEscKey, kEnterKey});
+  Get_Command();
+  EXPECT_EQ(Keyboard().command, cmd::None);
+  EXPECT_EQ(Get_Command(), cmd::Enter);
+  std::filesystem::remove(path);
 }

@@ -12,6 +12,7 @@
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
 #include "platform/video.h"
+#include "ui/bar_menu.h"
 
 namespace ui {
 
@@ -92,8 +93,9 @@ Coded_String Colour_Text(const Coded_String& s, uint8_t text, uint8_t highlight)
   out += char(text);
   bool on = false;
   for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\0' && i + 1 >= s.size()) break;  // a switch without its code byte
     out += s[i];
-    if (s[i] != '\0' || i + 1 >= s.size()) continue;
+    if (s[i] != '\0') continue;
     ++i;
     if (s[i] == '\0') {
       on = !on;
@@ -458,7 +460,8 @@ bool Load_Screen(int source, const uint8_t* library, size_t library_size, std::s
     out->image = Screen_Image{};
     if (failure == Load_Failure::Io) {
       Show_DOS_Error(io);
-      Message = "Error with file: " + Short_Path(path, 30);
+      // 28, not 30: the notice with its suffix must stay within the 76 columns of a box.
+      Message = "Error with file: " + Short_Path(path, 28);
     } else if (failure == Load_Failure::Memory) {
       Message = "Not Enough Memory";
     } else {
@@ -545,9 +548,22 @@ void Set_Help_Palette() {
 
 namespace {
 
-// The help menu: the user picks a topic; its screen number, or 0 for Esc. The pop-up list
-// of the bar-menu unit is not in the library yet: no topic can be picked.
-int Pick_Help_Topic(const Help_Context& help) { return 0; }
+// The help menu: the user picks a topic from a pop-up list; its screen number, or 0 for Esc.
+int Pick_Help_Topic(const Help_Context& help) {
+  if (help.help_menu.empty()) return 0;
+  std::vector<Coded_String> topics;
+  for (const Help_Topic& t : help.help_menu) topics.push_back(t.title);
+  Pop_Up_Options o;
+  o.title = "Help Menu";
+  o.place = Pop_Up_Options::Place::Centred;
+  o.frame_style = 2;
+  o.frame_attr = Role(15), o.text_attr = Role(16), o.title_attr = Role(17), o.bar_attr = Role(18);
+  o.exit_set = Command_Set{cmd::Help};  // F1 in the menu does not open help again
+  int chosen = 0;
+  Pop_Up_List(topics, o, &chosen);
+  if (Keyboard().command != cmd::Enter || chosen < 1) return 0;
+  return help.help_menu[size_t(chosen - 1)].screen;
+}
 
 }  // namespace
 

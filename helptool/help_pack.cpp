@@ -1,0 +1,376 @@
+#include "helptool/help_pack.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/cp437.h"
+#include "ui/messages.h"
+
+namespace helptool {
+
+namespace {
+
+std::string At(int line, const std::string& what) { return "line " + std::to_string(line) + ": " + what; }
+
+bool Number(std::string_view s, int lo, int hi, int* out) {
+  if (s.empty() || s.size() > 6) return false;
+  int v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  if (v < lo || v > hi) return false;
+  *out = v;
+  return true;
+}
+
+// One code point of UTF-8 at text[i]; a byte that does not start a valid sequence is taken
+// as itself.
+char32_t Next_Code_Point(std::string_view t, size_t* i, bool* raw) {
+  uint8_t b = uint8_t(t[*i]);
+  *raw = false;
+  int extra = b >= 0xF0 && b < 0xF8 ? 3 : b >= 0xE0 ? 2 : b >= 0xC2 && b < 0xE0 ? 1 : 0;
+  if (b < 0x80 || extra == 0 || *i + size_t(extra) >= t.size()) {
+    if (b >= 0x80) *raw = true;
+    ++*i;
+    return b;
+  }
+  char32_t u = b & (0x3F >> extra);
+  for (int k = 1; k <= extra; ++k) {
+    uint8_t c = uint8_t(t[*i + size_t(k)]);
+    if ((c & 0xC0) != 0x80) {
+      *raw = true;
+      ++*i;
+      return b;
+    }
+    u = u << 6 | (c & 0x3F);
+  }
+  *i += size_t(extra) + 1;
+  return u;
+}
+
+bool Parse_Row(std::string_view t, int line, std::vector<int>* items, std::string* error) {
+  for (size_t i = 0; i < t.size();) {
+    if (t[i] == '{') {
+      if (i + 1 < t.size() && t[i + 1] == '{') {
+        items->push_back('{');
+        i += 2;
+        continue;
+      }
+      size_t close = t.find('}', i);
+      if (close == std::string_view::npos) {
+        *error = At(line, "'{' without '}' (write {{ for a brace)");
+        return false;
+      }
+      std::string_view inside = t.substr(i + 1, close - i - 1);
+      bool character = !inside.empty() && inside[0] == '#';
+      if (character) inside.remove_prefix(1);
+      int v;
+      if (!Number(inside, 0, 255, &v)) {
+        *error = At(line, "{" + std::string(t.substr(i + 1, close - i - 1)) + "} is not {N} or {#N} with N 0 to 255");
+        return false;
+      }
+      items->push_back(character ? v : -1 - v);
+      i = close + 1;
+      continue;
+    }
+    bool raw;
+    char32_t u = Next_Code_Point(t, &i, &raw);
+    if (u < 0x80 || raw) {
+      items->push_back(int(u));
+      continue;
+    }
+    int code = platform::cp437::Code_Of(u);
+    if (code < 0) {
+      char hex[16];
+      std::snprintf(hex, sizeof hex, "U+%04X", unsigned(u));
+      *error = At(line, std::string("no code-page-437 character for ") + hex);
+      return false;
+    }
+    items->push_back(code);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool Parse_Help_Source(std::string_view text, std::vector<Help_Screen_Source>* screens, std::string* error) {
+  screens->clear();
+  std::vector<std::string> lines;
+  {
+    size_t start = 0;
+    while (start < text.size()) {
+      size_t end = text.find('\n', start);
+      if (end == std::string_view::npos) end = text.size();
+      std::string l(text.substr(start, end - start));
+      if (!l.empty() && l.back() == '\r') l.pop_back();
+      lines.push_back(std::move(l));
+      start = end + 1;
+    }
+  }
+  Help_Screen_Source current;
+  bool open = false;
+  int next_number = 1;
+  std::map<int, int> used;  // number -> line
+  auto finish = [&](int line) -> bool {
+    Help_Screen_Source& s = current;
+    if (s.width == 0) {
+      *error = At(s.line, "screen without a width");
+      return false;
+    }
+    int total = int(s.rows.size());
+    int scrolling = total - s.above - s.below;
+    if (scrolling < 0) {
+      *error = At(s.line, "the fixed rows (" + std::to_string(s.above + s.below) + ") exceed the " +
+                              std::to_string(total) + " rows of the text");
+      return false;
+    }
+    if (scrolling > 255) {
+      *error = At(s.line, "more than 255 scrolling rows");
+      return false;
+    }
+    if (s.visible < 0) s.visible = scrolling;
+    if (s.visible > scrolling) {
+      *error = At(s.line, "visible " + std::to_string(s.visible) + " is more than the " + std::to_string(scrolling) +
+                              " scrolling rows");
+      return false;
+    }
+    if (s.number == 0) s.number = next_number;
+    if (used.count(s.number)) {
+      *error = At(s.line, "screen " + std::to_string(s.number) + " was already given at line " +
+                              std::to_string(used[s.number]));
+      return false;
+    }
+    used[s.number] = s.line;
+    next_number = s.number + 1;
+    screens->push_back(s);
+    current = Help_Screen_Source{};
+    open = false;
+    return true;
+  };
+
+  for (size_t n = 0; n < lines.size(); ++n) {
+    int line = int(n) + 1;
+    std::string trimmed = lines[n];
+    size_t first = trimmed.find_first_not_of(" \t");
+    trimmed = first == std::string::npos ? "" : trimmed.substr(first, trimmed.find_last_not_of(" \t") - first + 1);
+    if (trimmed.empty() || trimmed[0] == '#') continue;
+    std::istringstream words(trimmed);
+    std::string key, value, rest;
+    words >> key >> value >> rest;
+    if (!rest.empty()) {
+      *error = At(line, "one setting a line: '" + trimmed + "'");
+      return false;
+    }
+    auto number = [&](int lo, int hi, int* out) {
+      if (Number(value, lo, hi, out)) return true;
+      *error = At(line, key + " needs a number from " + std::to_string(lo) + " to " + std::to_string(hi));
+      return false;
+    };
+    if (key == "screen") {
+      if (open && !finish(line)) return false;
+      current = Help_Screen_Source{};
+      current.line = line;
+      open = true;
+      if (!value.empty() && !number(1, 8 * 65535, &current.number)) return false;
+      continue;
+    }
+    if (!open) {
+      open = true;
+      current.line = line;
+    }
+    if (key == "width") {
+      if (!number(1, 80, &current.width)) return false;
+    } else if (key == "above") {
+      if (!number(0, 255, &current.above)) return false;
+    } else if (key == "below") {
+      if (!number(0, 255, &current.below)) return false;
+    } else if (key == "visible") {
+      if (!number(0, 255, &current.visible)) return false;
+    } else if (key == "colour" || key == "color") {
+      if (!number(0, 255, &current.colour)) return false;
+    } else if (key == "clear") {
+      if (!number(0, 255, &current.clear_colour)) return false;
+    } else if (key == "shadow" && value.empty()) {
+      current.shadow = true;
+    } else if (key == "hints" && value.empty()) {
+      current.hints = true;
+    } else if (key == "text" && value.empty()) {
+      if (current.width == 0) {
+        *error = At(line, "give the width before the text");
+        return false;
+      }
+      size_t k = n + 1;
+      for (; k < lines.size() && lines[k] != "end"; ++k) {
+        std::vector<int> items;
+        if (!Parse_Row(lines[k], int(k) + 1, &items, error)) return false;
+        int cells = int(std::count_if(items.begin(), items.end(), [](int v) { return v >= 0; }));
+        if (cells > current.width) {
+          *error = At(int(k) + 1, "row of " + std::to_string(cells) + " characters is wider than the width " +
+                                      std::to_string(current.width));
+          return false;
+        }
+        if (current.rows.size() >= 3 * 255) {
+          *error = At(int(k) + 1, "too many rows");
+          return false;
+        }
+        current.rows.push_back(std::move(items));
+      }
+      if (k >= lines.size()) {
+        *error = At(line, "text without its line \"end\"");
+        return false;
+      }
+      n = k;
+      if (!finish(int(k) + 1)) return false;
+    } else {
+      *error = At(line, "unknown setting '" + trimmed + "'");
+      return false;
+    }
+  }
+  if (open) {
+    if (current.rows.empty() && current.width == 0 && current.number == 0) return true;
+    *error = At(current.line, "screen without its text");
+    return false;
+  }
+  if (screens->empty()) {
+    *error = "no screen in the source";
+    return false;
+  }
+  return true;
+}
+
+std::vector<uint8_t> Pack_Screen(const Help_Screen_Source& s) {
+  // The stream of items: the rows, each filled out to the width.
+  std::vector<int> items;
+  for (const std::vector<int>& row : s.rows) {
+    int cells = 0;
+    for (int v : row) {
+      items.push_back(v);
+      if (v >= 0) ++cells;
+    }
+    for (; cells < s.width; ++cells) items.push_back(' ');
+  }
+  std::vector<uint8_t> out{uint8_t(s.colour)};
+  for (size_t i = 0; i < items.size();) {
+    int v = items[i];
+    if (v < 0) {
+      out.push_back(0);
+      out.push_back(uint8_t(-1 - v));
+      ++i;
+      continue;
+    }
+    size_t run = 1;
+    while (i + run < items.size() && items[i + run] == v && run < 255) ++run;
+    if (run >= 4 || v == 0 || v == 255) {
+      out.push_back(255);
+      out.push_back(uint8_t(run));
+      out.push_back(uint8_t(v));
+    } else {
+      out.insert(out.end(), run, uint8_t(v));
+    }
+    i += run;
+  }
+  return out;
+}
+
+bool Build_Help_File(const std::vector<Help_Screen_Source>& screens, std::vector<uint8_t>* file, std::string* error) {
+  file->clear();
+  if (screens.empty()) {
+    *error = "no screen";
+    return false;
+  }
+  int highest = 0;
+  for (const Help_Screen_Source& s : screens) highest = std::max(highest, s.number);
+  size_t index_records = size_t(highest + 7) / 8;
+  std::vector<const Help_Screen_Source*> order;
+  for (const Help_Screen_Source& s : screens) order.push_back(&s);
+  std::sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->number < b->number; });
+  file->assign(index_records * ui::kHelpRecord, 0);
+  for (const Help_Screen_Source* s : order) {
+    std::string which = "screen " + std::to_string(s->number) + ": ";
+    size_t record = file->size() / ui::kHelpRecord;
+    if (record > 0xFFFF) {
+      *error = which + "the file is too large for its 16-bit record numbers";
+      return false;
+    }
+    std::vector<uint8_t> packed = Pack_Screen(*s);
+    size_t rows = s->rows.size();
+    size_t image = 2 * size_t(s->width) * rows;
+    if (image > 0xFFFF) {
+      *error = which + "the image (" + std::to_string(image) + " bytes) is larger than 65535 bytes";
+      return false;
+    }
+    if (packed.size() > 0xFFFF) {
+      *error = which + "the packed screen is larger than 65535 bytes";
+      return false;
+    }
+    size_t slot = size_t(s->number - 1);
+    (*file)[slot * 2] = uint8_t(record & 0xFF);
+    (*file)[slot * 2 + 1] = uint8_t(record >> 8);
+    ui::Screen_Header h;
+    h.records = uint16_t((packed.size() + ui::kHelpRecord - 1) / ui::kHelpRecord);
+    h.scrolling_rows = uint8_t(rows - size_t(s->above) - size_t(s->below));
+    h.width = uint8_t(s->width);
+    h.visible_rows = uint8_t(s->visible);
+    h.rows_above = uint8_t(s->above);
+    h.rows_below = uint8_t(s->below);
+    h.clear_colour = uint8_t(s->clear_colour < 0 ? 0 : s->clear_colour);
+    h.clear_first = s->clear_colour < 0 ? 0 : 1;
+    h.packed_length = uint16_t(packed.size());
+    h.image_size = uint16_t(image);
+    h.shadow = s->shadow;
+    h.hints = s->hints;
+    uint8_t header[ui::kHelpRecord];
+    ui::Encode_Screen_Header(h, header);
+    file->insert(file->end(), header, header + ui::kHelpRecord);
+    packed.resize(size_t(h.records) * ui::kHelpRecord, 0);
+    file->insert(file->end(), packed.begin(), packed.end());
+  }
+  return true;
+}
+
+int Pack_Help_Main(const std::vector<std::string>& args, std::string* out, std::string* err) {
+  if (args.size() != 2) {
+    *err = "usage: pack_help SOURCE OUTPUT.PCS\n";
+    return 2;
+  }
+  std::ifstream in(args[0], std::ios::binary);
+  if (!in) {
+    *err = "pack_help: cannot read " + args[0] + ": " + std::strerror(errno) + "\n";
+    return 1;
+  }
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<Help_Screen_Source> screens;
+  std::vector<uint8_t> file;
+  std::string error;
+  if (!Parse_Help_Source(text, &screens, &error) || !Build_Help_File(screens, &file, &error)) {
+    *err = "pack_help: " + args[0] + ": " + error + "\n";
+    return 1;
+  }
+  std::string temp = args[1] + ".tmp";
+  {
+    std::ofstream o(temp, std::ios::binary | std::ios::trunc);
+    o.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    o.close();
+    if (!o) {
+      std::remove(temp.c_str());
+      *err = "pack_help: cannot write " + args[1] + "\n";
+      return 1;
+    }
+  }
+  if (std::rename(temp.c_str(), args[1].c_str()) != 0) {
+    std::remove(temp.c_str());
+    *err = "pack_help: cannot write " + args[1] + ": " + std::strerror(errno) + "\n";
+    return 1;
+  }
+  *out = "pack_help: " + std::to_string(screens.size()) + " screen" + (screens.size() == 1 ? "" : "s") + " into " +
+         args[1] + " (" + std::to_string(file.size()) + " bytes)\n";
+  return 0;
+}
+
+}  // namespace helptool

@@ -1,0 +1,15 @@
+// pack_help SOURCE OUTPUT.PCS: packs the help screens of a text source into a help-screen file.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "helptool/help_pack.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string out, err;
+  int code = helptool::Pack_Help_Main(args, &out, &err);
+  std::fputs(out.c_str(), stdout);
+  std::fputs(err.c_str(), stderr);
+  return code;
+}

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "main/plgrun.h"
+#include "platform/headless.h"
+#include "platform/video.h"
+#include "ui/bar_menu.h"
+#include "ui/keyboard.h"
+#include "ui/messages.h"
+#include "ui/status_lines.h"
+
+using platform::Attr_At;
+using platform::Screen_Text;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs each test in a fresh current directory on the headless backend.
+class MainMenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_dir = fs::current_path();
+    char tmpl[] = "/tmp/plg_main_XXXXXX";
+    dir = mkdtemp(tmpl);
+    fs::current_path(dir);
+    head = &platform::Use_Headless();
+    ui::Start_Screen();
+    ui::Start_Bar_Menus();
+    ui::Start_Messages();
+    ui::Keyboard() = ui::Keyboard_State{};
+    plgrun::Program() = plgrun::Program_Settings{};
+  }
+  void TearDown() override {
+    fs::current_path(old_dir);
+    fs::remove_all(dir);
+  }
+  void Write(const std::string& name, const std::string& bytes) {
+    fs::create_directories((fs::path(dir) / name).parent_path());
+    std::ofstream(fs::path(dir) / name, std::ios::binary) << bytes;
+  }
+  void Start() {
+    plgrun::Start_Units();
+    plgrun::Read_Configuration();
+  }
+  // Draws the main menu and leaves it standing (the keys run out).
+  void Draw_Menu() { EXPECT_THROW(plgrun::Main_Menu(1), platform::Keys_Exhausted); }
+
+  fs::path old_dir, dir;
+  platform::Headless_Backend* head = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MainMenuTest, ConfigurationLines) {
+  struct Case {
+    const char* what;
+    const char* plg_def;  // nullptr: no file
+    const char* course_file;
+    const char* data_path;
+    bool advanced, long_form;
+  } cases[] = {
+      {"no PLG.DEF", nullptr, "COURSE.DAT", "", false, false},
+      {"advanced", "GOLF.DAT\r\nC:\\GOLF\\\r\nON\r\n\r\nFORM=LONGER\r\nC:\\DOC\\\r\n", "GOLF.DAT", "C:\\GOLF\\", true, true},
+      {"lower-case on is standard", "X.DAT\r\n\r\non\r\n", "X.DAT", "", false, false},
+      {"empty file", "", "", "", false, false},
+      {"long lines are cut", "ABCDEFGHIJKLMNOP\r\n12345678901234567890123456789\r\nONE\r\n", "ABCDEFGHIJKL",
+       "1234567890123456789012345", false, false},
+  };
+  for (const Case& c : cases) {
+    fs::remove(dir / "PLG.DEF");
+    if (c.plg_def) Write("PLG.DEF", c.plg_def);
+    plgrun::Program() = plgrun::Program_Settings{};
+    Start();
+    const plgrun::Program_Settings& p = plgrun::Program();
+    EXPECT_EQ(p.course_file, c.course_file) << c.what;
+    EXPECT_EQ(p.data_path_header, c.data_path) << c.what;
+    EXPECT_EQ(p.advanced, c.advanced) << c.what;
+    EXPECT_EQ(p.long_form, c.long_form) << c.what;
+    EXPECT_FALSE(p.debug);
+  }
+  Write("debug", "");
+  Start();
+  EXPECT_TRUE(plgrun::Program().debug);
+}
+
+TEST_F(MainMenuTest, HeaderWindowFitsThePathAndTheCourseFile) {
+  Start();
+  Draw_Menu();
+  // An empty data path: the window reaches as far as COURSE.DAT needs (column 32).
+  EXPECT_EQ(Screen_Text(4, 5, 31), "COURSE FILE \x10    COURSE.DAT");
+  EXPECT_EQ(platform::Char_At(3, 32), 0xBB);
+  Write("PLG.DEF", "A.DAT\r\n/srv/golf/data/\r\n");
+  ui::Start_Screen();
+  Start();
+  Draw_Menu();
+  EXPECT_EQ(Screen_Text(5, 22, 36), "/srv/golf/data/");
+  EXPECT_EQ(platform::Char_At(3, 40), 0xBB);  // 25 + 15
+}
+
+TEST_F(MainMenuTest, MenuFilesReplaceTheBuiltInEntries) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* row10;  // columns 17..62 of the first entry, or nullptr to skip
+    bool built_in;
+  } cases[] = {
+      {"a whole file", "Golf Rounds\r\nCourses\r\nTally\r\nUtilities\r\nDone\r\nGCTUD\r\n", nullptr, false},
+      {"empty: built in", "", nullptr, true},
+      {"blank lines only: built in", "  \r\n\r\n   \r\n", nullptr, true},
+      {"short: what it has", "Golf Rounds\r\n", nullptr, false},
+  };
+  for (const Case& c : cases) {
+    Write("MAIN_S.MNU", c.bytes);
+    ui::Start_Screen();
+    Start();
+    Draw_Menu();
+    bool shows_built_in = false;
+    for (int r = 9; r <= 15; ++r) shows_built_in |= Screen_Text(r).find("all Done, exit to DOS") != std::string::npos;
+    EXPECT_EQ(shows_built_in, c.built_in) << c.what;
+    if (!c.built_in) {
+      bool shows_file = false;
+      for (int r = 9; r <= 15; ++r) shows_file |= Screen_Text(r).find("Golf Rounds") != std::string::npos;
+      EXPECT_TRUE(shows_file) << c.what;
+    }
+  }
+}
+
+TEST_F(MainMenuTest, LoopEndsWithTheExitCodes) {
+  Start();
+  head->Type("s");
+  EXPECT_EQ(plgrun::Main_Loop(), 1);
+  EXPECT_EQ(ui::Window_Depth(), 0);
+  // Esc and entries that lead nowhere yet show the menu again; Done, then EXIT ends with 0.
+  head->Type("\x1b" "rcu" "d\r");
+  EXPECT_EQ(plgrun::Main_Loop(), 0);
+  EXPECT_TRUE(head->keys.empty());
+  EXPECT_EQ(ui::Window_Depth(), 0);
+  // RESUME, then Esc in the bar, INFO and a key, EXIT.
+  head->Type("d");
+  head->Press_Extended(platform::scan::Left);
+  head->Type("\r" "d\x1b");
+  head->Press_Extended(platform::scan::Right);
+  head->Type("\r \r");
+  EXPECT_EQ(plgrun::Main_Loop(), 0);
+  EXPECT_TRUE(head->keys.empty());
+}
+
+TEST_F(MainMenuTest, InstalledSubmenusAreCalled) {
+  Start();
+  std::vector<std::string> calls;
+  int utility_runs = 0;
+  plgrun::Program_Settings& p = plgrun::Program();
+  p.round_menu = [&](const std::string& course, bool advanced) { calls.push_back("rounds " + course); };
+  p.course_menu = [&](bool advanced) { calls.push_back("courses"); };
+  p.utility_menu = [&] {
+    calls.push_back("utilities");
+    return ++utility_runs == 3 ? 8 : 5;  // repeated until the exit entry
+  };
+  head->Type("rcus");
+  EXPECT_EQ(plgrun::Main_Loop(), 1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"rounds COURSE.DAT", "courses", "utilities", "utilities", "utilities"}));
+}

@@ -1,0 +1,215 @@
+// make_demo DIR: writes a demo data directory for the main program: a course file with a
+// few courses, a round file with a few rounds and a configuration file. Files that are
+// already there are left as they are, so that what was entered in the demo stays.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "data/course_file.h"
+#include "data/round_file.h"
+#include "platform/dos.h"
+#include "platform/errors.h"
+
+namespace {
+
+struct Demo_Course {
+  const char* name;
+  const char* comments;
+  int par[18];
+  int white[18];
+  double rating_blue, rating_white, rating_red;
+  int slope_blue, slope_white, slope_red;
+};
+
+const Demo_Course kCourses[] = {
+    {"Heron Creek Golf Club", "Tree-lined, water on 5, 12 and 17",
+     {4, 4, 3, 5, 4, 4, 3, 4, 5, 4, 3, 4, 5, 4, 4, 3, 4, 5},
+     {385, 402, 168, 512, 371, 420, 155, 398, 530, 410, 182, 366, 498, 405, 377, 145, 415, 520},
+     72.4, 70.9, 72.8, 131, 127, 129},
+    {"Maple Ridge Municipal", "Short and hilly; walking only before noon",
+     {4, 3, 4, 4, 5, 3, 4, 4, 4, 4, 4, 3, 5, 4, 3, 4, 4, 5},
+     {340, 150, 362, 318, 476, 132, 355, 341, 388, 352, 330, 161, 489, 344, 140, 366, 325, 470},
+     68.9, 67.5, 69.8, 119, 115, 117},
+    {"Sandpiper Links", "Open seaside course, windy afternoons",
+     {5, 4, 4, 3, 4, 4, 5, 3, 4, 4, 4, 3, 5, 4, 4, 3, 4, 5},
+     {505, 412, 388, 176, 402, 365, 548, 190, 421, 396, 418, 170, 512, 384, 401, 205, 395, 530},
+     74.1, 72.2, 73.5, 138, 133, 131},
+};
+
+struct Demo_Round {
+  int course;  // index into kCourses
+  const char* date;  // MMDDYY
+  uint16_t conditions, temperature, play_type;
+  int over[18];  // strokes over par per hole
+  int putts[18];
+  double cash, bets, hours;
+};
+
+const Demo_Round kRounds[] = {
+    {0, "041494", 1, 3, 1, {0, 1, 0, 1, 0, 2, 1, 0, 0, 1, 0, 1, 0, 0, 1, 1, 0, 1},
+     {2, 2, 2, 2, 2, 2, 3, 2, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2}, 32.0, -2.5, 4.25},
+    {1, "050194", 0, 2, 0, {0, 0, 1, 0, 1, 0, 0, 1, 0, 0, 2, 0, 0, 1, 0, 0, 1, 0},
+     {2, 2, 2, 1, 2, 2, 2, 2, 2, 2, 3, 2, 2, 2, 1, 2, 2, 2}, 18.5, 5.0, 3.75},
+    {2, "061194", 2, 1, 3, {1, 0, 1, 1, 2, 0, 1, 0, 1, 1, 0, 2, 1, 0, 1, 1, 0, 2},
+     {2, 2, 2, 2, 3, 2, 2, 2, 2, 2, 2, 3, 2, 2, 2, 2, 2, 2}, 45.0, -10.0, 4.5},
+    {0, "070294", 1, 2, 1, {0, 0, 0, 1, 0, 1, 0, 0, -1, 1, 0, 0, 0, 1, 0, 0, 1, 0},
+     {2, 2, 2, 2, 2, 2, 2, 2, 1, 2, 2, 1, 2, 2, 2, 2, 2, 2}, 32.0, 7.5, 4.0},
+};
+
+data::CourseRecord Make_Course(const Demo_Course& c) {
+  data::CourseRecord r;
+  r.Name = c.name;
+  r.Comments = c.comments;
+  for (int h = 1; h <= 18; ++h) {
+    int w = c.white[h - 1];
+    r.WhiteDistance[h] = uint16_t(w);
+    r.BlueDistance[h] = uint16_t(w + 15 + h % 3 * 5);
+    r.RedDistance[h] = uint16_t(w - 40 - h % 4 * 5);
+    r.MensPar[h] = uint16_t(c.par[h - 1]);
+    int ladies = c.par[h - 1];
+    if (ladies == 4 && w > 415) ladies = 5;
+    r.LadiesPar[h] = uint16_t(ladies);
+  }
+  r.Ratings[1] = data::SixByteReal::From_Double(c.rating_blue);
+  r.Ratings[2] = data::SixByteReal::From_Double(c.rating_white);
+  r.Ratings[3] = data::SixByteReal::From_Double(c.rating_red);
+  r.Slopes[1] = uint16_t(c.slope_blue);
+  r.Slopes[2] = uint16_t(c.slope_white);
+  r.Slopes[3] = uint16_t(c.slope_red);
+  return r;
+}
+
+// The hole-by-hole part of a round and its plain totals; the statistics that the main
+// program derives when it saves a round are left for it.
+data::RoundRecord Make_Round(const Demo_Round& d) {
+  const Demo_Course& c = kCourses[d.course];
+  data::RoundRecord r;
+  r.CourseName = c.name;
+  r.CourseFile = "COURSE.DAT";
+  r.DatePlayed = d.date;
+  r.HolesPlayed = 18;
+  r.PlayerName = "Demo Golfer";
+  r.Gender = 'M';
+  r.Tees = 'W';
+  r.Conditions = d.conditions;
+  r.Temperature = d.temperature;
+  r.PlayType = d.play_type;
+  int gross = 0, putts = 0, fairways = 0, greens = 0;
+  for (int h = 1; h <= 18; ++h) {
+    int par = c.par[h - 1];
+    int strokes = par + d.over[h - 1];
+    r.Gross[h] = uint8_t(strokes);
+    r.Putts[h] = uint8_t(d.putts[h - 1]);
+    bool green = strokes - d.putts[h - 1] <= par - 2;
+    bool fairway = par > 3 && (h + d.course) % 3 != 0;
+    r.Regulation[h] = green;
+    r.Fairway[h] = fairway;
+    gross += strokes;
+    putts += d.putts[h - 1];
+    fairways += fairway;
+    greens += green;
+  }
+  r.TotalGross = uint8_t(gross);
+  r.AdjustedScore = uint8_t(gross);
+  r.TotalPutts = uint8_t(putts);
+  r.TotalFairways = uint8_t(fairways);
+  r.TotalRegulations = uint8_t(greens);
+  r.CashSpent = data::SixByteReal::From_Double(d.cash);
+  r.BetsWonLost = data::SixByteReal::From_Double(d.bets);
+  r.HoursPlayed = data::SixByteReal::From_Double(d.hours);
+  r.CourseRating = data::SixByteReal::From_Double(c.rating_white);
+  r.Slope = uint8_t(c.slope_white);
+  return r;
+}
+
+std::string Viewer() {
+  std::string path = platform::dos::Get_Env("PATH");
+  size_t at = 0;
+  while (at <= path.size()) {
+    size_t end = path.find(':', at);
+    if (end == std::string::npos) end = path.size();
+    std::string dir = path.substr(at, end - at);
+    if (!dir.empty() && access((dir + "/less").c_str(), X_OK) == 0) return "less";
+    at = end + 1;
+  }
+  return "more";
+}
+
+bool Write_Config(const std::string& path) {
+  const std::vector<std::string> lines = {
+      "COURSE.DAT", "", "OFF", "DEMO.GLF", "FORM=SHORT", "", "27 15", "", "", Viewer(), "", "27 64",
+  };
+  std::FILE* f = std::fopen(path.c_str(), "wbx");
+  if (!f) return false;
+  bool ok = true;
+  for (const std::string& l : lines) ok = ok && std::fprintf(f, "%s\r\n", l.c_str()) >= 0;
+  return std::fclose(f) == 0 && ok;
+}
+
+int Make(const std::string& dir) {
+  if (mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) {
+    std::perror(dir.c_str());
+    return 1;
+  }
+  std::string base = dir;
+  if (base.back() != '/') base += '/';
+  // Every name is matched case-blind, as the programs open them.
+  std::string courses = base + "COURSE.DAT";
+  if (platform::dos::Exists(courses)) {
+    std::printf("%s is there already; left as it is\n", courses.c_str());
+  } else {
+    int n = 0;
+    for (const Demo_Course& c : kCourses) {
+      data::CourseRecord r = Make_Course(c);
+      if (!data::Write_Course(courses, ++n, r)) {
+        std::fprintf(stderr, "make_demo: could not write %s\n", courses.c_str());
+        return 1;
+      }
+    }
+    std::printf("wrote %s (%d courses)\n", courses.c_str(), n);
+  }
+  std::string rounds = base + "DEMO.GLF";
+  if (platform::dos::Exists(rounds)) {
+    std::printf("%s is there already; left as it is\n", rounds.c_str());
+  } else {
+    int n = 0;
+    for (const Demo_Round& d : kRounds) {
+      if (!data::Write_Round(rounds, ++n, Make_Round(d))) {
+        std::fprintf(stderr, "make_demo: could not write %s\n", rounds.c_str());
+        return 1;
+      }
+    }
+    std::printf("wrote %s (%d rounds)\n", rounds.c_str(), n);
+  }
+  std::string config = base + "PLG.DEF";
+  if (platform::dos::Exists(config)) {
+    std::printf("%s is there already; left as it is\n", config.c_str());
+  } else if (!Write_Config(config)) {
+    std::perror(config.c_str());
+    return 1;
+  } else {
+    std::printf("wrote %s\n", config.c_str());
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2 || argv[1][0] == '\0') {
+    std::fprintf(stderr, "usage: make_demo DIR\n");
+    return 2;
+  }
+  try {
+    return Make(argv[1]);
+  } catch (const platform::Run_Time_Error& e) {
+    std::fprintf(stderr, "make_demo: %s\n", e.what());
+    return 1;
+  }
+}
