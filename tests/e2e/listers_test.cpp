@@ -487,9 +487,8 @@ TEST_F(Listers, CourseFileWithAPartialRecordEndsWithTheRunTimeError) {
 }
 
 // ============================== on a terminal ==============================
-// Held (DISABLED_) until the terminal backend is in main.
 
-TEST_F(Listers, DISABLED_HelpWindowStaysOnTheTerminalAfterTheProgramEnds) {
+TEST_F(Listers, HelpWindowStaysOnTheTerminalAfterTheProgramEnds) {
   harness::Session s(In_Terminal("roundlst", {"VOSS"}));
   ASSERT_TRUE(s.Wait_Exit());
   EXPECT_EQ(s.Exit_Code(), 0);
@@ -510,7 +509,7 @@ TEST_F(Listers, ListingOnATerminalNeedsNoFullScreen) {
   EXPECT_EQ(s.Transcript().find("\x1b[2J"), std::string::npos) << "the screen was cleared";
 }
 
-TEST_F(Listers, DISABLED_NotFoundTextWaitsForAKeyOnTheTerminal) {
+TEST_F(Listers, NotFoundTextWaitsForAKeyOnTheTerminal) {
   harness::Session s(In_Terminal("roundlst", {"NOPE", "/A"}));
   ASSERT_TRUE(s.Wait_For_Text("ROUNDLST ERROR:  NOPE.GLF not found"));
   ASSERT_TRUE(s.Wait_Idle());
@@ -520,7 +519,7 @@ TEST_F(Listers, DISABLED_NotFoundTextWaitsForAKeyOnTheTerminal) {
   EXPECT_EQ(s.Exit_Code(), 0);
 }
 
-TEST_F(Listers, DISABLED_FormatErrorWindowOnTheTerminalWhileTheListingGoesToAFile) {
+TEST_F(Listers, FormatErrorWindowOnTheTerminalWhileTheListingGoesToAFile) {
   Put("BAD.GLF", Round_File({Round(1)}) + "xyz");
   harness::Options o = In_Terminal("roundlst", {"BAD", "/A"});
   o.stdout_path = (dir / "listing").string();
