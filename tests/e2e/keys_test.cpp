@@ -51,6 +51,8 @@ class Probe {
     S().Send(e.bytes);
     auto r = S().Wait_For_Text_At(3, 1, want);
     if (!r) return r;
+    // The rest of the row may still be on its way.
+    if (!(r = S().Wait_Idle())) return r;
     std::string row = S().Row_Text(3);
     auto field = [&](const std::string& name) { return row.substr(row.find(name) + name.size(), 3); };
     if (e.ch >= 0 && field(" ch=") != Three(e.ch)) return S().Failure("key character " + Three(e.ch) + " wanted");
@@ -201,8 +203,8 @@ TEST(Keys, F1ShowsTheHelpScreenAndEscReturnsToTheProbe) {
   Probe p({"help=" + dir + "/PROBE.PCS"});
   ASSERT_TRUE(p.Ready());
   p.S().Send(keys::F(1));
-  ASSERT_TRUE(p.S().Wait_For_Text_At(12, 26, "\xBA PROBE HELP"));
-  EXPECT_EQ(p.S().Attr(12, 28), 30);
+  ASSERT_TRUE(p.S().Wait_For_Text_At(13, 26, "\xBA PROBE HELP"));
+  EXPECT_EQ(p.S().Attr(13, 28), 30);
   EXPECT_TRUE(p.S().Wait_Idle());
   EXPECT_FALSE(p.S().Has_Text("#0001"));
   p.S().Send(keys::Esc);
@@ -213,7 +215,7 @@ TEST(Keys, F1ShowsTheHelpScreenAndEscReturnsToTheProbe) {
   ASSERT_TRUE(p.S().Wait_For_Text("PROBE HELP"));
   p.S().Send(keys::F(1));
   ASSERT_TRUE(p.S().Wait_For_Text_At(3, 1, "#0002 cmd=00"));
-  EXPECT_FALSE(p.S().Has_Text("PROBE HELP"));
+  EXPECT_TRUE(p.S().Wait_Until_Gone("PROBE HELP"));
   EXPECT_TRUE(p.End());
   std::filesystem::remove_all(dir);
 }
