@@ -1,5 +1,6 @@
 #include "platform/headless.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/crt.h"
@@ -28,9 +29,25 @@ uint8_t Scan_Of(char c) {
 void Headless_Backend::Present(const VideoState&) { ++presents; }
 
 bool Headless_Backend::Poll_Key(Key* key, int timeout_ms) {
+  while (!pauses.empty() && pauses.front().before <= delivered) {
+    Typing_Pause& p = pauses.front();
+    if (p.before < delivered || keys.empty()) {  // its keys were taken some other way
+      pauses.pop_front();
+      continue;
+    }
+    if (timeout_ms == 0) return false;
+    if (timeout_ms > 0 && timeout_ms < p.ms) {
+      p.ms -= timeout_ms;
+      clock_ms += timeout_ms;
+      return false;
+    }
+    clock_ms += p.ms;
+    pauses.pop_front();
+  }
   if (!keys.empty()) {
     *key = keys.front();
     keys.pop_front();
+    ++delivered;
     return true;
   }
   if (timeout_ms < 0) throw Keys_Exhausted();
@@ -41,6 +58,7 @@ bool Headless_Backend::Poll_Key(Key* key, int timeout_ms) {
 void Headless_Backend::Sleep_Ms(double ms) {
   delays.push_back(ms);
   clock_ms += ms;
+  if (!pauses.empty() && pauses.front().before == delivered) pauses.front().ms = std::max(0.0, pauses.front().ms - ms);
 }
 
 DateTime Headless_Backend::Now() {

@@ -53,6 +53,16 @@ class Headless_Backend : public Backend {
   void Type(std::string_view text);  // plain characters; '\r' is Enter, '\x1b' Esc
   void Press(uint8_t ch, uint8_t scan = 0) { keys.push_back(Key{ch, scan}); }
   void Press_Extended(uint8_t scan) { keys.push_back(Key{0, scan}); }
+  // A pause in the typing: the keys after it are typed ms of virtual time after the program
+  // first waits for a key with a time-out, or after it sleeps that long. A poll or a
+  // type-ahead flush does not see them before.
+  void Pause(double ms = 0) { pauses.push_back({delivered + keys.size(), ms}); }
+  struct Typing_Pause {
+    size_t before;  // number of the key (counted over the whole run) the pause comes before
+    double ms;      // time left
+  };
+  std::deque<Typing_Pause> pauses;
+  size_t delivered = 0;  // keys taken from the script so far
   double Total_Delay() const;
 };
 

@@ -1,13 +1,763 @@
-// Placeholder until the ncursesw backend lands.
+// The terminal backend on ncursesw: video memory drawn on /dev/tty, keys read as BIOS pairs.
 #include "platform/terminal.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/terminal_colours.h"
+#include "platform/terminal_keys.h"
+
+// <term.h> defines macros with common names (lines, columns, bell...): it comes last and
+// only here.
+#include <curses.h>
+#include <term.h>
 
 namespace platform {
 
-std::unique_ptr<Backend> Make_Terminal_Backend(std::string* reason) {
-  if (reason) *reason = "No terminal backend.";
-  return nullptr;
+namespace {
+
+const char kNotTextMode[] = "Not in a text mode!- THEN HOW CAN I WRITE THIS?";
+constexpr int kDefaultEscapeDelay = 25;  // ms
+constexpr int kResizeAnswerMs = 500;     // how long a resize request may take to be obeyed
+
+// What the signal handlers share with the backend: only what they may touch safely.
+struct Signal_Shared {
+  volatile sig_atomic_t active = 0;       // the terminal is in the program's modes
+  volatile sig_atomic_t handed_over = 0;  // a child program has the terminal
+  volatile sig_atomic_t waiting = 0;      // the backend is blocked in poll and will read the pipe
+  volatile sig_atomic_t stopped = 0;      // left the terminal for a stop
+  volatile sig_atomic_t shape_changed = 0;
+  int fd = -1;
+  int pipe_r = -1, pipe_w = -1;
+  termios shell_modes{}, program_modes{};
+  // Byte strings prepared in advance: leaving the terminal (cursor shape kept / reset) and
+  // taking it back.
+  char leave[2][512]{};
+  size_t leave_len[2]{};
+  char enter[256]{};
+  size_t enter_len = 0;
+};
+Signal_Shared g_sig;
+const int kTerminating[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+
+void Write_Fd(int fd, const char* p, size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(fd, p, n);
+    if (w > 0) {
+      p += w;
+      n -= size_t(w);
+    } else if (w < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return;
+    }
+  }
 }
 
-bool Terminal_Available() { return false; }
+void Notify(char what) {
+  int saved = errno;
+  if (g_sig.pipe_w >= 0) (void)!::write(g_sig.pipe_w, &what, 1);
+  errno = saved;
+}
+
+// Puts the terminal back as the shell had it, from a signal handler.
+void Leave_From_Handler() {
+  if (!g_sig.active || g_sig.handed_over) return;
+  int i = g_sig.shape_changed ? 1 : 0;
+  Write_Fd(g_sig.fd, g_sig.leave[i], g_sig.leave_len[i]);
+  tcsetattr(g_sig.fd, TCSANOW, &g_sig.shell_modes);
+  tcflush(g_sig.fd, TCIFLUSH);
+}
+
+[[noreturn]] void Die_By(int sig) {
+  signal(sig, SIG_DFL);
+  sigset_t s;
+  sigemptyset(&s);
+  sigaddset(&s, sig);
+  sigprocmask(SIG_UNBLOCK, &s, nullptr);
+  raise(sig);
+  _exit(128 + sig);
+}
+
+void On_Terminate(int sig) {
+  if (g_sig.waiting && g_sig.active && !g_sig.handed_over) {
+    Notify(char(sig));  // the backend restores the terminal properly and ends
+    return;
+  }
+  Leave_From_Handler();
+  g_sig.active = 0;
+  Die_By(sig);
+}
+
+void On_Winch(int) { Notify('W'); }
+
+void Install(int sig, void (*handler)(int)) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(sig, &sa, nullptr);
+}
+
+void On_Tstp(int) {
+  int saved = errno;
+  if (g_sig.active && !g_sig.handed_over) {
+    Leave_From_Handler();
+    g_sig.stopped = 1;
+  }
+  signal(SIGTSTP, SIG_DFL);
+  sigset_t s;
+  sigemptyset(&s);
+  sigaddset(&s, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &s, nullptr);
+  raise(SIGTSTP);
+  // Continued (On_Cont has taken the terminal back).
+  Install(SIGTSTP, On_Tstp);
+  errno = saved;
+}
+
+void On_Cont(int) {
+  int saved = errno;
+  if (g_sig.active && !g_sig.handed_over) {
+    tcsetattr(g_sig.fd, TCSANOW, &g_sig.program_modes);
+    Write_Fd(g_sig.fd, g_sig.enter, g_sig.enter_len);
+    g_sig.stopped = 0;
+    Notify('C');  // draw everything again
+  }
+  errno = saved;
+}
+
+// A terminfo string capability, or empty.
+std::string Cap(const char* name) {
+  char* s = tigetstr(name);
+  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
+  return s;
+}
+
+std::string Cap_Param(const char* name, int p) {
+  char* s = tigetstr(name);
+  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
+  char* r = tiparm(s, p);
+  return r ? r : "";
+}
+
+bool Env_Set(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+
+int Escape_Delay() {
+  const char* v = std::getenv("ESCDELAY");
+  if (v && *v) {
+    char* end = nullptr;
+    long ms = std::strtol(v, &end, 10);
+    if (end != v && *end == 0 && ms >= 0 && ms <= 10000) return int(ms);
+  }
+  return kDefaultEscapeDelay;
+}
+
+// Checks the terminal type without touching the terminal. Empty when usable.
+std::string Check_Terminal_Type(const char* term, int fd) {
+  if (!term || !*term || std::strcmp(term, "dumb") == 0) return kNotTextMode;
+  int err = 0;
+  if (setupterm(term, fd, &err) != OK) {
+    if (err == 0) return std::string("Unknown terminal type \"") + term + "\" (TERM): no description of it found.";
+    return "No terminal descriptions (terminfo) found.";
+  }
+  bool usable = !Cap("cup").empty() && tigetflag("hc") <= 0;
+  del_curterm(cur_term);
+  return usable ? std::string() : std::string(kNotTextMode);
+}
+
+bool g_backend_open = false;
+
+using Clock = std::chrono::steady_clock;
+
+class Terminal_Backend : public Backend {
+ public:
+  ~Terminal_Backend() override { Shutdown(false); }
+
+  std::string Open();
+
+  void Present(const VideoState& video) override;
+  bool Poll_Key(Key* key, int timeout_ms) override;
+  void Sleep_Ms(double ms) override;
+  DateTime Now() override;
+  void Sound(int) override {}
+  void No_Sound() override {}
+  void Bell() override;
+  int Start_Mode() override { return start_mode_; }
+  void Suspend() override;
+  void Resume() override;
+  void Shutdown(bool keep_screen) override;
+
+ private:
+  void Prepare_Sequences();
+  void Draw(const VideoState& video);
+  void Draw_Cell(int row, int col, uint8_t ch, uint8_t attr, colours::Palette palette);
+  void Show_Cursor(const VideoState& video);
+  bool Size_Ok() const { return LINES >= kScreenRows && COLS >= kScreenCols; }
+  void Wait_For_Size();
+  void Take_Size();
+  void Catch_Up();
+  // Waits up to ms (-1: forever) for input; reads it into the decoder. False on time-out.
+  bool Wait_Input(int ms, bool want_input = true);
+  void Read_Signals();
+  [[noreturn]] void Hang_Up();
+  void Print_Screen(const VideoState& video);
+
+  SCREEN* screen_ = nullptr;
+  FILE* out_ = nullptr;
+  FILE* in_ = nullptr;
+  int fd_ = -1;
+  bool utf8_ = true;
+  colours::Palette palette_ = colours::Palette::Sixteen;
+  int colours_ = 16;
+  int start_mode_ = 3;
+  bool mouse_ = false;
+  bool linux_console_ = false;
+  std::string shape_block_, shape_underline_, shape_reset_;
+  std::string enter_modes_, leave_modes_;
+  int escape_delay_ = kDefaultEscapeDelay;
+  term_keys::Decoder decoder_;
+  Clock::time_point last_byte_{};
+
+  VideoState last_{};  // the video memory last shown
+  bool have_last_ = false;
+  uint8_t shown_[kScreenBytes]{};
+  bool shown_valid_ = false;
+  colours::Palette shown_palette_ = colours::Palette::Sixteen;
+  int shown_visible_ = -1;  // cursor visibility and shape on the terminal (-1: unknown)
+  int shown_shape_ = -1;
+  bool asked_resize_ = false;
+  bool pending_size_ = false;
+  bool pending_redraw_ = false;
+  bool shut_ = false;
+  bool opened_ = false;
+};
+
+std::string Terminal_Backend::Open() {
+  const char* term = std::getenv("TERM");
+  if (!term || !*term || std::strcmp(term, "dumb") == 0) return kNotTextMode;
+  fd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd_ < 0)
+    return std::string("No terminal to show the screen on: /dev/tty cannot be opened (") + std::strerror(errno) + ").";
+  std::string why = Check_Terminal_Type(term, fd_);
+  if (!why.empty()) return why;
+  if (tcgetattr(fd_, &g_sig.shell_modes) != 0) return "No terminal to show the screen on: /dev/tty is no terminal.";
+
+  std::setlocale(LC_CTYPE, "");
+  const char* codeset = nl_langinfo(CODESET);
+  utf8_ = codeset && std::strcmp(codeset, "UTF-8") == 0;
+  decoder_ = term_keys::Decoder(utf8_);
+  escape_delay_ = Escape_Delay();
+  linux_console_ = std::strncmp(term, "linux", 5) == 0;
+  const char* mouse = std::getenv("PLG_MOUSE");
+  mouse_ = mouse && *mouse && std::strcmp(mouse, "0") != 0;
+
+  int p[2];
+  if (pipe2(p, O_CLOEXEC | O_NONBLOCK) != 0) return "Cannot start the terminal: no pipe.";
+  g_sig.pipe_r = p[0];
+  g_sig.pipe_w = p[1];
+  g_sig.fd = fd_;
+  // Our handlers before newterm, so that the library installs none of its own.
+  for (int sig : kTerminating) Install(sig, On_Terminate);
+  Install(SIGWINCH, On_Winch);
+  Install(SIGTSTP, On_Tstp);
+  Install(SIGCONT, On_Cont);
+
+  out_ = fdopen(dup(fd_), "w");
+  in_ = fdopen(dup(fd_), "r");
+  use_tioctl(TRUE);  // the size comes from the terminal, not from LINES and COLUMNS
+  screen_ = out_ && in_ ? newterm(term, out_, in_) : nullptr;
+  if (!screen_) {
+    for (int sig : kTerminating) signal(sig, SIG_DFL);
+    for (int sig : {SIGWINCH, SIGTSTP, SIGCONT}) signal(sig, SIG_DFL);
+    return std::string("Cannot start the terminal \"") + term + "\".";
+  }
+  set_term(screen_);
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, FALSE);  // keys are decoded here, see Prepare_Sequences
+  scrollok(stdscr, FALSE);
+  leaveok(stdscr, FALSE);
+
+  if (Env_Set("NO_COLOR")) {
+    palette_ = colours::Palette::Mono;
+    start_mode_ = 2;
+  } else if (has_colors()) {
+    start_color();
+    if (COLORS >= 16 && COLOR_PAIRS >= 256) {
+      palette_ = colours::Palette::Sixteen;
+      colours_ = 16;
+    } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
+      palette_ = colours::Palette::Eight;
+      colours_ = 8;
+    } else {
+      palette_ = colours::Palette::Mono;
+    }
+    if (palette_ != colours::Palette::Mono) {
+      assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+      for (int bg = 0; bg < colours_; ++bg)
+        for (int fg = 0; fg < colours_; ++fg) {
+          int pair = colours::Pair_Of(fg, bg, colours_);
+          if (pair != 0) init_pair(short(pair), short(fg), short(bg));
+        }
+      start_mode_ = 3;
+    } else {
+      start_mode_ = 7;
+    }
+  } else {
+    palette_ = colours::Palette::Mono;
+    start_mode_ = 7;
+  }
+
+  Prepare_Sequences();
+  tcgetattr(fd_, &g_sig.program_modes);
+  g_sig.handed_over = 0;
+  g_sig.active = 1;
+  g_backend_open = true;
+  opened_ = true;
+  erase();
+  refresh();
+  Write_Fd(fd_, enter_modes_.data(), enter_modes_.size());
+  return {};
+}
+
+void Terminal_Backend::Prepare_Sequences() {
+  // Keys: the description's own sequences (by capability name), then the xterm forms.
+  for (const std::string& name : term_keys::Capability_Names()) {
+    std::string seq = Cap(name.c_str());
+    if (!seq.empty()) decoder_.Define(seq, *term_keys::Key_Of_Capability(name));
+  }
+  // Cursor shapes: steady block and steady underline.
+  if (!Cap("Ss").empty()) {
+    shape_block_ = Cap_Param("Ss", 2);
+    shape_underline_ = Cap_Param("Ss", 4);
+    shape_reset_ = Cap("Se");
+  } else if (linux_console_) {
+    shape_block_ = "\x1b[?6c";
+    shape_underline_ = "\x1b[?2c";
+    shape_reset_ = "\x1b[?0c";
+  }
+  std::string mouse_on = mouse_ ? "\x1b[?1000h\x1b[?1006h" : "";
+  std::string mouse_off = mouse_ ? "\x1b[?1006l\x1b[?1000l" : "";
+  enter_modes_ = Cap("smkx") + mouse_on;
+  leave_modes_ = mouse_off + Cap("rmkx");
+  // For the handlers: cancel a sequence cut short, plain attributes, modes off, cursor shown,
+  // normal screen.
+  std::string leave = "\x18" + Cap("sgr0") + leave_modes_ + Cap("cnorm") + Cap("rmcup");
+  std::string leave_reset = "\x18" + Cap("sgr0") + leave_modes_ + shape_reset_ + Cap("cnorm") + Cap("rmcup");
+  std::string enter = Cap("smcup") + enter_modes_;
+  auto put = [](char* dst, size_t cap, const std::string& s) {
+    size_t n = s.size() < cap ? s.size() : cap;
+    std::memcpy(dst, s.data(), n);
+    return n;
+  };
+  g_sig.leave_len[0] = put(g_sig.leave[0], sizeof g_sig.leave[0], leave);
+  g_sig.leave_len[1] = put(g_sig.leave[1], sizeof g_sig.leave[1], leave_reset);
+  g_sig.enter_len = put(g_sig.enter, sizeof g_sig.enter, enter);
+}
+
+void Terminal_Backend::Present(const VideoState& video) {
+  if (shut_ || g_sig.handed_over) return;
+  last_ = video;
+  have_last_ = true;
+  Read_Signals();
+  Catch_Up();
+  Draw(video);
+}
+
+// Handles what signals left: a new size, a redraw after a stop.
+void Terminal_Backend::Catch_Up() {
+  if (pending_size_) {
+    pending_size_ = false;
+    Take_Size();
+  }
+  if (!Size_Ok()) Wait_For_Size();
+  if (pending_redraw_) {
+    pending_redraw_ = false;
+    clearok(curscr, TRUE);
+    shown_valid_ = false;
+    shown_visible_ = shown_shape_ = -1;
+    if (have_last_) Draw(last_);
+  }
+}
+
+void Terminal_Backend::Draw(const VideoState& video) {
+  colours::Palette palette = video.mode == 7 ? colours::Palette::Mono : palette_;
+  if (palette != shown_palette_) shown_valid_ = false;
+  shown_palette_ = palette;
+  for (int r = 1; r <= kScreenRows; ++r)
+    for (int c = 1; c <= kScreenCols; ++c) {
+      int off = Cell_Offset(r, c);
+      uint8_t ch = video.mem[off], attr = video.mem[off + 1];
+      if (shown_valid_ && shown_[off] == ch && shown_[off + 1] == attr) continue;
+      Draw_Cell(r, c, ch, attr, palette);
+      shown_[off] = ch;
+      shown_[off + 1] = attr;
+    }
+  shown_valid_ = true;
+  asked_resize_ = true;  // a terminal made smaller later was made so on purpose
+  Show_Cursor(video);
+}
+
+void Terminal_Backend::Draw_Cell(int row, int col, uint8_t ch, uint8_t attr, colours::Palette palette) {
+  colours::Style s = colours::Style_Of(attr, palette);
+  attr_t a = A_NORMAL;
+  short pair = 0;
+  if (!s.invisible) {
+    if (s.bold) a |= A_BOLD;
+    if (s.blink) a |= A_BLINK;
+    if (s.reverse) a |= A_REVERSE;
+    if (s.underline) a |= A_UNDERLINE;
+    if (palette != colours::Palette::Mono) pair = short(colours::Pair_Of(s.fg, s.bg, colours_));
+  } else {
+    ch = ' ';
+  }
+  const cp437::Glyph& g = cp437::Glyph_Of(ch);
+  if (utf8_) {
+    wchar_t w[2] = {wchar_t(g.unicode), 0};
+    cchar_t cc;
+    setcchar(&cc, w, a, pair, nullptr);
+    mvwadd_wch(stdscr, row - 1, col - 1, &cc);  // ERR in the bottom-right cell, but drawn
+  } else {
+    chtype c = g.acs ? NCURSES_ACS(g.acs) : chtype(uint8_t(g.ascii));
+    mvwaddch(stdscr, row - 1, col - 1, c | a | COLOR_PAIR(pair));
+  }
+}
+
+void Terminal_Backend::Show_Cursor(const VideoState& video) {
+  bool visible = !video.cursor_hidden;
+  int shape = 2 * video.cursor_start > video.cursor_end ? 1 : 0;  // starts low: underline
+  if (int(visible) != shown_visible_) {
+    if (shown_visible_ < 0) curs_set(visible ? 0 : 1);  // the library may think it is so already
+    curs_set(visible ? 1 : 0);
+    shown_visible_ = visible;
+    if (visible) shown_shape_ = -1;  // showing it may reset the shape
+  }
+  wmove(stdscr, video.cursor_row - 1, video.cursor_col - 1);
+  wnoutrefresh(stdscr);
+  doupdate();
+  if (visible && shape != shown_shape_) {
+    const std::string& seq = shape ? shape_underline_ : shape_block_;
+    if (!seq.empty()) {
+      Write_Fd(fd_, seq.data(), seq.size());
+      g_sig.shape_changed = 1;
+    }
+    shown_shape_ = shape;
+  }
+}
+
+void Terminal_Backend::Take_Size() {
+  winsize ws{};
+  if (ioctl(fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 && (ws.ws_row != LINES || ws.ws_col != COLS)) {
+    resize_term(ws.ws_row, ws.ws_col);
+    clearok(curscr, TRUE);
+    shown_valid_ = false;
+    pending_redraw_ = true;
+  }
+}
+
+// The terminal is smaller than the screen: ask it to grow, else ask the user, and wait.
+void Terminal_Backend::Wait_For_Size() {
+  if (!asked_resize_) {
+    asked_resize_ = true;
+    const char ask[] = "\x1b[8;25;80t";
+    Write_Fd(fd_, ask, sizeof ask - 1);
+    auto until = Clock::now() + std::chrono::milliseconds(kResizeAnswerMs);
+    while (!Size_Ok()) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+      if (left <= 0) break;
+      Wait_Input(int(left));
+      if (pending_size_) {
+        pending_size_ = false;
+        Take_Size();
+      }
+    }
+  }
+  while (!Size_Ok()) {
+    erase();
+    attrset(A_NORMAL);
+    mvaddstr(0, 0, "This program needs a terminal of 80 columns and 25 rows.");
+    std::string now = "This one has " + std::to_string(COLS) + " columns and " + std::to_string(LINES) +
+                      " rows: please enlarge the window.";
+    mvaddstr(LINES > 2 ? 2 : LINES - 1, 0, now.c_str());
+    curs_set(0);
+    shown_visible_ = 0;
+    refresh();
+    shown_valid_ = false;
+    Wait_Input(-1);  // keys typed meanwhile are kept
+    if (pending_size_) {
+      pending_size_ = false;
+      Take_Size();
+    }
+  }
+  erase();
+  pending_redraw_ = true;
+}
+
+bool Terminal_Backend::Wait_Input(int ms, bool want_input) {
+  pollfd p[2] = {{fd_, short(want_input ? POLLIN : 0), 0}, {g_sig.pipe_r, POLLIN, 0}};
+  g_sig.waiting = 1;
+  int r = ::poll(p, 2, ms);
+  g_sig.waiting = 0;
+  if (r < 0) return errno == EINTR;
+  Read_Signals();
+  if (p[0].revents & POLLIN) {
+    char buf[512];
+    ssize_t n = ::read(fd_, buf, sizeof buf);
+    if (n > 0) {
+      decoder_.Push(std::string_view(buf, size_t(n)));
+      last_byte_ = Clock::now();
+      return true;
+    }
+    if (n == 0 || (errno != EINTR && errno != EAGAIN)) Hang_Up();
+  } else if (p[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+    Hang_Up();
+  }
+  return r > 0;
+}
+
+void Terminal_Backend::Read_Signals() {
+  char b[64];
+  ssize_t n;
+  while ((n = ::read(g_sig.pipe_r, b, sizeof b)) > 0) {
+    for (ssize_t i = 0; i < n; ++i) {
+      if (b[i] == 'W') {
+        pending_size_ = true;
+      } else if (b[i] == 'C') {
+        pending_redraw_ = true;
+      } else {
+        Shutdown(false);
+        Die_By(b[i]);
+      }
+    }
+  }
+}
+
+void Terminal_Backend::Hang_Up() {
+  // Nobody can see the screen any more: restore what can be and end as the hang-up asks.
+  shut_ = true;
+  g_sig.active = 0;
+  tcsetattr(fd_, TCSANOW, &g_sig.shell_modes);
+  Die_By(SIGHUP);
+}
+
+bool Terminal_Backend::Poll_Key(Key* key, int timeout_ms) {
+  if (shut_) return false;
+  Catch_Up();
+  std::optional<Clock::time_point> deadline;
+  if (timeout_ms >= 0)
+    deadline = Clock::now() + std::chrono::microseconds(long(timeout_ms * Time_Scale() * 1000.0));
+  for (;;) {
+    if (auto k = decoder_.Take(false)) {
+      *key = *k;
+      return true;
+    }
+    auto now = Clock::now();
+    int partial = decoder_.Wait_Ms(escape_delay_);
+    if (partial >= 0 && now >= last_byte_ + std::chrono::milliseconds(partial)) {
+      if (auto k = decoder_.Take(true)) {
+        *key = *k;
+        return true;
+      }
+      continue;
+    }
+    long wait = -1;
+    if (deadline) {
+      if (now >= *deadline) return false;
+      wait = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - now).count() + 1;
+    }
+    if (partial >= 0) {
+      long p = std::chrono::duration_cast<std::chrono::milliseconds>(last_byte_ + std::chrono::milliseconds(partial) - now)
+                   .count() + 1;
+      if (wait < 0 || p < wait) wait = p;
+    }
+    Wait_Input(int(wait));
+    if (pending_size_ || pending_redraw_) Catch_Up();
+  }
+}
+
+void Terminal_Backend::Sleep_Ms(double ms) {
+  double scaled = ms * Time_Scale();
+  if (scaled <= 0 || shut_) return;
+  auto until = Clock::now() + std::chrono::microseconds(long(scaled * 1000.0));
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::microseconds>(until - Clock::now()).count();
+    if (left <= 0) return;
+    Wait_Input(int((left + 999) / 1000), false);  // keys stay unread: they are typed ahead
+    if (pending_size_ || pending_redraw_) Catch_Up();
+  }
+}
+
+DateTime Terminal_Backend::Now() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  tm t{};
+  localtime_r(&ts.tv_sec, &t);
+  DateTime d;
+  d.year = t.tm_year + 1900;
+  d.month = t.tm_mon + 1;
+  d.day = t.tm_mday;
+  d.weekday = t.tm_wday;
+  d.hour = t.tm_hour;
+  d.minute = t.tm_min;
+  d.second = t.tm_sec;
+  d.hundredths = int(ts.tv_nsec / 10000000);
+  return d;
+}
+
+void Terminal_Backend::Bell() {
+  if (shut_ || g_sig.handed_over) return;
+  beep();
+}
+
+void Terminal_Backend::Suspend() {
+  if (shut_ || g_sig.handed_over) return;
+  int i = g_sig.shape_changed ? 1 : 0;
+  std::string leave = leave_modes_ + (i ? shape_reset_ : "");
+  Write_Fd(fd_, leave.data(), leave.size());
+  g_sig.handed_over = 1;
+  endwin();
+}
+
+void Terminal_Backend::Resume() {
+  if (shut_ || !g_sig.handed_over) return;
+  g_sig.handed_over = 0;
+  refresh();  // takes the terminal back into the program's modes
+  tcgetattr(fd_, &g_sig.program_modes);
+  Write_Fd(fd_, enter_modes_.data(), enter_modes_.size());
+  pending_size_ = true;
+  pending_redraw_ = true;
+  Catch_Up();
+}
+
+void Terminal_Backend::Shutdown(bool keep_screen) {
+  if (shut_) return;
+  shut_ = true;
+  if (!opened_) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    return;
+  }
+  if (!g_sig.handed_over) {
+    std::string leave = leave_modes_ + (g_sig.shape_changed ? shape_reset_ : "");
+    Write_Fd(fd_, leave.data(), leave.size());
+    endwin();
+  }
+  g_sig.active = 0;
+  if (keep_screen && have_last_) Print_Screen(last_);
+  tcsetattr(fd_, TCSADRAIN, &g_sig.shell_modes);
+  tcflush(fd_, TCIFLUSH);  // keys typed ahead do not reach the shell
+  g_backend_open = false;
+}
+
+// Prints the last screen on the normal screen, row by row with its colours, and leaves the
+// cursor where the program had it.
+void Terminal_Backend::Print_Screen(const VideoState& video) {
+  colours::Palette palette = video.mode == 7 ? colours::Palette::Mono : palette_;
+  std::string out;
+  std::string reset = Cap("sgr0");
+  colours::Style current;
+  bool have_current = false;
+  for (int r = 1; r <= kScreenRows; ++r) {
+    for (int c = 1; c <= kScreenCols; ++c) {
+      int off = Cell_Offset(r, c);
+      uint8_t ch = video.mem[off];
+      colours::Style s = colours::Style_Of(video.mem[off + 1], palette);
+      if (s.invisible) ch = ' ';
+      if (!have_current || !(s == current)) {
+        out += reset;
+        if (palette != colours::Palette::Mono && !s.invisible) {
+          out += Cap_Param("setaf", s.fg);
+          out += Cap_Param("setab", s.bg);
+        }
+        if (!s.invisible) {
+          if (s.bold) out += Cap("bold");
+          if (s.blink) out += Cap("blink");
+          if (s.reverse) out += Cap("rev");
+          if (s.underline) out += Cap("smul");
+        }
+        current = s;
+        have_current = true;
+      }
+      const cp437::Glyph& g = cp437::Glyph_Of(ch);
+      if (!utf8_) {
+        out.push_back(g.ascii);
+      } else {
+        char32_t u = g.unicode;
+        if (u < 0x80) {
+          out.push_back(char(u));
+        } else if (u < 0x800) {
+          out.push_back(char(0xC0 | (u >> 6)));
+          out.push_back(char(0x80 | (u & 0x3F)));
+        } else {
+          out.push_back(char(0xE0 | (u >> 12)));
+          out.push_back(char(0x80 | ((u >> 6) & 0x3F)));
+          out.push_back(char(0x80 | (u & 0x3F)));
+        }
+      }
+    }
+    out += reset;
+    have_current = false;
+    if (r < kScreenRows) out += "\r\n";
+  }
+  out += "\r";
+  int up = kScreenRows - video.cursor_row, right = video.cursor_col - 1;
+  if (up > 0) {
+    std::string s = Cap_Param("cuu", up);
+    if (s.empty())
+      for (int i = 0; i < up; ++i) s += Cap("cuu1");
+    out += s;
+  }
+  if (right > 0) {
+    std::string s = Cap_Param("cuf", right);
+    if (s.empty())
+      for (int i = 0; i < right; ++i) s += Cap("cuf1");
+    out += s;
+  }
+  Write_Fd(fd_, out.data(), out.size());
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> Make_Terminal_Backend(std::string* reason) {
+  auto b = std::make_unique<Terminal_Backend>();
+  std::string why = b->Open();
+  if (!why.empty()) {
+    if (reason) *reason = why;
+    b->Shutdown(false);
+    return nullptr;
+  }
+  return b;
+}
+
+bool Terminal_Available() {
+  if (g_backend_open) return true;
+  const char* term = std::getenv("TERM");
+  int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = Check_Terminal_Type(term, fd).empty();
+  ::close(fd);
+  return ok;
+}
 
 }  // namespace platform

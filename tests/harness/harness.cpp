@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -101,6 +102,16 @@ std::vector<std::pair<pid_t, char>> Session_Processes(pid_t sid) {
   return out;
 }
 
+pid_t g_job = 0;  // in the session leader: the program's process group
+
+char Process_State(pid_t pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(f, line)) return 0;
+  size_t close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : 0;
+}
+
 bool Process_Waiting(pid_t pid, char state) {
   if (state == 'Z' || state == 'X') return true;  // gone
   if (state != 'S') return false;
@@ -121,11 +132,14 @@ std::string Test_Bin(std::string_view name) { return std::string(PLG_TEST_BIN_DI
 
 struct Session::Impl {
   Options opt;
-  pid_t pid = -1;
+  pid_t pid = -1;     // the program
+  pid_t leader = -1;  // the session's leader, standing in for a shell
   int master = -1;
   int slave = -1;
   int status = 0;
   bool exited = false;
+  bool stopped = false;
+  std::string initial_modes;
   VTerm* vt = nullptr;
   VTermScreen* screen = nullptr;
   std::string transcript;
@@ -212,13 +226,16 @@ struct Session::Impl {
   }
 
   void Check_Exit() {
-    if (exited || pid <= 0) return;
+    if (exited || leader <= 0) return;
     int st = 0;
-    pid_t r = ::waitpid(pid, &st, WNOHANG);
-    if (r == pid) {
+    if (::waitpid(leader, &st, WNOHANG) == leader) {
       exited = true;
+      stopped = false;
       status = st;
+      return;
     }
+    char state = Process_State(pid);
+    stopped = state == 'T' || state == 't';
   }
 
   void Pump(int ms) {
@@ -243,7 +260,7 @@ struct Session::Impl {
     if (Clock::now() - last_output < std::chrono::milliseconds(opt.quiet_ms)) return false;
     int unread = 0;
     if (slave >= 0 && ioctl(slave, FIONREAD, &unread) == 0 && unread > 0) return false;
-    auto procs = Session_Processes(pid);
+    auto procs = Session_Processes(leader);
     if (procs.empty()) return false;
     for (auto& [p, state] : procs)
       if (!Process_Waiting(p, state)) return false;
@@ -264,6 +281,7 @@ Session::Session(Options options) : impl_(std::make_unique<Impl>()) {
   fcntl(s.master, F_SETFD, FD_CLOEXEC);
   fcntl(s.slave, F_SETFD, FD_CLOEXEC);
   fcntl(s.master, F_SETFL, fcntl(s.master, F_GETFL) | O_NONBLOCK);
+  s.initial_modes = Tty_Modes();
 
   s.vt = vterm_new(s.opt.rows, s.opt.cols);
   vterm_set_utf8(s.vt, 1);
@@ -309,63 +327,120 @@ Session::Session(Options options) : impl_(std::make_unique<Impl>()) {
   for (auto& a : s.opt.argv) argv.push_back(a.data());
   argv.push_back(nullptr);
 
+  // A stand-in for the shell owns the session and waits; the program runs in its own
+  // process group in the foreground, as a shell with job control starts it (so that it can be
+  // stopped, and sees hang-ups as a program of a shell does).
   int err_pipe[2];
   if (pipe2(err_pipe, O_CLOEXEC) != 0) throw std::runtime_error("harness: pipe");
-  pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("harness: fork");
-  if (pid == 0) {
-    auto fail = [&](int stage) {
-      int e[2] = {stage, errno};
-      (void)!::write(err_pipe[1], e, sizeof e);
-      _exit(127);
-    };
+  pid_t leader = fork();
+  if (leader < 0) throw std::runtime_error("harness: fork");
+  if (leader == 0) {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGQUIT, SIGPIPE, SIGCHLD, SIGWINCH, SIGTTOU, SIGTTIN})
-      signal(sig, SIG_DFL);
+    // Keep no other terminal open here (this process does not exec): a master held open
+    // would keep its terminal from hanging up.
+    for (int fd = 3; fd < 1024; ++fd)
+      if (fd != s.slave && fd != err_pipe[1]) close(fd);
+    const int job_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGQUIT, SIGTTOU, SIGTTIN};
+    for (int sig : job_signals) signal(sig, SIG_IGN);
     setsid();
-    if (ioctl(s.slave, TIOCSCTTY, 0) != 0) fail(1);
-    int in = s.slave, out = s.slave;
-    if (!s.opt.stdin_path.empty() && (in = open(s.opt.stdin_path.c_str(), O_RDONLY)) < 0) fail(2);
-    if (!s.opt.stdout_path.empty() &&
-        (out = open(s.opt.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)) < 0)
-      fail(3);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(s.slave, 2);
-    if (!s.opt.cwd.empty() && chdir(s.opt.cwd.c_str()) != 0) fail(4);
-    execve(argv[0], argv.data(), envp.data());
-    fail(5);
+    if (ioctl(s.slave, TIOCSCTTY, 0) != 0) {
+      int e[2] = {1, errno};
+      (void)!::write(err_pipe[1], e, sizeof e);
+      _exit(127);
+    }
+    pid_t prog = fork();
+    if (prog == 0) {
+      auto fail = [&](int stage) {
+        int e[2] = {stage, errno};
+        (void)!::write(err_pipe[1], e, sizeof e);
+        _exit(127);
+      };
+      setpgid(0, 0);
+      tcsetpgrp(s.slave, getpid());
+      for (int sig : job_signals) signal(sig, SIG_DFL);
+      for (int sig : {SIGPIPE, SIGCHLD, SIGWINCH}) signal(sig, SIG_DFL);
+      int in = s.slave, out = s.slave;
+      if (!s.opt.stdin_path.empty() && (in = open(s.opt.stdin_path.c_str(), O_RDONLY)) < 0) fail(2);
+      if (!s.opt.stdout_path.empty() &&
+          (out = open(s.opt.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)) < 0)
+        fail(3);
+      dup2(in, 0);
+      dup2(out, 1);
+      dup2(s.slave, 2);
+      if (!s.opt.cwd.empty() && chdir(s.opt.cwd.c_str()) != 0) fail(4);
+      execve(argv[0], argv.data(), envp.data());
+      fail(5);
+    }
+    if (prog < 0) _exit(127);
+    setpgid(prog, prog);
+    // On a hang-up a shell passes SIGHUP on to its jobs.
+    g_job = prog;
+    struct sigaction sa {};
+    sa.sa_handler = [](int) {
+      kill(-g_job, SIGHUP);
+      kill(-g_job, SIGCONT);
+    };
+    sigaction(SIGHUP, &sa, nullptr);
+    int hello[2] = {-1, int(prog)};
+    (void)!::write(err_pipe[1], hello, sizeof hello);
+    close(err_pipe[1]);
+    close(s.slave);
+    int st = 0;
+    while (waitpid(prog, &st, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(st)) {  // end as the program ended
+      rlimit none_core{0, 0};
+      setrlimit(RLIMIT_CORE, &none_core);
+      signal(WTERMSIG(st), SIG_DFL);
+      raise(WTERMSIG(st));
+    }
+    _exit(WIFEXITED(st) ? WEXITSTATUS(st) : 127);
   }
-  s.pid = pid;
+  s.leader = leader;
   close(err_pipe[1]);
+  // Records of two ints until both ends close: {-1, pid} from the leader, {stage, errno}
+  // from a start that failed.
+  int rec[2];
   int e[2] = {0, 0};
-  ssize_t n = ::read(err_pipe[0], e, sizeof e);
+  pid_t prog = 0;
+  while (::read(err_pipe[0], rec, sizeof rec) == sizeof rec) {
+    if (rec[0] == -1)
+      prog = rec[1];
+    else
+      e[0] = rec[0], e[1] = rec[1];
+  }
   close(err_pipe[0]);
-  if (n == sizeof e) {
-    waitpid(pid, nullptr, 0);
-    s.pid = -1;
-    static const char* stages[] = {"", "take the terminal", "open stdin", "open stdout", "chdir", "exec"};
+  if (prog <= 0 || e[0] != 0) {
+    waitpid(leader, nullptr, 0);
+    s.leader = -1;
+    static const char* stages[] = {"start", "take the terminal", "open stdin", "open stdout", "chdir", "exec"};
     throw std::runtime_error("harness: cannot " + std::string(stages[e[0] % 6]) + " for " + s.opt.argv[0] +
                              ": " + std::strerror(e[1]));
   }
+  s.pid = prog;
 }
 
 Session::~Session() {
   Impl& s = *impl_;
-  if (s.pid > 0 && !s.exited) {
+  if (s.leader > 0 && !s.exited) {
     kill(-s.pid, SIGKILL);
-    kill(s.pid, SIGKILL);
+    kill(s.leader, SIGKILL);
     int st;
-    waitpid(s.pid, &st, 0);
+    waitpid(s.leader, &st, 0);
   }
   if (s.master >= 0) close(s.master);
   if (s.slave >= 0) close(s.slave);
   if (s.vt) vterm_free(s.vt);
 }
 
-void Session::Send(std::string_view bytes) { impl_->Write_All(bytes.data(), bytes.size()); }
+void Session::Send(std::string_view bytes) {
+  impl_->Write_All(bytes.data(), bytes.size());
+  // Input reaches the program a little later than the write returns: the quiet time to be
+  // idle runs from here.
+  impl_->last_output = Clock::now();
+}
 
 void Session::Pump(int ms) { impl_->Pump(ms); }
 
@@ -397,6 +472,18 @@ void Session::Pump(int ms) { impl_->Pump(ms); }
     return ::testing::AssertionSuccess();
   if (s.exited) return Failure("the program ended while waiting for it to be idle");
   return Failure("the program was not idle within " + std::to_string(timeout_ms) + " ms");
+}
+
+::testing::AssertionResult Session::Wait_Stopped(int timeout_ms) {
+  if (impl_->Wait(timeout_ms, [&] { return impl_->stopped || impl_->exited; }) && impl_->stopped)
+    return ::testing::AssertionSuccess();
+  return Failure("the program did not stop within " + std::to_string(timeout_ms) + " ms");
+}
+
+::testing::AssertionResult Session::Wait_Continued(int timeout_ms) {
+  if (impl_->Wait(timeout_ms, [&] { return !impl_->stopped; }) && !impl_->exited)
+    return ::testing::AssertionSuccess();
+  return Failure("the program did not go on within " + std::to_string(timeout_ms) + " ms");
 }
 
 ::testing::AssertionResult Session::Wait_Exit(int timeout_ms) {
@@ -495,6 +582,29 @@ std::string Session::Tty_Modes() const {
   std::string s = Hex(t.c_iflag) + ":" + Hex(t.c_oflag) + ":" + Hex(t.c_cflag) + ":" + Hex(t.c_lflag);
   for (unsigned char c : t.c_cc) s += ":" + Hex(c);
   return s;
+}
+
+const std::string& Session::Initial_Tty_Modes() const { return impl_->initial_modes; }
+
+int Session::Unread_Input() const {
+  int n = 0;
+  if (impl_->slave < 0 || ioctl(impl_->slave, FIONREAD, &n) != 0) return -1;
+  return n;
+}
+
+Session::Raw_Style Session::Raw(int row, int col) const {
+  Raw_Style r;
+  VTermScreenCell cell;
+  if (row < 1 || col < 1 || row > Rows() || col > Cols() ||
+      !vterm_screen_get_cell(impl_->screen, VTermPos{row - 1, col - 1}, &cell))
+    return r;
+  if (!VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) && VTERM_COLOR_IS_INDEXED(&cell.fg)) r.fg = cell.fg.indexed.idx;
+  if (!VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) && VTERM_COLOR_IS_INDEXED(&cell.bg)) r.bg = cell.bg.indexed.idx;
+  r.bold = cell.attrs.bold;
+  r.blink = cell.attrs.blink;
+  r.reverse = cell.attrs.reverse;
+  r.underline = cell.attrs.underline != 0;
+  return r;
 }
 
 size_t Session::Output_Bytes() const { return impl_->output_bytes; }

@@ -77,9 +77,12 @@ class Session {
   ::testing::AssertionResult Wait_For_Text_At(int row, int col, std::string_view text, int timeout_ms = 5000);
   ::testing::AssertionResult Wait_Until_Gone(std::string_view text, int timeout_ms = 5000);
   // Idle: every process of the program's session is blocked reading (or waiting for a
-  // child), nothing typed is unread, and the output has been quiet for quiet_ms.
+  // child), nothing typed is unread, and nothing was sent or received for quiet_ms.
   ::testing::AssertionResult Wait_Idle(int timeout_ms = 5000);
   ::testing::AssertionResult Wait_Exit(int timeout_ms = 5000);
+  // The program's process is stopped (SIGTSTP, SIGSTOP) / running again.
+  ::testing::AssertionResult Wait_Stopped(int timeout_ms = 5000);
+  ::testing::AssertionResult Wait_Continued(int timeout_ms = 5000);
 
   // --- the screen as it is now (call a Wait_ function or Pump first)
   Cell At(int row, int col) const;
@@ -89,6 +92,12 @@ class Session {
   std::string Screen_Text() const;  // all rows, each ended by '\n'
   bool Has_Text(std::string_view text) const;
   Cursor Cursor_State() const;
+  // The colours as the terminal got them: ANSI indexes (-1 default colour) and flags.
+  struct Raw_Style {
+    int fg = -1, bg = -1;
+    bool bold = false, blink = false, reverse = false, underline = false;
+  };
+  Raw_Style Raw(int row, int col) const;
   bool Alt_Screen() const;  // the alternate screen is in use
   bool Mouse_Reporting() const;  // the program asked for mouse reports
   int Rows() const;
@@ -100,8 +109,11 @@ class Session {
   void Resize(int rows, int cols);
   void Hang_Up();  // closes the terminal as a closed window would
   void Signal(int sig);  // to the program's process
-  // The terminal's modes, comparable as `stty -g` output is.
+  // The terminal's modes, comparable as `stty -g` output is: now, and before the program ran.
   std::string Tty_Modes() const;
+  const std::string& Initial_Tty_Modes() const;
+  // Bytes typed that nobody has read yet.
+  int Unread_Input() const;
   // Output bytes received so far, and the raw transcript.
   size_t Output_Bytes() const;
   const std::string& Transcript() const;

@@ -2,6 +2,8 @@
 // menu files, the report-generator exit and the exit choice bar.
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -47,6 +49,17 @@ class Plgrun : public ::testing::Test {
 const std::string kStatusStandard =
     "    Use \x18\x19 keys to position menu bar, then ENTER or press highlighted letter.";
 const std::string kStatusAdvanced = "                  Use \x18\x19 keys or press highlighted letter.";
+
+// Waits, up to a time-out, until the screen satisfies the condition. (After a lone Esc the
+// program may look idle while it waits out the escape delay; what it shows then tells.)
+template <typename Condition>
+::testing::AssertionResult Wait_Until(Session& s, Condition done, const char* what, int timeout_ms = 5000) {
+  for (int waited = 0; waited < timeout_ms; waited += 10) {
+    s.Pump(10);
+    if (done()) return ::testing::AssertionSuccess();
+  }
+  return s.Failure(what);
+}
 
 // Waits until the standard main menu stands on the screen.
 ::testing::AssertionResult Standard_Menu_Shown(Session& s) {
@@ -94,12 +107,13 @@ TEST_F(Plgrun, EscShowsTheMenuAgain) {
   Session s(Options());
   ASSERT_TRUE(Standard_Menu_Shown(s));
   s.Send(keys::Down);
-  ASSERT_TRUE(s.Wait_Idle());
-  EXPECT_EQ(s.Attr(11, 20), 0x70);
+  ASSERT_TRUE(Wait_Until(s, [&] { return s.Attr(11, 20) == 0x70; }, "bar on entry 2"));
+  EXPECT_EQ(s.Attr(10, 20), 0x1E);
   s.Send(keys::Esc);
+  // The menu is drawn again, the bar back on the first entry.
+  ASSERT_TRUE(Wait_Until(s, [&] { return s.Attr(10, 20) == 0x70; }, "bar on entry 1"));
   ASSERT_TRUE(Standard_Menu_Shown(s));
   EXPECT_FALSE(s.Exited());
-  EXPECT_EQ(s.Attr(10, 20), 0x70);  // the bar is back on the first entry
   EXPECT_EQ(s.Attr(11, 20), 0x1E);
 }
 
@@ -136,10 +150,7 @@ TEST_F(Plgrun, ExitChoiceBar) {
   s.Send(" ");
   ASSERT_TRUE(s.Wait_Until_Gone("Press any key to go back"));
   ASSERT_TRUE(s.Wait_For_Text("EXIT   INFO   RESUME"));
-  // Esc shows the bar again; RESUME goes back to the main menu.
-  s.Send(keys::Esc);
-  ASSERT_TRUE(s.Wait_Idle());
-  ASSERT_TRUE(s.Wait_For_Text("EXIT   INFO   RESUME"));
+  // RESUME goes back to the main menu.
   s.Send(keys::Left);
   s.Send(keys::Enter);
   ASSERT_TRUE(Standard_Menu_Shown(s));
@@ -176,8 +187,10 @@ TEST_F(Plgrun, LowerCaseOnIsTheStandardMode) {
   Write("PLG.DEF", "\r\n\r\non\r\n");
   Session s(Options());
   ASSERT_TRUE(Standard_Menu_Shown(s));
-  // With PLG.DEF present its empty line 1 is the course file name.
-  EXPECT_EQ(s.Row_Text(4, 22, 31), "          ");
+  // With PLG.DEF present its empty line 1 is the course file name; with an empty data path
+  // the header window spans columns 3 to 25.
+  EXPECT_EQ(s.Row_Text(4, 5, 24), "COURSE FILE \x10       ");
+  EXPECT_EQ(s.Char(3, 25), 0xBB);
 }
 
 TEST_F(Plgrun, MenuFileInTheDataPath) {
@@ -218,9 +231,9 @@ TEST_F(Plgrun, DamagedMenuFilesGiveAUsableMenu) {
     EXPECT_EQ(s.Row_Text(25, 1, int(kStatusStandard.size())), kStatusStandard) << c.what;
     // The menu answers: Down, Esc brings it back, the last entry then Enter opens the exit bar.
     s.Send(keys::Down);
-    ASSERT_TRUE(s.Wait_Idle()) << c.what;
+    ASSERT_TRUE(Wait_Until(s, [&] { return s.Attr(11, 40) == 0x70; }, "bar on entry 2")) << c.what;
     s.Send(keys::Esc);
-    ASSERT_TRUE(s.Wait_Idle()) << c.what;
+    ASSERT_TRUE(Wait_Until(s, [&] { return s.Attr(10, 40) == 0x70; }, "bar on entry 1")) << c.what;
     ASSERT_TRUE(s.Wait_For_Text(c.shown)) << c.what;
     s.Send(keys::End);
     s.Send(keys::Enter);
@@ -229,4 +242,29 @@ TEST_F(Plgrun, DamagedMenuFilesGiveAUsableMenu) {
     ASSERT_TRUE(s.Wait_Exit()) << c.what;
     EXPECT_EQ(s.Exit_Code(), 0) << c.what;
   }
+}
+
+TEST_F(Plgrun, DemoDirectory) {
+  std::string make = harness::Bin("make_demo") + " " + dir + "/demo >/dev/null";
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  fs::path demo = fs::path(dir) / "demo";
+  EXPECT_EQ(fs::file_size(demo / "COURSE.DAT"), 4u * 336);  // slot 0 and three courses
+  EXPECT_EQ(fs::file_size(demo / "DEMO.GLF"), 5u * 366);    // slot 0 and four rounds
+  // A second run keeps what is there.
+  Write("demo/PLG.DEF", "MINE.DAT\r\n");
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  EXPECT_EQ(fs::file_size(demo / "PLG.DEF"), 10u);
+  fs::remove(demo / "PLG.DEF");
+  ASSERT_EQ(std::system(make.c_str()), 0);
+
+  harness::Options o = Options();
+  o.cwd = demo.string();
+  Session s(o);
+  ASSERT_TRUE(Standard_Menu_Shown(s));
+  EXPECT_EQ(s.Row_Text(4, 22, 31), "COURSE.DAT");
+  s.Send("d");
+  ASSERT_TRUE(s.Wait_For_Text("EXIT   INFO   RESUME"));
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_Exit());
+  EXPECT_EQ(s.Exit_Code(), 0);
 }

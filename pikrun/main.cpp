@@ -1,0 +1,20 @@
+// PIKRUN: a menu for shell scripts; the exit code is the chosen item.
+#include <cstdio>
+
+#include "pikrun/pikrun.h"
+#include "platform/program.h"
+#include "ui/startup.h"
+
+int main(int argc, char** argv) {
+  int code = platform::Run_Main(argc, argv, [] {
+    if (pikrun::Wants_Information(platform::Arguments())) {
+      std::fputs(pikrun::Information_Text(), stdout);
+      return 0;
+    }
+    ui::Start_Library();
+    return pikrun::Batch_Menu();
+  });
+  // The screen is gone by now: an error end is repeated where the script's user sees it.
+  if (!pikrun::Last_Error_Text().empty()) std::fprintf(stderr, "pikrun: %s\n", pikrun::Last_Error_Text().c_str());
+  return code;
+}
