@@ -415,10 +415,10 @@ TEST(TerminalStart, NoTextModeEndsWithItsMessage) {
   EXPECT_TRUE(s.Has_Text("Unknown terminal type \"no-such-terminal\"")) << s.Describe();
 }
 
-TEST(TerminalStart, NoTerminalAtAll) {
-  // Without a controlling terminal /dev/tty cannot be opened.
+// Runs the probe without a controlling terminal; returns its output and exit status.
+std::string Run_Without_Terminal(const char* mode, int* status) {
   int out[2];
-  ASSERT_EQ(pipe(out), 0);
+  if (pipe(out) != 0) return {};
   pid_t pid = fork();
   if (pid == 0) {
     setsid();
@@ -428,7 +428,7 @@ TEST(TerminalStart, NoTerminalAtAll) {
     dup2(out[1], 2);
     close(out[0]);
     std::string bin = harness::Test_Bin("term_probe");
-    execl(bin.c_str(), bin.c_str(), "keys", nullptr);
+    execl(bin.c_str(), bin.c_str(), mode, nullptr);
     _exit(127);
   }
   close(out[1]);
@@ -437,11 +437,30 @@ TEST(TerminalStart, NoTerminalAtAll) {
   ssize_t n;
   while ((n = read(out[0], buf, sizeof buf)) > 0) text.append(buf, size_t(n));
   close(out[0]);
+  waitpid(pid, status, 0);
+  return text;
+}
+
+TEST(TerminalStart, NoTerminalAtAll) {
   int st = 0;
-  waitpid(pid, &st, 0);
+  std::string text = Run_Without_Terminal("keys", &st);
   ASSERT_TRUE(WIFEXITED(st));
   EXPECT_EQ(WEXITSTATUS(st), 1);
   EXPECT_NE(text.find("/dev/tty cannot be opened"), std::string::npos) << text;
+  EXPECT_EQ(Run_Without_Terminal("available", &st), "AVAILABLE 0\n");
+}
+
+TEST(TerminalStart, TerminalAvailableAnswersWithoutTouchingIt) {
+  struct Case {
+    const char* term;
+    const char* answer;
+  } cases[] = {{"xterm-256color", "AVAILABLE 1"}, {"dumb", "AVAILABLE 0"}, {"no-such-terminal", "AVAILABLE 0"}};
+  for (const Case& c : cases) {
+    Session s(Probe("available", c.term));
+    ASSERT_TRUE(s.Wait_Exit());
+    EXPECT_TRUE(s.Has_Text(c.answer)) << c.term;
+    EXPECT_EQ(s.Transcript().find("\x1b"), std::string::npos) << c.term;
+  }
 }
 
 }  // namespace

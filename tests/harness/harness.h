@@ -8,6 +8,10 @@
 //   ASSERT_TRUE(s.Wait_Exit());
 //   EXPECT_EQ(s.Exit_Code(), 2);
 //
+// The program runs as a job of a stand-in for the shell: in its own process group in the
+// foreground of the terminal, so that stopping it works and a hang-up reaches it as SIGHUP.
+// Pid() is the program's own process.
+//
 // Screen positions are 1-based (row 1..25, column 1..80). Cells read back as the program
 // wrote them: a code-page-437 byte and a PC attribute (low nibble foreground, high nibble
 // background; bit 7 blink). The Wait_ functions return an AssertionResult that, on failure,
