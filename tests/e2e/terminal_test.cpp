@@ -85,7 +85,9 @@ TEST(TerminalKeys, EveryDescriptionGivesTheSamePairs) {
 }
 
 TEST(TerminalKeys, EscapeAltAndSlowSequences) {
-  Session s(Probe("keys"));
+  Options o = Probe("keys");
+  o.quiet_ms = 40;  // idle soon after the escape delay, well within the wait for a sequence's rest
+  Session s(o);
   ASSERT_TRUE(s.Wait_For_Text("READY"));
   int count = 0;
   EXPECT_TRUE(Key_Gives(s, keys::Esc, "27,1", count));  // alone: Esc once the escape delay has passed
