@@ -567,6 +567,7 @@ bool Terminal_Backend::Poll_Key(Key* key, int timeout_ms) {
   std::optional<Clock::time_point> deadline;
   if (timeout_ms >= 0)
     deadline = Clock::now() + std::chrono::microseconds(long(timeout_ms * Time_Scale() * 1000.0));
+  bool looked = false;  // the terminal was read at least once in this call
   for (;;) {
     if (auto k = decoder_.Take(false)) {
       *key = *k;
@@ -582,8 +583,13 @@ bool Terminal_Backend::Poll_Key(Key* key, int timeout_ms) {
       continue;
     }
     long wait = -1;
+    if (deadline && now >= *deadline) {
+      if (looked) return false;
+      looked = true;
+      Wait_Input(0);
+      continue;
+    }
     if (deadline) {
-      if (now >= *deadline) return false;
       wait = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - now).count() + 1;
     }
     if (partial >= 0) {
@@ -592,6 +598,7 @@ bool Terminal_Backend::Poll_Key(Key* key, int timeout_ms) {
       if (wait < 0 || p < wait) wait = p;
     }
     Wait_Input(int(wait));
+    looked = true;
     if (pending_size_ || pending_redraw_) Catch_Up();
   }
 }

@@ -359,6 +359,13 @@ TEST_F(Listers, FailedWriteOfTheListingIsARunTimeError) {
   Result r = Run("roundlst", {"VOSS", "/A"}, "C.UTF-8", "/dev/full");
   EXPECT_EQ(r.code, 101);
   EXPECT_EQ(r.err, "Runtime error 101\n");
+  // The report file on a full disk.
+  fs::create_symlink("/dev/full", dir / "@");
+  Result report = Run("roundlst", {"VOSS", "/@"});
+  EXPECT_EQ(report.code, 101);
+  EXPECT_EQ(report.err, "Runtime error 101\n");
+  fs::remove(dir / "@");
+
   Result c = Run("courslst", {"COURSE", "/A"}, "C.UTF-8", "/dev/full");
   EXPECT_EQ(c.code, 0) << "no course file: nothing to write";
   Put("COURSE.DAT", Course_File({Course(1)}));
@@ -480,9 +487,8 @@ TEST_F(Listers, CourseFileWithAPartialRecordEndsWithTheRunTimeError) {
 }
 
 // ============================== on a terminal ==============================
-// Held (DISABLED_) until the terminal backend is in main.
 
-TEST_F(Listers, DISABLED_HelpWindowStaysOnTheTerminalAfterTheProgramEnds) {
+TEST_F(Listers, HelpWindowStaysOnTheTerminalAfterTheProgramEnds) {
   harness::Session s(In_Terminal("roundlst", {"VOSS"}));
   ASSERT_TRUE(s.Wait_Exit());
   EXPECT_EQ(s.Exit_Code(), 0);
@@ -493,7 +499,17 @@ TEST_F(Listers, DISABLED_HelpWindowStaysOnTheTerminalAfterTheProgramEnds) {
   EXPECT_TRUE(s.Has_Text("You would never do this \x10 ROUNDLST JOHN /A>JOHN.GLF"));
 }
 
-TEST_F(Listers, DISABLED_NotFoundTextWaitsForAKeyOnTheTerminal) {
+TEST_F(Listers, ListingOnATerminalNeedsNoFullScreen) {
+  Put("VOSS.GLF", Round_File({Round(1)}));
+  harness::Session s(In_Terminal("roundlst", {"VOSS", "/R1"}));
+  ASSERT_TRUE(s.Wait_Exit());
+  EXPECT_EQ(s.Exit_Code(), 0);
+  EXPECT_TRUE(s.Wait_For_Text("TOT. PAR 3 DISTANCE : 600"));
+  EXPECT_EQ(s.Transcript().find("\x1b[?1049h"), std::string::npos) << "the alternate screen was used";
+  EXPECT_EQ(s.Transcript().find("\x1b[2J"), std::string::npos) << "the screen was cleared";
+}
+
+TEST_F(Listers, NotFoundTextWaitsForAKeyOnTheTerminal) {
   harness::Session s(In_Terminal("roundlst", {"NOPE", "/A"}));
   ASSERT_TRUE(s.Wait_For_Text("ROUNDLST ERROR:  NOPE.GLF not found"));
   ASSERT_TRUE(s.Wait_Idle());
@@ -503,7 +519,7 @@ TEST_F(Listers, DISABLED_NotFoundTextWaitsForAKeyOnTheTerminal) {
   EXPECT_EQ(s.Exit_Code(), 0);
 }
 
-TEST_F(Listers, DISABLED_FormatErrorWindowOnTheTerminalWhileTheListingGoesToAFile) {
+TEST_F(Listers, FormatErrorWindowOnTheTerminalWhileTheListingGoesToAFile) {
   Put("BAD.GLF", Round_File({Round(1)}) + "xyz");
   harness::Options o = In_Terminal("roundlst", {"BAD", "/A"});
   o.stdout_path = (dir / "listing").string();

@@ -9,11 +9,19 @@
 //   keep    keeps its screen after the end (any key ends)
 //   busy    draws, then computes for ten seconds without looking at the terminal
 //   nap     draws "NAP", sleeps 400 ms without reading keys, and ends
-//   bar     a menu of 22 rows with a two-row bar: Up and Down move it, other keys show again
+//   bar [w] a menu of 22 rows with a two-row bar w columns wide (46 unless given) from column
+//           3: Up and Down move it, Esc ends, other keys show the screen again
 //   mode    the start mode
+//   avail   asks every 5 ms whether a key is there, shows "GOT ch,scan" for each; q ends
+//   child   on a key, leaves the terminal to "sh -c 'echo CHILD; read x'" and takes it back;
+//           "BACK" then, and the next key ends
 // Every mode but keys ends on any key it does not use, and shows "READY" in row 25 when set up.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -73,8 +81,9 @@ int Cursor_Mode() {
   }
 }
 
-int Bar() {
+int Bar(int width) {
   const int top = 2, rows = 22;
+  if (width < 1 || width > 74) width = 46;
   for (int r = 0; r < rows; ++r) {
     char line[81];
     std::snprintf(line, sizeof line, " Entry %-2d of the menu, with a text long enough to fill most of the row ", r + 1);
@@ -83,7 +92,7 @@ int Bar() {
   int at = 0;
   auto paint = [&](int row, uint8_t attr) {
     for (int i = 0; i < 2; ++i)
-      for (int c = 3; c <= 76; ++c) Put_Cell(top + row + i, c, Char_At(top + row + i, c), attr);
+      for (int c = 3; c < 3 + width; ++c) Put_Cell(top + row + i, c, Char_At(top + row + i, c), attr);
   };
   paint(at, 0x70);
   Ready();
@@ -108,7 +117,7 @@ int main(int argc, char** argv) {
     Set_Cursor_Lines(6, 7);
     if (mode == "keys") return Keys();
     if (mode == "cursor") return Cursor_Mode();
-    if (mode == "bar") return Bar();
+    if (mode == "bar") return Bar(Arguments().size() > 1 ? std::atoi(Arguments()[1].c_str()) : 46);
     if (mode == "attrs" || mode == "glyphs") Grid(mode == "attrs");
     if (mode == "corner") {
       Text(1, 1, "A");
@@ -121,6 +130,33 @@ int main(int argc, char** argv) {
     }
     if (mode == "mode") Text(1, 1, "MODE " + std::to_string(Current_Backend().Start_Mode()));
     if (mode != "corner") Ready();
+    if (mode == "avail") {
+      Ready();
+      for (;;) {
+        if (Key_Available()) {
+          Key k = Read_Key();
+          Text(1, 1, "GOT " + std::to_string(k.ch) + "," + std::to_string(k.scan) + "   ");
+          if (k.ch == 'q') return 0;
+        }
+        Delay(5);
+      }
+    }
+    if (mode == "child") {
+      Text(1, 1, "PARENT", 0x1E);
+      Ready();
+      Read_Key();
+      Backend& b = Current_Backend();
+      b.Suspend();
+      pid_t pid = fork();
+      if (pid == 0) {
+        execl("/bin/sh", "sh", "-c", "echo CHILD; read x", static_cast<char*>(nullptr));
+        _exit(127);
+      }
+      int st = 0;
+      waitpid(pid, &st, 0);
+      b.Resume();
+      Text(2, 1, "BACK");
+    }
     if (mode == "nap") {
       Text(1, 1, "NAP");
       Delay(400);

@@ -101,6 +101,17 @@ TEST(TerminalKeys, EscapeAltAndSlowSequences) {
   EXPECT_FALSE(s.Exited());
 }
 
+TEST(TerminalKeys, KeyAvailableSeesTypedKeys) {
+  Session s(Probe("avail"));
+  ASSERT_TRUE(s.Wait_For_Text("READY"));
+  s.Send("a");
+  ASSERT_TRUE(s.Wait_For_Text("GOT 97,30"));
+  s.Send(keys::F(2));
+  ASSERT_TRUE(s.Wait_For_Text("GOT 0,60"));
+  s.Send("q");
+  ASSERT_TRUE(s.Wait_Exit());
+}
+
 TEST(TerminalKeys, MouseButtonsBecomeToolkitCodes) {
   Options o = Probe("keys");
   o.env["PLG_MOUSE"] = "1";
@@ -327,6 +338,24 @@ TEST(TerminalExit, StopAndContinue) {
   EXPECT_TRUE(Key_Gives(s, "\x1b[A", "0,72", count));  // keys still decoded: the modes came back
   EXPECT_TRUE(s.Has_Text("  1:  97, 30"));            // and the screen was drawn again
   s.Send("\x1d");
+  ASSERT_TRUE(s.Wait_Exit());
+  EXPECT_EQ(s.Exit_Code(), 0);
+  Expect_Restored(s);
+}
+
+TEST(TerminalExit, ChildProgramGetsThePlainTerminal) {
+  Session s(Probe("child"));
+  ASSERT_TRUE(s.Wait_For_Text("READY"));
+  s.Send("x");
+  ASSERT_TRUE(s.Wait_For_Text("CHILD"));
+  ASSERT_TRUE(s.Wait_Idle());
+  Expect_Restored(s);
+  s.Send("\r");
+  ASSERT_TRUE(s.Wait_For_Text("BACK"));
+  EXPECT_TRUE(s.Alt_Screen());
+  EXPECT_EQ(s.At(1, 1), (harness::Cell{'P', 0x1E}));  // the screen drawn again
+  EXPECT_NE(s.Tty_Modes(), s.Initial_Tty_Modes());
+  s.Send("x");
   ASSERT_TRUE(s.Wait_Exit());
   EXPECT_EQ(s.Exit_Code(), 0);
   Expect_Restored(s);
