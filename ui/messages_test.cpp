@@ -728,6 +728,36 @@ TEST_F(HelpTest, NoHelpSourceGivesNothing) {
   EXPECT_FALSE(head->Saw("HELP"));
 }
 
+TEST_F(HelpTest, TheHelpMenuPicksATopicAndComesBackAfterF1) {
+  Help_Context& h = Screen().view.help;
+  static constexpr uint8_t no_form_help[1] = {0};
+  h.table = no_form_help, h.table_size = 1, h.field_index = 0;
+  h.has_help_menu = true;
+  h.help_menu = {{"Scoring", 3}, {"Putting", 2}};
+  head->Press_Extended(sc::F1);    // no form help: straight to the menu
+  head->Press_Extended(sc::Down);  // Putting
+  head->Press(13, 28);
+  head->Press_Extended(sc::F1);    // back to the menu from the topic
+  head->Press(13, 28);             // Scoring, the first
+  Esc();                           // leaves the topic: help ends
+  EXPECT_EQ(Command(), cmd::None);
+  EXPECT_TRUE(head->keys.empty());
+  ASSERT_EQ(head->screens.size(), 5u);
+  EXPECT_TRUE(Shows(0, "Help Menu"));
+  EXPECT_TRUE(Shows(0, "Scoring"));
+  EXPECT_TRUE(Shows(2, "FIELD ONE HELP"));  // screen 2, centred
+  EXPECT_EQ(head->screens[2].substr(11 * 81 + 30, 14), "FIELD ONE HELP");
+  EXPECT_TRUE(Shows(3, "Help Menu"));
+  EXPECT_TRUE(Shows(4, "SPARE"));
+  // Esc in the menu ends help too.
+  head->screens.clear();
+  head->Press_Extended(sc::F1);
+  Esc();
+  EXPECT_EQ(Command(), cmd::None);
+  EXPECT_TRUE(Shows(0, "Help Menu"));
+  EXPECT_EQ(head->screens.size(), 1u);
+}
+
 // ---------------------------------------------------------------- word-choice box
 
 TEST_F(MessagesTest, ChoiceBarMovesWithWrapAndReturnsTheWord) {

@@ -115,8 +115,9 @@ Screen_Defaults Decode_Screen_Defaults(const uint8_t* b) {
 }
 
 bool Find_Screen_Defaults(const uint8_t* image, size_t size, Screen_Defaults* out) {
-  static const uint8_t before[7] = {6, 'D', 'D', 'L', 'D', 'E', 'O'};
-  static const uint8_t after[7] = {6, 'D', 'E', 'O', 'D', 'D', 'L'};
+  // The markers are taken from the block itself, so that the image holds them only once.
+  const uint8_t* before = Screen_Defaults_Image();
+  const uint8_t* after = before + 7 + kScreenDefaultsBytes;
   if (size < 14 + size_t(kScreenDefaultsBytes)) return false;
   for (size_t i = 0; i + 14 + kScreenDefaultsBytes <= size; ++i) {
     if (std::memcmp(image + i, before, 7) == 0 &&

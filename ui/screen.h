@@ -24,7 +24,7 @@ struct Screen_Defaults {
   uint16_t beep_time;     // ms
   uint16_t message_time;  // time base of timed messages, ms
 };
-constexpr int kScreenDefaultsBytes = 5 + 4 + 1 + 1 + 3 * 128 + 2 + 2 + 2;  // 399
+constexpr int kScreenDefaultsBytes = 5 + 4 + 1 + 1 + 3 * 128 + 2 + 2 + 2;  // 401
 
 // The block as stored in this program's image (between "DDLDEO" and "DEODDL").
 const uint8_t* Screen_Defaults_Image();

@@ -26,9 +26,11 @@ harness::Options Demo(std::map<std::string, std::optional<std::string>> env = {}
 std::string Patched_Demo(uint8_t preferred) {
   std::ifstream in(harness::Test_Bin("frame_demo"), std::ios::binary);
   std::string image((std::istreambuf_iterator<char>(in)), {});
-  const std::string marker("\x06" "DDLDEO", 7);
+  const std::string marker("\x06" "DDLDEO", 7), end_marker("\x06" "DEODDL", 7);
   size_t at = image.find(marker);
+  while (at != std::string::npos && image.compare(at + 7 + 401, 7, end_marker) != 0) at = image.find(marker, at + 1);
   EXPECT_NE(at, std::string::npos);
+  EXPECT_EQ(image.find(marker, at + 1), std::string::npos) << "the block is in the image once";
   image[at + 7 + 10] = char(preferred);  // after 5 + 4 reserved bytes and the snow flag
   char dir[] = "/tmp/plg_frame_XXXXXX";
   std::string path = std::string(mkdtemp(dir)) + "/frame_demo";
@@ -62,17 +64,16 @@ TEST(Frame, ColoursGlyphsAndCodedText) {
 
 TEST(Frame, ScrollingViewWithHintsAndShadow) {
   Session s(Demo());
-  ASSERT_TRUE(s.Wait_For_Text(" PgDn "));
+  ASSERT_TRUE(s.Wait_For_Text_At(16, 18, "   PgDn    "));  // centred in the view's last row
   EXPECT_EQ(s.Row_Text(5, 3, 10), " HEADER ");
   EXPECT_EQ(s.Row_Text(6, 3, 9), " Row 1.");
   EXPECT_EQ(s.Attr(6, 43), 0x00);  // the shadow right of the view
   s.Send(keys::PgDn);
   ASSERT_TRUE(s.Wait_For_Text_At(6, 3, " Row 11"));
-  ASSERT_TRUE(s.Wait_For_Text(" PgUp/PgDn "));
+  ASSERT_TRUE(s.Wait_For_Text_At(16, 18, "PgUp/PgDn"));
   for (int i = 0; i < 3; ++i) s.Send(keys::PgDn);
   ASSERT_TRUE(s.Wait_For_Text_At(6, 3, " Row 19"));
-  ASSERT_TRUE(s.Wait_Until_Gone("PgDn"));
-  EXPECT_TRUE(s.Has_Text(" PgUp "));
+  ASSERT_TRUE(s.Wait_For_Text_At(16, 18, "   PgUp    "));
   s.Send(keys::Up);
   ASSERT_TRUE(s.Wait_For_Text_At(6, 3, " Row 18"));
   s.Send(keys::Esc);
