@@ -82,6 +82,7 @@ class Session {
   ::testing::AssertionResult Wait_Until_Gone(std::string_view text, int timeout_ms = 5000);
   // Idle: every process of the program's session is blocked reading (or waiting for a
   // child), nothing typed is unread, and nothing was sent or received for quiet_ms.
+  // The program's delays wait the same way: set PLG_TIME_SCALE=0 in env to skip them.
   ::testing::AssertionResult Wait_Idle(int timeout_ms = 5000);
   ::testing::AssertionResult Wait_Exit(int timeout_ms = 5000);
   // The program's process is stopped (SIGTSTP, SIGSTOP) / running again.
