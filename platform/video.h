@@ -33,7 +33,7 @@ uint8_t Char_At(int row, int col);
 uint8_t Attr_At(int row, int col);
 
 void Set_Cursor_Position(int row, int col);
-// Scan lines; start > end, or start bit 5 set, hides the cursor as on the PC.
+// Scan lines; start bit 5 set (or lines 0, 0) hides the cursor.
 void Set_Cursor_Lines(uint8_t start, uint8_t end);
 void Hide_Cursor();
 void Set_Video_Mode(int mode);  // clears the screen like the BIOS does
