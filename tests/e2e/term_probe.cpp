@@ -13,6 +13,7 @@
 //           3: Up and Down move it, Esc ends, other keys show the screen again
 //   mode    the start mode
 //   avail   asks every 5 ms whether a key is there, shows "GOT ch,scan" for each; q ends
+//   available  prints "AVAILABLE 1" or "AVAILABLE 0" on standard output, terminal untouched
 //   child   on a key, leaves the terminal to "sh -c 'echo CHILD; read x'" and takes it back;
 //           "BACK" then, and the next key ends
 // Every mode but keys ends on any key it does not use, and shows "READY" in row 25 when set up.
@@ -113,6 +114,10 @@ int Bar(int width) {
 int main(int argc, char** argv) {
   return Run_Main(argc, argv, []() -> int {
     const std::string mode = Arguments().empty() ? "keys" : Arguments()[0];
+    if (mode == "available") {
+      std::printf("AVAILABLE %d\n", Terminal_Available() ? 1 : 0);
+      return 0;
+    }
     Start_Terminal();
     Set_Cursor_Lines(6, 7);
     if (mode == "keys") return Keys();

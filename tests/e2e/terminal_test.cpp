@@ -85,7 +85,9 @@ TEST(TerminalKeys, EveryDescriptionGivesTheSamePairs) {
 }
 
 TEST(TerminalKeys, EscapeAltAndSlowSequences) {
-  Session s(Probe("keys"));
+  Options o = Probe("keys");
+  o.quiet_ms = 40;  // idle soon after the escape delay, well within the wait for a sequence's rest
+  Session s(o);
   ASSERT_TRUE(s.Wait_For_Text("READY"));
   int count = 0;
   EXPECT_TRUE(Key_Gives(s, keys::Esc, "27,1", count));  // alone: Esc once the escape delay has passed
@@ -415,10 +417,10 @@ TEST(TerminalStart, NoTextModeEndsWithItsMessage) {
   EXPECT_TRUE(s.Has_Text("Unknown terminal type \"no-such-terminal\"")) << s.Describe();
 }
 
-TEST(TerminalStart, NoTerminalAtAll) {
-  // Without a controlling terminal /dev/tty cannot be opened.
+// Runs the probe without a controlling terminal; returns its output and exit status.
+std::string Run_Without_Terminal(const char* mode, int* status) {
   int out[2];
-  ASSERT_EQ(pipe(out), 0);
+  if (pipe(out) != 0) return {};
   pid_t pid = fork();
   if (pid == 0) {
     setsid();
@@ -428,7 +430,7 @@ TEST(TerminalStart, NoTerminalAtAll) {
     dup2(out[1], 2);
     close(out[0]);
     std::string bin = harness::Test_Bin("term_probe");
-    execl(bin.c_str(), bin.c_str(), "keys", nullptr);
+    execl(bin.c_str(), bin.c_str(), mode, nullptr);
     _exit(127);
   }
   close(out[1]);
@@ -437,11 +439,30 @@ TEST(TerminalStart, NoTerminalAtAll) {
   ssize_t n;
   while ((n = read(out[0], buf, sizeof buf)) > 0) text.append(buf, size_t(n));
   close(out[0]);
+  waitpid(pid, status, 0);
+  return text;
+}
+
+TEST(TerminalStart, NoTerminalAtAll) {
   int st = 0;
-  waitpid(pid, &st, 0);
+  std::string text = Run_Without_Terminal("keys", &st);
   ASSERT_TRUE(WIFEXITED(st));
   EXPECT_EQ(WEXITSTATUS(st), 1);
   EXPECT_NE(text.find("/dev/tty cannot be opened"), std::string::npos) << text;
+  EXPECT_EQ(Run_Without_Terminal("available", &st), "AVAILABLE 0\n");
+}
+
+TEST(TerminalStart, TerminalAvailableAnswersWithoutTouchingIt) {
+  struct Case {
+    const char* term;
+    const char* answer;
+  } cases[] = {{"xterm-256color", "AVAILABLE 1"}, {"dumb", "AVAILABLE 0"}, {"no-such-terminal", "AVAILABLE 0"}};
+  for (const Case& c : cases) {
+    Session s(Probe("available", c.term));
+    ASSERT_TRUE(s.Wait_Exit());
+    EXPECT_TRUE(s.Has_Text(c.answer)) << c.term;
+    EXPECT_EQ(s.Transcript().find("\x1b"), std::string::npos) << c.term;
+  }
 }
 
 }  // namespace

@@ -8,6 +8,10 @@
 //   ASSERT_TRUE(s.Wait_Exit());
 //   EXPECT_EQ(s.Exit_Code(), 2);
 //
+// The program runs as a job of a stand-in for the shell: in its own process group in the
+// foreground of the terminal, so that stopping it works and a hang-up reaches it as SIGHUP.
+// Pid() is the program's own process.
+//
 // Screen positions are 1-based (row 1..25, column 1..80). Cells read back as the program
 // wrote them: a code-page-437 byte and a PC attribute (low nibble foreground, high nibble
 // background; bit 7 blink). The Wait_ functions return an AssertionResult that, on failure,
@@ -78,6 +82,7 @@ class Session {
   ::testing::AssertionResult Wait_Until_Gone(std::string_view text, int timeout_ms = 5000);
   // Idle: every process of the program's session is blocked reading (or waiting for a
   // child), nothing typed is unread, and nothing was sent or received for quiet_ms.
+  // The program's delays wait the same way: set PLG_TIME_SCALE=0 in env to skip them.
   ::testing::AssertionResult Wait_Idle(int timeout_ms = 5000);
   ::testing::AssertionResult Wait_Exit(int timeout_ms = 5000);
   // The program's process is stopped (SIGTSTP, SIGSTOP) / running again.
