@@ -279,3 +279,20 @@ TEST(Pikrun, EffectNineLeavesTheMenuStanding) {
   EXPECT_TRUE(s.Wait_For_Text("Word Processor"));
   EXPECT_TRUE(s.Has_Text("Spread Sheet"));
 }
+
+TEST(Pikrun, ExampleScriptActsOnTheChoice) {
+  std::string script = (fs::path(__FILE__).parent_path() / "../../pikrun/example-menu.sh").lexically_normal();
+  harness::Options o = Pikrun({});
+  o.argv = {"/bin/sh", script};
+  o.env["PIKRUN"] = harness::Bin("pikrun");
+  Session s(o);
+  ASSERT_TRUE(s.Wait_For_Text("Show the date"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("d");  // item 2: the script shows the date and waits for Enter
+  ASSERT_TRUE(s.Wait_For_Text("Press Enter:"));
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_For_Text("Show the date"));  // the menu again
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("q");
+  EXPECT_EQ(Exit_Code_After(s), 0);
+}
