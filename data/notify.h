@@ -1,6 +1,6 @@
 // How the data layer tells the user something without knowing the screen.
 //
-// The file operations of Parts 1.1 to 1.3 show their messages with Error_Text, Status_Text,
+// The round, course and configuration file operations show their messages with Error_Text, Status_Text,
 // Status_Flag and Flash_Message of ui/status_lines. The arrows point down
 // (programs -> ui -> data -> platform), so data/ calls these hooks instead, and
 // ui/status_lines installs the real ones (ui::Install_Status_Hooks(), called by every
