@@ -1,5 +1,6 @@
 #include "ui/screen.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -315,9 +316,12 @@ namespace {
 void Copy_Image_Row(const uint8_t* src, int screen_row) {
   const View& v = Screen().view;
   if (screen_row < 1 || screen_row > platform::kScreenRows || v.left_col > platform::kScreenCols) return;
-  int cells = v.width;
-  if (v.left_col + cells - 1 > platform::kScreenCols) cells = platform::kScreenCols - v.left_col + 1;
-  Video_Copy(src, platform::Video_Memory() + platform::Cell_Offset(screen_row, v.left_col), size_t(cells) * 2);
+  // Only the part of the row that lies on the screen is copied.
+  int col = v.left_col, cells = v.width;
+  if (col < 1) src += size_t(1 - col) * 2, cells -= 1 - col, col = 1;
+  if (col + cells - 1 > platform::kScreenCols) cells = platform::kScreenCols - col + 1;
+  if (cells <= 0) return;
+  Video_Copy(src, platform::Video_Memory() + platform::Cell_Offset(screen_row, col), size_t(cells) * 2);
 }
 
 int First_Screen_Row() { return Screen().view.top_row - Screen().view.rows_above; }
@@ -382,9 +386,11 @@ void Scroll_View(int delta) {
     v.current_row = target;
     Draw_Scrolling_Part();
     // The rows below hold the hints; restore them before writing new ones.
-    const uint8_t* below = v.image + size_t(v.rows_above + v.scrolling_rows) * v.width * 2;
-    for (int i = 0; i < v.rows_below; ++i)
-      Copy_Image_Row(below + size_t(i) * v.width * 2, v.top_row + v.visible_rows + i);
+    if (v.image) {
+      const uint8_t* below = v.image + size_t(v.rows_above + v.scrolling_rows) * v.width * 2;
+      for (int i = 0; i < v.rows_below; ++i)
+        Copy_Image_Row(below + size_t(i) * v.width * 2, v.top_row + v.visible_rows + i);
+    }
   }
   Draw_Hints();
 }
@@ -425,8 +431,8 @@ uint8_t* Row_Address(int row) {
 
 void Open_Window(int left, int top, int right, int bottom, int style, uint8_t attr, std::string_view title) {
   Init_State();
-  if (left < 1) left = 1;
-  if (top < 1) top = 1;
+  left = std::clamp(left, 1, platform::kScreenCols);
+  top = std::clamp(top, 1, platform::kScreenRows);
   if (right > platform::kScreenCols) right = platform::kScreenCols;
   if (bottom > platform::kScreenRows) bottom = platform::kScreenRows;
   if (right < left) right = left;

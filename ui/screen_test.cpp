@@ -220,6 +220,32 @@ TEST_F(ScreenTest, ViewRowOfAndSaveViewRow) {
   EXPECT_EQ(Row_Address(3)[4], 'Q');
 }
 
+TEST_F(ScreenTest, ViewsAndWindowsOffTheScreenAreClipped) {
+  std::vector<uint8_t> before(platform::Video_Memory(), platform::Video_Memory() + platform::kVideoBytes);
+  // A window wholly off the screen shrinks to its last cell and puts it back.
+  Open_Window(100, 100, 120, 120, 1, 0x1E, "T");
+  Close_Window();
+  Open_Window(70, 20, 200, 90, 2, 0x1E, "");
+  EXPECT_EQ(Char_At(20, 70), 0xC9);
+  EXPECT_EQ(Char_At(25, 80), 0xBC);
+  Close_Window();
+  EXPECT_EQ(std::memcmp(before.data(), platform::Video_Memory(), before.size()), 0);
+
+  // A view that starts left of column 1 shows the part that lies on the screen.
+  Test_View t(3, 2);
+  Screen().view.left_col = -2;
+  Screen().view.image[2 * 3] = 'L';  // the fourth cell of the row above lands in column 1
+  Draw_View();
+  EXPECT_EQ(Screen_Text(5, 1, 8), "LAAAAAA ");
+  EXPECT_EQ(Screen_Text(4, 78, 80), "   ");  // nothing spills onto the row before
+  EXPECT_EQ(std::memcmp(before.data(), platform::Video_Memory() + platform::kScreenBytes,
+                        size_t(platform::kVideoBytes - platform::kScreenBytes)), 0);
+  // Scrolling a view without an image moves its row and draws nothing.
+  Screen().view.image = Screen().view.scroll_start = nullptr;
+  Scroll_View(1);
+  EXPECT_EQ(Screen().view.current_row, 2);
+}
+
 TEST_F(ScreenTest, ViewShadowRightAndBelow) {
   Test_View t(2, 2);
   Screen().view.shadow = true;
