@@ -625,7 +625,8 @@ void Run_Help() {
       o.save_screen = true;
       Show_Screen(loaded, o);
       Screen().view = saved_view;
-      if (k.command == cmd::Exit) break;
+      // Esc closes help even when the caller exits on it: the field must not see it.
+      if (k.command == cmd::Exit || (k.command == cmd::Exit_Key && k.exit_command == cmd::Exit)) break;
       if (k.command == cmd::Exit_Key && caller.Has(k.exit_command)) {
         result = cmd::Exit_Key;
         break;

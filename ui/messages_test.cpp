@@ -678,6 +678,12 @@ TEST_F(HelpTest, ScrollKeysScrollTheHelpEvenWhenTheCallerExitsOnThem) {
   EXPECT_EQ(Keyboard().exit_command, cmd::Abort);
   EXPECT_EQ(head->screens.size(), 2u);
   EXPECT_EQ(Keyboard().exit_set, (Command_Set{cmd::Page_Down, cmd::Abort}));
+  // Esc ends help and is not passed on, even to a caller that exits on Esc.
+  Keyboard().exit_set = Command_Set{cmd::Exit};
+  head->Press_Extended(sc::F1);
+  Esc();
+  EXPECT_EQ(Command(), cmd::None);
+  EXPECT_TRUE(head->keys.empty());
 }
 
 TEST_F(HelpTest, AbortInsideHelpClimbsALevelWhenTheCallerDoesNotTakeIt) {
