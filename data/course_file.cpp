@@ -68,6 +68,7 @@ void Total_Course(CourseRecord& r) {
 
 bool Check_Course_Record(const CourseRecord& r) {
   if (r.TimesAccessed > 10000) return false;
+  if (r.Name.length_byte() > r.Name.kCapacity) return false;  // not a name of this layout
   for (char c : r.Name.view()) {
     uint8_t u = uint8_t(c);
     if (u < 32 || u > 126) return false;

@@ -83,7 +83,8 @@ std::vector<std::string> List_Course_Names(std::string_view path);
 bool Find_Course(std::string_view path, std::string_view file_name, std::string_view search, bool count_use,
                  CourseRecord* found);
 
-// Implausible when TimesAccessed > 10000 or Name holds a character below 32 or above 126.
+// Implausible when TimesAccessed > 10000, Name's length byte is above 45, or Name holds a
+// character below 32 or above 126.
 bool Check_Course_Record(const CourseRecord& record);
 
 }  // namespace data

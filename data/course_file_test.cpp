@@ -180,6 +180,10 @@ TEST(CourseFile, CheckCourseRecord) {
   EXPECT_TRUE(Check_Course_Record(c));
   c.Name = "~ ";
   EXPECT_TRUE(Check_Course_Record(c));
+  c.Name = std::string(45, 'A');
+  EXPECT_TRUE(Check_Course_Record(c));
+  c.Name.bytes[0] = 46;  // printable bytes follow, but no text[45] is that long
+  EXPECT_FALSE(Check_Course_Record(c));
 }
 
 TEST(CourseFile, AFailedWriteLeavesTheFileAsItWas) {
