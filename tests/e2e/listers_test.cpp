@@ -254,6 +254,12 @@ TEST_F(Listers, RoundListerFindsTheFileInTheDataPathCaseBlind) {
   EXPECT_EQ(r.code, 0);
   EXPECT_NE(r.out.find("           GLF FILE : VOSS\n           RECORD # : 2\n"), std::string::npos);
 
+  // A name that is a path holds no switches: "/ROUNDS" is not /R.
+  Put("golf/old/rounds.glf", Round_File({Round(1), Round(2)}));
+  Result path = Run("roundlst", {"old/ROUNDS", "/R2"});
+  EXPECT_EQ(Count(path.out, "RECORD SIZE"), 1);
+  EXPECT_NE(path.out.find("           GLF FILE : old/ROUNDS\n           RECORD # : 2\n"), std::string::npos);
+
   // A name typed with its extension gets a second one.
   Result twice = Run("roundlst", {"VOSS.GLF", "/A"});
   EXPECT_EQ(twice.code, 0);
@@ -414,6 +420,10 @@ TEST_F(Listers, CourseListerOneCourseOrAll) {
   EXPECT_EQ(Count(two.out, "COURSE FILE NAME"), 1);
   EXPECT_NE(two.out.find("  NAME OF COURSE : COURSE 2\n"), std::string::npos);
   EXPECT_EQ(Count(Run("courslst", {"COURSE", "/C0"}).out, "COURSE FILE NAME"), 2);
+  Put("clubs/COURSE.DAT", Course_File({Course(1), Course(2)}));
+  Result path = Run("courslst", {"clubs/COURSE", "/C2"});  // "/clubs" is not /C
+  EXPECT_EQ(Count(path.out, "COURSE FILE NAME"), 1);
+  EXPECT_NE(path.out.find("  NAME OF COURSE : COURSE 2\n"), std::string::npos);
 
   Result no_feed = Run("courslst", {"COURSE", "/A", "/S"});
   EXPECT_EQ(Count(no_feed.out, "COURSE FILE NAME"), 2);
@@ -477,13 +487,14 @@ TEST_F(Listers, CourseFileWithAPartialRecordEndsWithTheRunTimeError) {
   EXPECT_EQ(r.code, 100);
   EXPECT_EQ(r.err, "Runtime error 100\n");
   EXPECT_EQ(Count(r.out, "COURSE FILE NAME"), 1) << "what was listed is kept";
-  // A name longer than its capacity is cut to it.
+  // A name length byte above its capacity belongs to no course of this layout.
   Bytes c = Course(1);
   c.Text(0, std::string(45, 'N'), 255);
-  Put("LONG.DAT", Course_File({c}));
+  Put("LONG.DAT", Course_File({Course(1), c}));
   r = Run("courslst", {"LONG", "/A"});
   EXPECT_EQ(r.code, 0);
-  EXPECT_NE(r.out.find("  NAME OF COURSE : " + std::string(45, 'N') + "\n"), std::string::npos);
+  EXPECT_EQ(Count(r.out, "COURSE FILE NAME"), 1);
+  EXPECT_NE(r.err.find("!FILE FORMAT ERROR!\n"), std::string::npos) << r.err;
 }
 
 // ============================== on a terminal ==============================
