@@ -487,14 +487,13 @@ TEST_F(Listers, CourseFileWithAPartialRecordEndsWithTheRunTimeError) {
   EXPECT_EQ(r.code, 100);
   EXPECT_EQ(r.err, "Runtime error 100\n");
   EXPECT_EQ(Count(r.out, "COURSE FILE NAME"), 1) << "what was listed is kept";
-  // A name length byte above its capacity belongs to no course of this layout.
+  // A name longer than its capacity is cut to it.
   Bytes c = Course(1);
   c.Text(0, std::string(45, 'N'), 255);
-  Put("LONG.DAT", Course_File({Course(1), c}));
+  Put("LONG.DAT", Course_File({c}));
   r = Run("courslst", {"LONG", "/A"});
   EXPECT_EQ(r.code, 0);
-  EXPECT_EQ(Count(r.out, "COURSE FILE NAME"), 1);
-  EXPECT_NE(r.err.find("!FILE FORMAT ERROR!\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("  NAME OF COURSE : " + std::string(45, 'N') + "\n"), std::string::npos);
 }
 
 // ============================== on a terminal ==============================
