@@ -67,12 +67,12 @@ namespace data {
 
 namespace {
 
-// The first 12 significant decimal digits of a (> 0), truncated, and the decimal exponent X
-// of the first one (a = d1.d2d3... * 10^X). The expansion is exact: %.200e does not round
-// any six-byte real (it has fewer significant digits than that).
+// The first 12 significant decimal digits of a (> 0), rounded in the last of them, and the
+// decimal exponent X of the first one (a = d1.d2d3... * 10^X). A six-byte real carries about
+// 12 digits, so a typed 99.95 (stored as 99.94999999995...) expands to 999500000000.
 void Expand(double a, char digits[12], int* x) {
-  char buf[260];
-  std::snprintf(buf, sizeof buf, "%.200e", a);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.11e", a);
   int n = 0;
   const char* p = buf;
   for (; *p && *p != 'e' && n < 12; ++p)

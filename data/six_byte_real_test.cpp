@@ -15,7 +15,7 @@ SixByteReal Bytes(std::array<uint8_t, 6> b) {
 }
 }  // namespace
 
-TEST(SixByteReal, ByteExamplesOfTheSpec) {
+TEST(SixByteReal, ByteExamples) {
   struct Case {
     double v;
     std::array<uint8_t, 6> b;
@@ -78,6 +78,10 @@ TEST(RealToText, FixedFormExamples) {
       {123456789012.5, 0, 2, "123456789010.00"},
       {1e15, 0, 0, "1000000000000000"},
       {72.5, 7, 1, "   72.5"},
+      // Stored just below the typed value: the 12-digit expansion rounds, so the half is kept.
+      {99.95, 5, 1, "100.0"},     {0.35, 0, 1, "0.4"},        {1.005, 0, 2, "1.01"},
+      {0.05, 0, 1, "0.1"},        {-0.04, 0, 1, "-0.0"},      {-0.05, 0, 1, "-0.1"},
+      {1e-5, 0, 5, "0.00001"},    {1e-5, 0, 4, "0.0000"},     {0.05, 0, 0, "0"},
   };
   for (const Case& c : cases) EXPECT_EQ(Real_To_Text(c.v, c.width, c.decimals), c.text) << c.v;
 }
@@ -87,6 +91,8 @@ TEST(RealToText, ScientificFormExamples) {
   EXPECT_EQ(Real_To_Text(-0.000123456, 16, -1), "-1.234560000E-04");
   EXPECT_EQ(Real_To_Text(0.0, 16, -1), " 0.000000000E+00");
   EXPECT_EQ(Real_To_Text(9.99999999999, 16, -1), " 1.000000000E+01");
+  EXPECT_EQ(Real_To_Text(1e-5, 16, -1), " 1.000000000E-05");
+  EXPECT_EQ(Real_To_Text(99.95, 7, -1), " 1.0E+02");
   EXPECT_EQ(Real_To_Text(5.0, 0, -1), " 5.0E+00");
   EXPECT_EQ(Real_To_Text(5.0, 8, -1), " 5.0E+00");
   EXPECT_EQ(Real_To_Text(5.0, 10, -1), " 5.000E+00");

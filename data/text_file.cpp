@@ -1,6 +1,7 @@
 #include "data/text_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -76,6 +77,15 @@ int Copy_File(std::string_view from, std::string_view to) {
   }
   if (int e = out.Flush()) return e;
   return out.Close();
+}
+
+// Both names lead to one existing file (names are matched case-blind).
+bool Same_File(std::string_view a, std::string_view b) {
+  int ea = 0, eb = 0;
+  std::string pa = platform::dos::Resolve_Path(a, &ea), pb = platform::dos::Resolve_Path(b, &eb);
+  struct stat sa, sb;
+  return ea == 0 && eb == 0 && !pa.empty() && !pb.empty() && ::stat(pa.c_str(), &sa) == 0 &&
+         ::stat(pb.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 [[noreturn]] void Fail_Temp(File& temp, int err) {
@@ -209,6 +219,15 @@ bool Replace_Line_Of_File(std::string_view text, int n, std::string_view file_na
   // Step 6, in an order that never leaves the name without a file: the .OLD name is made a
   // second name of the old file, then temp.bak replaces the name in one atomic rename.
   std::string old_name = Base_Name(file_name) + ".OLD";
+  if (Same_File(old_name, file_name)) {
+    // The file is its own .OLD name: deleting that would delete the file itself.
+    if (int e = platform::dos::Replace(kTempName, file_name)) {
+      platform::dos::Delete(kTempName);
+      throw platform::Run_Time_Error(e);
+    }
+    Sync_Current_Directory();
+    return true;
+  }
   if (int e = platform::dos::Delete(old_name); e && e != platform::doserr::FileNotFound) {
     platform::dos::Delete(kTempName);
     throw platform::Run_Time_Error(e);

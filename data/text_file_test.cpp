@@ -88,6 +88,14 @@ TEST(ReplaceLineOfFile, OtherLinesStayByteForByte) {
   EXPECT_FALSE(fs::exists("PLG.DEF"));  // the existing name was kept
 }
 
+TEST(ReplaceLineOfFile, AFileNamedLikeItsOwnOldCopyIsNotLost) {
+  Temp_Dir t;
+  Put_File("NOTES.OLD", "a\r\nb\r\n");
+  ASSERT_TRUE(Replace_Line_Of_File("X", 2, "notes.old"));
+  EXPECT_EQ(File_Bytes("NOTES.OLD"), "a\r\nX\r\n");
+  EXPECT_FALSE(fs::exists("temp.bak"));
+}
+
 TEST(ReplaceLineOfFile, FailsWhenTempBakCannotBeMade) {
   Temp_Dir t;
   Put_File("PLG.DEF", "a\r\n");

@@ -53,7 +53,9 @@ void Ratings_And_Slopes(Report_Writer& out, const data::CourseRecord& c) {
 
 std::string Course_File_Name(std::string_view param) {
   std::string name(param.substr(0, 24));
-  std::size_t point = name.find('.');
+  // The point of a directory ("../golf/") is no extension.
+  std::size_t base = name.find_last_of("/\\");
+  std::size_t point = name.find('.', base == std::string::npos ? 0 : base + 1);
   if (point != std::string::npos) name.erase(point, 4);
   return name;
 }

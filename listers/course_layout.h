@@ -9,7 +9,8 @@
 namespace listers {
 
 // The course file name from the typed parameter: cut to 24 characters; the first point and
-// the three characters after it are removed.
+// the three characters after it are removed (a point before the last directory separator
+// does not count).
 std::string Course_File_Name(std::string_view param);
 
 // file_name: as Course_File_Name gives it (".DAT" is added here).

@@ -109,7 +109,7 @@ TEST(CourseLayout, FileNameFromTheParameter) {
       {"course.dat", "course"},   {"COURSE", "COURSE"},  {"my.datfile", "myfile"}, {"a.b.c", "a"},
       {".dat", ""},               {"x.d", "x"},
       {std::string(24, 'n') + ".DAT", std::string(24, 'n')},  // cut before the point is looked for
-      {"golf/home.dat", "golf/home"},
+      {"golf/home.dat", "golf/home"}, {"../golf/HOME", "../golf/HOME"}, {"./v1.2/home.dat", "./v1.2/home"},
   };
   for (const Case& c : cases) EXPECT_EQ(Course_File_Name(c.param), c.name) << c.param;
 }

@@ -53,9 +53,12 @@ int Main() {
     listers::Show_Text_Window("COURSLST HELP", Help_Lines(), console.Screen_Text());
     return 0;
   }
+  // The name may be a path ("clubs/COURSE"): the switches are looked up only behind it.
+  const std::string typed = params[0];
+  ui::Start_Command_Line(std::vector<std::string>(params.begin() + 1, params.end()));
   long wanted = ui::Switch_Value("/C");
   if (wanted < 0) wanted = 0;
-  std::string name = listers::Course_File_Name(params[0]);
+  std::string name = listers::Course_File_Name(typed);
   std::string data_path = listers::Data_Path();
 
   listers::Slot_File file(data::CourseRecord::kSize);

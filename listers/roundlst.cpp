@@ -54,10 +54,12 @@ int Main() {
     listers::Show_Text_Window("ROUNDLST HELP", Help_Lines(), console.Screen_Text());
     return 0;
   }
+  // The name may be a path ("rounds/VOSS"): the switches are looked up only behind it.
+  const std::string name = params[0];
+  ui::Start_Command_Line(std::vector<std::string>(params.begin() + 1, params.end()));
   long wanted = ui::Switch_Value("/R");
   if (wanted < 0) wanted = 0;
   std::string data_path = listers::Data_Path();
-  const std::string& name = params[0];
 
   listers::Slot_File file(data::RoundRecord::kSize);
   if (file.Open(data_path + name + ".GLF") != 0) {

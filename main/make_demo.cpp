@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -149,7 +150,26 @@ bool Write_Config(const std::string& path) {
   if (!f) return false;
   bool ok = true;
   for (const std::string& l : lines) ok = ok && std::fprintf(f, "%s\r\n", l.c_str()) >= 0;
-  return std::fclose(f) == 0 && ok;
+  ok = std::fclose(f) == 0 && ok;
+  if (!ok) std::remove(path.c_str());  // it was not there before
+  return ok;
+}
+
+// Writes records 1..count of a new file; on a failure the part written is removed, so that
+// the next run does not keep it.
+template <typename Write_One>
+bool Write_New_File(const std::string& path, int count, Write_One write_one) {
+  try {
+    for (int n = 1; n <= count; ++n)
+      if (!write_one(n)) {
+        std::remove(path.c_str());
+        return false;
+      }
+  } catch (...) {
+    std::remove(path.c_str());
+    throw;
+  }
+  return true;
 }
 
 int Make(const std::string& dir) {
@@ -164,13 +184,14 @@ int Make(const std::string& dir) {
   if (platform::dos::Exists(courses)) {
     std::printf("%s is there already; left as it is\n", courses.c_str());
   } else {
-    int n = 0;
-    for (const Demo_Course& c : kCourses) {
-      data::CourseRecord r = Make_Course(c);
-      if (!data::Write_Course(courses, ++n, r)) {
-        std::fprintf(stderr, "make_demo: could not write %s\n", courses.c_str());
-        return 1;
-      }
+    int n = int(std::size(kCourses));
+    bool ok = Write_New_File(courses, n, [&](int i) {
+      data::CourseRecord r = Make_Course(kCourses[i - 1]);
+      return data::Write_Course(courses, i, r);
+    });
+    if (!ok) {
+      std::fprintf(stderr, "make_demo: could not write %s\n", courses.c_str());
+      return 1;
     }
     std::printf("wrote %s (%d courses)\n", courses.c_str(), n);
   }
@@ -178,12 +199,11 @@ int Make(const std::string& dir) {
   if (platform::dos::Exists(rounds)) {
     std::printf("%s is there already; left as it is\n", rounds.c_str());
   } else {
-    int n = 0;
-    for (const Demo_Round& d : kRounds) {
-      if (!data::Write_Round(rounds, ++n, Make_Round(d))) {
-        std::fprintf(stderr, "make_demo: could not write %s\n", rounds.c_str());
-        return 1;
-      }
+    int n = int(std::size(kRounds));
+    bool ok = Write_New_File(rounds, n, [&](int i) { return data::Write_Round(rounds, i, Make_Round(kRounds[i - 1])); });
+    if (!ok) {
+      std::fprintf(stderr, "make_demo: could not write %s\n", rounds.c_str());
+      return 1;
     }
     std::printf("wrote %s (%d rounds)\n", rounds.c_str(), n);
   }

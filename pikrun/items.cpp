@@ -40,6 +40,7 @@ File_Switches Split_File_Switches(const std::vector<std::string>& params) {
       }
     } else {
       f.rest.push_back(p);
+      if (!p.empty() && p[0] == '/') f.switches.push_back(p);
     }
   }
   return f;

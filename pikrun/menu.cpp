@@ -284,8 +284,9 @@ bool Ask_Password(const std::string& password) {
 int Batch_Menu() {
   crt::Write("LOADING");
   File_Switches files = Split_File_Switches(ui::Command_Line_Unit().params);
-  ui::Start_Command_Line(files.rest);
+  ui::Start_Command_Line(files.switches);
   const Settings s = Read_Settings(files);
+  ui::Start_Command_Line(files.rest);
   if (std::string why = Password_Problem(s.password); !why.empty()) Error_End(why);
 
   int choice = 0;

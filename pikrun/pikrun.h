@@ -52,7 +52,9 @@ struct Settings {
 // name, slashes and blanks included. They are taken off the command line before the
 // other switches are looked up, so that a path cannot be read as switches.
 struct File_Switches {
-  std::vector<std::string> rest;  // the other parameters, in order
+  std::vector<std::string> rest;      // the other parameters, in order
+  std::vector<std::string> switches;  // those of them that begin with "/", where the settings are
+                                      // looked up, so that an item ("I/O_setupI") holds none
   bool has_menu_file = false;
   std::string menu_file;
   bool has_description_file = false;
@@ -60,7 +62,7 @@ struct File_Switches {
 };
 File_Switches Split_File_Switches(const std::vector<std::string>& params);
 
-// Reads the settings from the command-line unit (started on File_Switches::rest).
+// Reads the settings from the command-line unit (started on File_Switches::switches).
 Settings Read_Settings(const File_Switches& files);
 
 // True when the parameters ask for the information text (none, or "?" first).

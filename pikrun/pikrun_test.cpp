@@ -120,7 +120,7 @@ TEST(Items, AtMostFourteenFromTheCommandLineAndSwitchesAreNotItems) {
 
 pikrun::Settings Settings_Of(std::vector<std::string> params) {
   pikrun::File_Switches f = pikrun::Split_File_Switches(params);
-  ui::Start_Command_Line(f.rest);
+  ui::Start_Command_Line(f.switches);
   return pikrun::Read_Settings(f);
 }
 
@@ -181,6 +181,10 @@ TEST(Settings, FileNamesKeepTheirSlashesAndAreNotReadAsSwitches) {
   EXPECT_EQ(s.header, " PIKRUN 0i11");  // "/home" is no header
   EXPECT_EQ(s.default_item, 1);         // "/o5" inside the path is no default
   EXPECT_EQ(s.wait_seconds, 3);
+  // An item with a slash in it holds no switches.
+  pikrun::Settings items = Settings_Of({"I/O_setupI", "Copy/export_C", "/o2", "/e5"});
+  EXPECT_EQ(items.default_item, 2);
+  EXPECT_EQ(items.effect, 5);
   // A file switch glued behind another one is still found.
   pikrun::Settings g = Settings_Of({"/w5/mitems.txt"});
   EXPECT_EQ(g.menu_file, "items.txt");
@@ -323,6 +327,12 @@ TEST_F(Pikrun, DefaultItemAndTimeOut) {
 TEST_F(Pikrun, DefaultBeyondTheLastItemIsTheLastItem) {
   Type("\r");
   EXPECT_EQ(Run(With(kWords, {"/o9"})), 3);
+}
+
+TEST_F(Pikrun, ItemWithASlashHidesNoSwitch) {
+  Type("\r");
+  EXPECT_EQ(Run({"I/O_setupI", "QuitQ", "/o2", "/e9"}), 2);
+  EXPECT_EQ(Screen_Text(11, 37, 46), " I/O setup");
 }
 
 TEST_F(Pikrun, ClockRunsAndChimesOnTheHour) {

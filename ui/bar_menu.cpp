@@ -494,7 +494,7 @@ int Pop_Up_List(const std::vector<Coded_String>& items, const Pop_Up_Options& o,
   Set_Cursor_Shape(0);
 
   int current = o.initial % (p.count + 1);
-  if (current == 0) current = 1;
+  if (current <= 0) current = 1;
   while (p.Skipped(current)) current = current % p.count + 1;
 
   auto show = [&] {
@@ -562,7 +562,8 @@ int Pop_Up_List(const std::vector<Coded_String>& items, const Pop_Up_Options& o,
           else current = step(cmd::Up);
           break;
         case cmd::Down:
-          if (o.end_at_edges && p.Row_Of(current) == p.grid_rows - 1) done = true;
+          // The last row of a column may be the one above a short last row.
+          if (o.end_at_edges && current + p.columns > p.count) done = true;
           else current = step(cmd::Down);
           break;
         case cmd::Left:

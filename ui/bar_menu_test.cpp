@@ -365,6 +365,7 @@ TEST_F(PopUpTest, KeysMoveAndChoose) {
       {"Enter on the initial item", 5, 1, 0, 3, {kEnterKey}, 3, cmd::Enter},
       {"initial modulo items + 1", 5, 1, 0, 6, {kEnterKey}, 1, cmd::Enter},
       {"initial 0 gives 1", 5, 1, 0, 0, {kEnterKey}, 1, cmd::Enter},
+      {"negative initial gives 1", 5, 1, 0, -3, {kEnterKey}, 1, cmd::Enter},
       {"Down wraps", 5, 1, 0, 5, {kDownKey, kEnterKey}, 1, cmd::Enter},
       {"Up wraps", 5, 1, 0, 1, {kUpKey, kEnterKey}, 5, cmd::Enter},
       {"blank acts as Down", 5, 1, 0, 2, {{' ', 57}, kEnterKey}, 3, cmd::Enter},
@@ -486,16 +487,22 @@ TEST_F(PopUpTest, ExitSetAndEdgesEndTheList) {
   e.end_at_edges = true;
   e.rows = 2;
   struct Case {
-    int initial;
+    int columns, initial;
     platform::Key key;
     Command_Code ending;
-  } cases[] = {{1, kUpKey, cmd::Up}, {4, kDownKey, cmd::Down}, {2, kPgDnKey, cmd::Page_Down}, {3, kPgUpKey, cmd::Page_Up}};
+  } cases[] = {
+      {1, 1, kUpKey, cmd::Up},      {1, 4, kDownKey, cmd::Down}, {1, 2, kPgDnKey, cmd::Page_Down},
+      {1, 3, kPgUpKey, cmd::Page_Up},
+      {3, 2, kDownKey, cmd::Down},  // 1 2 3 / 4: nothing below item 2
+  };
   for (const Case& c : cases) {
+    e.columns = c.columns;
     e.initial = c.initial;
     Keys({c.key});
-    EXPECT_EQ(Pop_Up_List(Numbered(4), e, &chosen), c.initial);
-    EXPECT_EQ(Keyboard().command, c.ending);
+    EXPECT_EQ(Pop_Up_List(Numbered(4), e, &chosen), c.initial) << c.columns << " " << c.initial;
+    EXPECT_EQ(Keyboard().command, c.ending) << c.columns << " " << c.initial;
   }
+  e.columns = 1;
   Keys({kDownKey, kEnterKey});  // inside the list Down just moves
   e.initial = 1;
   EXPECT_EQ(Pop_Up_List(Numbered(4), e, &chosen), 2);

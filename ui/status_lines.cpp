@@ -124,6 +124,7 @@ void Tone_Pattern(int repeats, int pause, int count, int gap, int f1, int t1, in
 // ---- screen effects ----
 
 void Fill_Rows(int first, int last, uint8_t ch, uint8_t attr) {
+  Whole_Screen();
   if (last > platform::kScreenRows - 1) last = platform::kScreenRows - 1;
   if (first < 0) first = 0;
   for (int r = first; r <= last; ++r)

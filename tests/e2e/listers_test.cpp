@@ -254,6 +254,12 @@ TEST_F(Listers, RoundListerFindsTheFileInTheDataPathCaseBlind) {
   EXPECT_EQ(r.code, 0);
   EXPECT_NE(r.out.find("           GLF FILE : VOSS\n           RECORD # : 2\n"), std::string::npos);
 
+  // A name that is a path holds no switches: "/ROUNDS" is not /R.
+  Put("golf/old/rounds.glf", Round_File({Round(1), Round(2)}));
+  Result path = Run("roundlst", {"old/ROUNDS", "/R2"});
+  EXPECT_EQ(Count(path.out, "RECORD SIZE"), 1);
+  EXPECT_NE(path.out.find("           GLF FILE : old/ROUNDS\n           RECORD # : 2\n"), std::string::npos);
+
   // A name typed with its extension gets a second one.
   Result twice = Run("roundlst", {"VOSS.GLF", "/A"});
   EXPECT_EQ(twice.code, 0);
@@ -414,6 +420,10 @@ TEST_F(Listers, CourseListerOneCourseOrAll) {
   EXPECT_EQ(Count(two.out, "COURSE FILE NAME"), 1);
   EXPECT_NE(two.out.find("  NAME OF COURSE : COURSE 2\n"), std::string::npos);
   EXPECT_EQ(Count(Run("courslst", {"COURSE", "/C0"}).out, "COURSE FILE NAME"), 2);
+  Put("clubs/COURSE.DAT", Course_File({Course(1), Course(2)}));
+  Result path = Run("courslst", {"clubs/COURSE", "/C2"});  // "/clubs" is not /C
+  EXPECT_EQ(Count(path.out, "COURSE FILE NAME"), 1);
+  EXPECT_NE(path.out.find("  NAME OF COURSE : COURSE 2\n"), std::string::npos);
 
   Result no_feed = Run("courslst", {"COURSE", "/A", "/S"});
   EXPECT_EQ(Count(no_feed.out, "COURSE FILE NAME"), 2);
