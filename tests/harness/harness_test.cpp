@@ -63,10 +63,10 @@ TEST(Harness, HangUpAndSignalsEndTheProgram) {
 
 TEST(Harness, SeesTerminalModesAndInputUnread) {
   Session s(Shell("stty raw -echo; echo changed; read x"));
-  std::string before = s.Tty_Modes();
   ASSERT_TRUE(s.Wait_For_Text("changed"));
   ASSERT_TRUE(s.Wait_Idle());
-  EXPECT_NE(s.Tty_Modes(), before);
+  // The modes before the program ran, not a reading that may come after its stty.
+  EXPECT_NE(s.Tty_Modes(), s.Initial_Tty_Modes());
 }
 
 TEST(Harness, FailureShowsScreenAndTranscript) {
