@@ -218,7 +218,7 @@ TEST_F(Plgrun, DamagedMenuFilesGiveAUsableMenu) {
   } cases[] = {
       {"short", "enter a Round\r\nCourses\r\n", "enter a Round"},
       {"empty", "", "all Done, exit to DOS"},
-      {"binary", std::string("\x00\x01\xFF\xFE\x1B[2J\x07\x08\r\n\x89PNG\x00\x00", 20) + std::string(5000, '\x90'),
+      {"binary", std::string("\x00\x01\xFF\xFE\x1B[2J\x07\x08\r\n\x89PNG\x00\x00", 18) + std::string(5000, '\x90'),
        "PNG"},
       {"300-character lines", std::string(300, 'X') + "\r\n" + std::string(300, 'Y') + "\r\n" + std::string(300, 'Z'),
        "XXXXXXXXXX"},
