@@ -4,6 +4,8 @@
 
 #include <climits>
 #include <cstdio>
+#include <exception>
+#include <new>
 
 #include "platform/backend.h"
 #include "platform/errors.h"
@@ -24,6 +26,8 @@ std::string& Dir() {
   return d;
 }
 bool g_keep_screen = false;
+constexpr int kHeapOverflow = 203;  // the runtime's report for memory exhausted
+constexpr int kInternalError = 255;
 }  // namespace
 
 void Add_Exit_Handler(std::function<void()> handler) { Handlers().push_back(std::move(handler)); }
@@ -56,13 +60,22 @@ int Run_Main(int argc, char** argv, const std::function<int()>& body) {
   }
   int code = 0;
   int runtime_error = 0;
+  std::string failure;  // any other exception: what it said
   try {
     code = body();
   } catch (const Halt_Request& h) {
     code = h.code;
   } catch (const Run_Time_Error& e) {
     code = runtime_error = e.code;
+  } catch (const std::bad_alloc&) {
+    code = runtime_error = kHeapOverflow;
+  } catch (const std::exception& e) {
+    failure = e.what();
+    if (failure.empty()) failure = "unexpected failure";
+  } catch (...) {
+    failure = "unexpected failure";
   }
+  if (!failure.empty()) code = kInternalError;
   try {
     Run_Exit_Handlers();
   } catch (...) {
@@ -70,14 +83,13 @@ int Run_Main(int argc, char** argv, const std::function<int()>& body) {
   if (Backend_Started()) {
     try {
       Show_Screen();
-      Current_Backend().Shutdown(g_keep_screen && runtime_error == 0);
+      Current_Backend().Shutdown(g_keep_screen && runtime_error == 0 && failure.empty());
     } catch (...) {
     }
   }
-  if (runtime_error) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "Runtime error %d\n", runtime_error);
-  }
+  std::fflush(stdout);
+  if (runtime_error) std::fprintf(stderr, "Runtime error %d\n", runtime_error);
+  if (!failure.empty()) std::fprintf(stderr, "Internal error: %s\n", failure.c_str());
   return code;
 }
 

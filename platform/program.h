@@ -21,6 +21,8 @@ const std::string& Program_Directory();
 
 // Runs body as a program's main: catches Run_Time_Error ("Runtime error N", exit N) and
 // Halt_Request, runs the exit handlers, restores the terminal and returns the exit code.
+// Memory exhausted is "Runtime error 203"; any other exception "Internal error: what",
+// exit code 255.
 int Run_Main(int argc, char** argv, const std::function<int()>& body);
 
 }  // namespace platform

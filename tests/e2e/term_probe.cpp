@@ -6,6 +6,8 @@
 //   corner  'A' at row 1 column 1 and 'Z' at row 25 column 80
 //   cursor  b, u, h, s: block, underline, hidden cursor, scan lines 5-13; at row 10 column 20
 //   error   a run-time error 101 once a key is pressed
+//   nomem   std::bad_alloc once a key is pressed
+//   throw   a std::runtime_error "probe failure" once a key is pressed
 //   keep    keeps its screen after the end (any key ends)
 //   busy    draws, then computes for ten seconds without looking at the terminal
 //   nap     draws "NAP", sleeps 400 ms without reading keys, and ends
@@ -16,6 +18,8 @@
 //   available  prints "AVAILABLE 1" or "AVAILABLE 0" on standard output, terminal untouched
 //   child   on a key, leaves the terminal to "sh -c 'echo CHILD; read x'" and takes it back;
 //           "BACK" then, and the next key ends
+//   childerror  on a key, leaves the terminal to a child as child does and fails with a
+//           run-time error 5 before taking it back
 // Every mode but keys ends on any key it does not use, and shows "READY" in row 25 when set up.
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +28,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <new>
+#include <stdexcept>
 #include <string_view>
 
 #include "platform/backend.h"
@@ -146,6 +152,14 @@ int main(int argc, char** argv) {
         Delay(5);
       }
     }
+    if (mode == "childerror") {
+      Text(1, 1, "PARENT", 0x1E);
+      Ready();
+      Read_Key();
+      Current_Backend().Suspend();
+      if (system("echo CHILD") != 0) return 2;
+      Run_Time_Failure(doserr::AccessDenied);
+    }
     if (mode == "child") {
       Text(1, 1, "PARENT", 0x1E);
       Ready();
@@ -178,6 +192,8 @@ int main(int argc, char** argv) {
     }
     Read_Key();
     if (mode == "error") Run_Time_Failure(doserr::DiskWrite);
+    if (mode == "nomem") throw std::bad_alloc();
+    if (mode == "throw") throw std::runtime_error("probe failure");
     return 0;
   });
 }

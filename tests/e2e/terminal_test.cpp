@@ -290,10 +290,17 @@ TEST(TerminalExit, EveryWayOutRestoresTheTerminal) {
     const char* mode;
     int signal;  // 0: a key ends it
     int exit_code;
+    const char* message;  // what it says at the end, or null
   } cases[] = {
-      {"normal end", "keys", 0, 0},          {"run-time error", "error", 0, 101},
-      {"SIGTERM", "keys", SIGTERM, 128 + SIGTERM}, {"SIGINT", "keys", SIGINT, 128 + SIGINT},
-      {"SIGHUP", "keys", SIGHUP, 128 + SIGHUP},    {"SIGTERM while busy", "busy", SIGTERM, 128 + SIGTERM},
+      {"normal end", "keys", 0, 0, nullptr},
+      {"run-time error", "error", 0, 101, "Runtime error 101"},
+      {"memory exhausted", "nomem", 0, 203, "Runtime error 203"},
+      {"other exception", "throw", 0, 255, "Internal error: probe failure"},
+      {"run-time error while a child has the terminal", "childerror", 0, 5, "Runtime error 5"},
+      {"SIGTERM", "keys", SIGTERM, 128 + SIGTERM, nullptr},
+      {"SIGINT", "keys", SIGINT, 128 + SIGINT, nullptr},
+      {"SIGHUP", "keys", SIGHUP, 128 + SIGHUP, nullptr},
+      {"SIGTERM while busy", "busy", SIGTERM, 128 + SIGTERM, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -315,8 +322,8 @@ TEST(TerminalExit, EveryWayOutRestoresTheTerminal) {
     ASSERT_TRUE(s.Wait_Exit());
     EXPECT_EQ(s.Exit_Code(), c.exit_code);
     Expect_Restored(s);
-    if (c.exit_code == 101) {
-      EXPECT_TRUE(s.Has_Text("Runtime error 101"));
+    if (c.message) {
+      EXPECT_TRUE(s.Has_Text(c.message)) << s.Describe();
     }
   }
 }
