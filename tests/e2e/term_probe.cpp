@@ -136,6 +136,7 @@ int main(int argc, char** argv) {
     }
     if (mode == "keep") {
       Keep_Screen_At_Exit(true);
+      Text(1, 1, "TOP ROW");
       Text(3, 5, "KEPT SCREEN", 0x4F);
       Set_Cursor_Position(4, 7);
     }

@@ -371,16 +371,34 @@ TEST(TerminalExit, ChildProgramGetsThePlainTerminal) {
 }
 
 TEST(TerminalExit, KeepScreenLeavesTheLastScreenStanding) {
-  Session s(Probe("keep"));
-  ASSERT_TRUE(s.Wait_For_Text("KEPT SCREEN"));
-  s.Send("x");
-  ASSERT_TRUE(s.Wait_Exit());
-  EXPECT_FALSE(s.Alt_Screen());
-  ASSERT_TRUE(s.Wait_For_Text_At(3, 5, "KEPT SCREEN"));
-  EXPECT_EQ(s.Attr(3, 5), 0x4F);
-  EXPECT_TRUE(s.Has_Text("READY"));
-  EXPECT_EQ(s.Cursor_State().row, 4);
-  EXPECT_EQ(s.Cursor_State().col, 7);
+  struct Case {
+    const char* name;
+    std::string before;  // the shell's output before the program
+    int cols;
+  } cases[] = {
+      {"fresh terminal", "", 80},
+      {"prompt mid-row", "one\r\ntwo\r\n$ ", 80},
+      {"wider terminal with old text", std::string(100, '#') + "\r\n" + std::string(100, '#') + "\r\n$ ", 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Options o = Probe("keep");
+    o.shown_before = c.before;
+    o.cols = c.cols;
+    Session s(o);
+    ASSERT_TRUE(s.Wait_For_Text("KEPT SCREEN"));
+    s.Send("x");
+    ASSERT_TRUE(s.Wait_Exit());
+    EXPECT_FALSE(s.Alt_Screen());
+    // The 80x25 screen as the program left it, at the top left, nothing beside or around it.
+    ASSERT_TRUE(s.Wait_For_Text_At(3, 5, "KEPT SCREEN")) << s.Describe();
+    EXPECT_EQ(s.Attr(3, 5), 0x4F);
+    EXPECT_TRUE(s.Wait_For_Text_At(25, 1, "READY"));
+    EXPECT_EQ(s.Row_Text(1), "TOP ROW" + std::string(size_t(c.cols) - 7, ' '));
+    EXPECT_FALSE(s.Has_Text("#"));
+    EXPECT_EQ(s.Cursor_State().row, 4);
+    EXPECT_EQ(s.Cursor_State().col, 7);
+  }
 }
 
 TEST(TerminalExit, ClosedTerminalEndsTheProgramQuickly) {

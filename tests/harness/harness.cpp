@@ -301,6 +301,10 @@ Session::Session(Options options) : impl_(std::make_unique<Impl>()) {
   vterm_screen_set_unrecognised_fallbacks(s.screen, &fallbacks, &s);
   vterm_screen_enable_altscreen(s.screen, 1);
   vterm_screen_reset(s.screen, 1);
+  if (!s.opt.shown_before.empty()) {
+    vterm_input_write(s.vt, s.opt.shown_before.data(), s.opt.shown_before.size());
+    vterm_screen_flush_damage(s.screen);
+  }
 
   // The environment of the program.
   std::map<std::string, std::string> env;

@@ -49,6 +49,9 @@ struct Options {
   // xterm does. Off: the request is ignored, as by a terminal that cannot resize.
   bool obey_resize_request = true;
   int quiet_ms = 80;  // how long the output must be quiet for the program to count as idle
+  // What the terminal shows before the program starts (a shell's earlier output and prompt),
+  // fed to the emulator as it stands.
+  std::string shown_before{};
 };
 
 struct Cell {
