@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/backend.h"
@@ -19,15 +20,18 @@ void Delay(int ms) {
   if (ms > 0) b.Sleep_Ms(ms);
 }
 
+double Parse_Time_Scale(const char* text) {
+  if (!text || !*text) return 1.0;
+  char* end = nullptr;
+  double v = std::strtod(text, &end);
+  if (end == text) return 1.0;
+  while (*end == ' ' || *end == '\t') ++end;
+  if (*end != 0 || !std::isfinite(v) || v < 0 || v > 1000) return 1.0;
+  return v;
+}
+
 double Time_Scale() {
-  static double scale = [] {
-    const char* s = std::getenv("PLG_TIME_SCALE");
-    if (!s || !*s) return 1.0;
-    char* end = nullptr;
-    double v = std::strtod(s, &end);
-    if (end == s || v < 0 || v > 1000) return 1.0;
-    return v;
-  }();
+  static const double scale = Parse_Time_Scale(std::getenv("PLG_TIME_SCALE"));
   return scale;
 }
 

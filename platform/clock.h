@@ -18,5 +18,8 @@ double Seconds_Since_Midnight();
 void Delay(int ms);
 // The PLG_TIME_SCALE factor (1 when unset; 0 skips every delay).
 double Time_Scale();
+// A PLG_TIME_SCALE text as a factor: a number from 0 to 1000; anything else (unset, empty,
+// not wholly a number, out of range) is 1.
+double Parse_Time_Scale(const char* text);
 
 }  // namespace platform

@@ -45,3 +45,12 @@ TEST(Keyboard, ScriptedKeysAndVirtualTime) {
   ASSERT_EQ(h.delays.size(), 1u);
   EXPECT_THROW(Read_Key(), Keys_Exhausted);
 }
+
+TEST(Clock, TimeScaleFromTheEnvironment) {
+  struct Case {
+    const char* text;
+    double scale;
+  } cases[] = {{nullptr, 1},  {"", 1},       {"0", 0},      {"0.5", 0.5}, {"0.01 ", 0.01}, {"2", 2},
+               {"fast", 1},   {"0.5x", 1},   {"nan", 1},    {"inf", 1},   {"-1", 1},       {"1e9", 1}};
+  for (const Case& c : cases) EXPECT_EQ(Parse_Time_Scale(c.text), c.scale) << (c.text ? c.text : "unset");
+}
