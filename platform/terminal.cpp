@@ -17,6 +17,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/terminal_colours.h"
@@ -182,6 +183,56 @@ std::string Check_Terminal_Type(const char* term, int fd) {
   bool usable = !Cap("cup").empty() && tigetflag("hc") <= 0;
   del_curterm(cur_term);
   return usable ? std::string() : std::string(kNotTextMode);
+}
+
+// Word-wraps text to width columns.
+std::vector<std::string> Wrap(const std::string& text, int width) {
+  std::vector<std::string> out;
+  std::string line, word;
+  auto put_word = [&] {
+    while (int(word.size()) > width) {  // a word wider than the terminal is cut
+      if (!line.empty()) out.push_back(std::move(line)), line.clear();
+      out.push_back(word.substr(0, size_t(width)));
+      word.erase(0, size_t(width));
+    }
+    if (word.empty()) return;
+    if (!line.empty() && int(line.size() + 1 + word.size()) > width) out.push_back(std::move(line)), line.clear();
+    line += (line.empty() ? "" : " ") + word;
+    word.clear();
+  };
+  for (char c : text) {
+    if (c == ' ')
+      put_word();
+    else
+      word.push_back(c);
+  }
+  put_word();
+  if (!line.empty()) out.push_back(line);
+  return out;
+}
+
+// The request to enlarge a terminal of cols x rows: the fullest wording that fits.
+std::vector<std::string> Size_Request(int cols, int rows) {
+  const std::string now = std::to_string(cols) + " columns and " + std::to_string(rows) + " rows";
+  const std::vector<std::vector<std::string>> wordings = {
+      {"This program needs a terminal of 80 columns and 25 rows.", "", "This one has " + now + ": please enlarge the window."},
+      {"This program needs a terminal of 80 columns and 25 rows.", "This one has " + now + ": please enlarge the window."},
+      {"Please enlarge the window to 80 columns and 25 rows."},
+      {"Enlarge to 80x25"},
+  };
+  std::vector<std::string> shown;
+  for (const auto& wording : wordings) {
+    shown.clear();
+    for (const std::string& para : wording) {
+      if (para.empty()) {
+        shown.emplace_back();
+        continue;
+      }
+      for (std::string& l : Wrap(para, cols < 1 ? 1 : cols)) shown.push_back(std::move(l));
+    }
+    if (int(shown.size()) <= rows) break;
+  }
+  return shown;
 }
 
 bool g_backend_open = false;
@@ -496,10 +547,8 @@ void Terminal_Backend::Wait_For_Size() {
   while (!Size_Ok()) {
     erase();
     attrset(A_NORMAL);
-    mvaddstr(0, 0, "This program needs a terminal of 80 columns and 25 rows.");
-    std::string now = "This one has " + std::to_string(COLS) + " columns and " + std::to_string(LINES) +
-                      " rows: please enlarge the window.";
-    mvaddstr(LINES > 2 ? 2 : LINES - 1, 0, now.c_str());
+    std::vector<std::string> request = Size_Request(COLS, LINES);
+    for (size_t i = 0; i < request.size() && int(i) < LINES; ++i) mvaddnstr(int(i), 0, request[i].c_str(), COLS);
     curs_set(0);
     shown_visible_ = 0;
     refresh();

@@ -228,6 +228,26 @@ TEST(TerminalScreen, SmallTerminalAsksToGrowAndWaits) {
   EXPECT_FALSE(s.Has_Text("enlarge"));
 }
 
+TEST(TerminalScreen, TinyTerminalGetsARequestItCanShow) {
+  struct Case {
+    int rows, cols;
+    const char* shown;  // a whole line of the request
+  } cases[] = {{5, 30, "rows: please enlarge the"}, {2, 40, "Please enlarge the window to 80 columns"},
+               {1, 16, "Enlarge to 80x25"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rows) + "x" + std::to_string(c.cols));
+    Options o = Probe("keys");
+    o.rows = c.rows;
+    o.cols = c.cols;
+    o.obey_resize_request = false;
+    Session s(o);
+    ASSERT_TRUE(s.Wait_For_Text(c.shown));
+    s.Resize(25, 80);
+    ASSERT_TRUE(s.Wait_For_Text("READY"));
+    EXPECT_FALSE(s.Has_Text("nlarge"));
+  }
+}
+
 TEST(TerminalScreen, ResizeWhileRunning) {
   Options o = Probe("attrs");
   o.obey_resize_request = false;
