@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
@@ -646,7 +647,7 @@ bool Terminal_Backend::Poll_Key(Key* key, int timeout_ms) {
                    .count() + 1;
       if (wait < 0 || p < wait) wait = p;
     }
-    Wait_Input(int(wait));
+    Wait_Input(wait > INT_MAX ? INT_MAX : int(wait));  // a long time-out stays a time-out
     looked = true;
     if (pending_size_ || pending_redraw_) Catch_Up();
   }
