@@ -1,9 +1,13 @@
 #include "helptool/help_pack.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -16,6 +20,7 @@ namespace helptool {
 namespace {
 
 std::string At(int line, const std::string& what) { return "line " + std::to_string(line) + ": " + what; }
+
 
 bool Number(std::string_view s, int lo, int hi, int* out) {
   if (s.empty() || s.size() > 6) return false;
@@ -54,6 +59,33 @@ char32_t Next_Code_Point(std::string_view t, size_t* i, bool* raw) {
   return u;
 }
 
+// Source text shown in a message: control bytes and bytes outside UTF-8 as \\xNN, so that
+// they reach no terminal, and a long text cut.
+std::string Printable(std::string_view text) {
+  constexpr size_t kShown = 40;
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string q;
+  size_t i = 0;
+  while (i < text.size() && i < kShown) {
+    size_t start = i;
+    bool raw;
+    char32_t u = Next_Code_Point(text, &i, &raw);
+    if (raw || u < 32 || u == 127 || (u >= 0x80 && u < 0xA0)) {
+      for (size_t k = start; k < i; ++k) {
+        q += "\\x";
+        q += kHex[uint8_t(text[k]) >> 4];
+        q += kHex[uint8_t(text[k]) & 15];
+      }
+    } else {
+      q.append(text.substr(start, i - start));
+    }
+  }
+  if (i < text.size()) q += "...";
+  return q;
+}
+
+std::string Quoted(std::string_view text) { return "'" + Printable(text) + "'"; }
+
 bool Parse_Row(std::string_view t, int line, std::vector<int>* items, std::string* error) {
   for (size_t i = 0; i < t.size();) {
     if (t[i] == '{') {
@@ -72,7 +104,7 @@ bool Parse_Row(std::string_view t, int line, std::vector<int>* items, std::strin
       if (character) inside.remove_prefix(1);
       int v;
       if (!Number(inside, 0, 255, &v)) {
-        *error = At(line, "{" + std::string(t.substr(i + 1, close - i - 1)) + "} is not {N} or {#N} with N 0 to 255");
+        *error = At(line, Printable(t.substr(i, close - i + 1)) + " is not {N} or {#N} with N 0 to 255");
         return false;
       }
       items->push_back(character ? v : -1 - v);
@@ -164,7 +196,7 @@ bool Parse_Help_Source(std::string_view text, std::vector<Help_Screen_Source>* s
     std::string key, value, rest;
     words >> key >> value >> rest;
     if (!rest.empty()) {
-      *error = At(line, "one setting a line: '" + trimmed + "'");
+      *error = At(line, "one setting a line: " + Quoted(trimmed));
       return false;
     }
     auto number = [&](int lo, int hi, int* out) {
@@ -228,7 +260,7 @@ bool Parse_Help_Source(std::string_view text, std::vector<Help_Screen_Source>* s
       n = k;
       if (!finish(int(k) + 1)) return false;
     } else {
-      *error = At(line, "unknown setting '" + trimmed + "'");
+      *error = At(line, "unknown setting " + Quoted(trimmed));
       return false;
     }
   }
@@ -339,12 +371,26 @@ int Pack_Help_Main(const std::vector<std::string>& args, std::string* out, std::
     *err = "usage: pack_help SOURCE OUTPUT.PCS\n";
     return 2;
   }
-  std::ifstream in(args[0], std::ios::binary);
-  if (!in) {
-    *err = "pack_help: cannot read " + args[0] + ": " + std::strerror(errno) + "\n";
+  std::error_code ec;
+  if (std::filesystem::is_directory(args[0], ec)) {
+    *err = "pack_help: cannot read " + args[0] + ": it is a directory\n";
     return 1;
   }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;
+  {
+    std::ifstream in(args[0], std::ios::binary);
+    if (!in) {
+      *err = "pack_help: cannot read " + args[0] + ": " + std::strerror(errno) + "\n";
+      return 1;
+    }
+    std::ostringstream all;
+    all << in.rdbuf();
+    if (in.bad()) {
+      *err = "pack_help: cannot read " + args[0] + "\n";
+      return 1;
+    }
+    text = std::move(all).str();
+  }
   std::vector<Help_Screen_Source> screens;
   std::vector<uint8_t> file;
   std::string error;
@@ -352,20 +398,53 @@ int Pack_Help_Main(const std::vector<std::string>& args, std::string* out, std::
     *err = "pack_help: " + args[0] + ": " + error + "\n";
     return 1;
   }
-  std::string temp = args[1] + ".tmp";
-  {
-    std::ofstream o(temp, std::ios::binary | std::ios::trunc);
-    o.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
-    o.close();
-    if (!o) {
-      std::remove(temp.c_str());
-      *err = "pack_help: cannot write " + args[1] + "\n";
+  // The new file is written beside the old one and renamed over it, so a failed write
+  // leaves the old file. Only an ordinary file is replaced; through a symbolic link, the
+  // file it names is.
+  std::filesystem::path target = args[1];
+  if (std::filesystem::exists(target, ec)) {
+    if (!std::filesystem::is_regular_file(target, ec)) {
+      *err = "pack_help: cannot write " + args[1] + ": it is not an ordinary file\n";
+      return 1;
+    }
+    target = std::filesystem::canonical(target, ec);
+    if (ec) {
+      *err = "pack_help: cannot write " + args[1] + ": " + ec.message() + "\n";
       return 1;
     }
   }
-  if (std::rename(temp.c_str(), args[1].c_str()) != 0) {
-    std::remove(temp.c_str());
+  std::string temp = target.string() + ".XXXXXX";
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) {
     *err = "pack_help: cannot write " + args[1] + ": " + std::strerror(errno) + "\n";
+    return 1;
+  }
+  // The mode a new file gets, as the old file had it otherwise.
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  struct stat old_stat;
+  ::fchmod(fd, ::stat(target.c_str(), &old_stat) == 0 ? old_stat.st_mode & 07777 : 0666 & ~mask);
+  bool written = true;
+  for (size_t done = 0; written && done < file.size();) {
+    ssize_t w = ::write(fd, file.data() + done, file.size() - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) written = false;
+    else done += size_t(w);
+  }
+  int write_errno = errno;
+  if (::close(fd) != 0 && written) {
+    written = false;
+    write_errno = errno;
+  }
+  if (!written) {
+    std::remove(temp.c_str());
+    *err = "pack_help: cannot write " + args[1] + ": " + std::strerror(write_errno) + "\n";
+    return 1;
+  }
+  if (std::rename(temp.c_str(), target.c_str()) != 0) {
+    int e = errno;
+    std::remove(temp.c_str());
+    *err = "pack_help: cannot write " + args[1] + ": " + std::strerror(e) + "\n";
     return 1;
   }
   *out = "pack_help: " + std::to_string(screens.size()) + " screen" + (screens.size() == 1 ? "" : "s") + " into " +

@@ -1,6 +1,7 @@
 #include "helptool/help_pack.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -174,4 +175,45 @@ TEST(PackHelp, CommandLineWritesTheFileOrLeavesTheOldOne) {
   EXPECT_FALSE(std::filesystem::exists(dir + "/X.PCS"));
   EXPECT_EQ(Pack_Help_Main({"one"}, &out, &err), 2);
   std::filesystem::remove_all(dir);
+}
+
+TEST(PackHelp, HostileSourcesAndOutputsGetAMessageAndHarmNothing) {
+  namespace fs = std::filesystem;
+  std::string dir = ::testing::TempDir() + "pack_help_hostile_" + std::to_string(::getpid());
+  fs::create_directories(dir + "/sub");
+  std::ofstream(dir + "/good.txt") << "width 2\ntext\nok\nend\n";
+  std::string out, err;
+
+  EXPECT_EQ(Pack_Help_Main({dir + "/sub", dir + "/X.PCS"}, &out, &err), 1);
+  EXPECT_NE(err.find("it is a directory"), std::string::npos) << err;
+
+  // Control bytes of the source are not echoed to the terminal; a long line is cut.
+  std::ofstream(dir + "/junk.txt") << "width 2\n\x1b[2J\x07 " << std::string(5000, 'x') << "\n";
+  err.clear();
+  EXPECT_EQ(Pack_Help_Main({dir + "/junk.txt", dir + "/X.PCS"}, &out, &err), 1);
+  EXPECT_EQ(err.find('\x1b'), std::string::npos) << err;
+  EXPECT_NE(err.find("line 2: unknown setting '\\x1B[2J\\x07 xxx"), std::string::npos) << err;
+  EXPECT_LT(err.size(), 200u);
+  std::ofstream(dir + "/brace.txt") << "width 2\ntext\n{\x1b]0;x\x07}\nend\n";
+  err.clear();
+  EXPECT_EQ(Pack_Help_Main({dir + "/brace.txt", dir + "/X.PCS"}, &out, &err), 1);
+  EXPECT_EQ(err.find('\x1b'), std::string::npos) << err;
+
+  // A FIFO is not replaced by a file.
+  ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0600), 0);
+  err.clear();
+  EXPECT_EQ(Pack_Help_Main({dir + "/good.txt", dir + "/fifo"}, &out, &err), 1);
+  EXPECT_NE(err.find("not an ordinary file"), std::string::npos) << err;
+  EXPECT_TRUE(fs::is_fifo(dir + "/fifo"));
+
+  // Through a symbolic link the file it names is written, and keeps its mode.
+  std::ofstream(dir + "/sub/HELP.PCS") << "old";
+  fs::permissions(dir + "/sub/HELP.PCS", fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink("sub/HELP.PCS", dir + "/link.pcs");
+  EXPECT_EQ(Pack_Help_Main({dir + "/good.txt", dir + "/link.pcs"}, &out, &err), 0) << err;
+  EXPECT_TRUE(fs::is_symlink(dir + "/link.pcs"));
+  EXPECT_EQ(fs::file_size(dir + "/sub/HELP.PCS"), 16u * 3);
+  EXPECT_EQ(fs::status(dir + "/sub/HELP.PCS").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir + "/sub"), fs::directory_iterator()), 1) << "no file left over";
+  fs::remove_all(dir);
 }

@@ -28,6 +28,13 @@ void Report_File::Close() {
   writer_->Flush();
   int err = file_.Close();
   if (err) throw platform::Run_Time_Error(err);
+  closed_ = true;
+}
+
+Report_File::~Report_File() {
+  if (!writer_ || closed_) return;
+  if (file_.Is_Open()) file_.Close();
+  platform::dos::Delete("@");
 }
 
 int Run_Program(int argc, char** argv, int (*program)()) {

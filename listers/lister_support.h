@@ -31,6 +31,10 @@ class Console {
 class Report_File {
  public:
   explicit Report_File(Charset charset) : charset_(charset) {}
+  // A report that was not closed (a write failed) is removed, so that no viewer shows part of it.
+  ~Report_File();
+  Report_File(const Report_File&) = delete;
+  Report_File& operator=(const Report_File&) = delete;
   bool Created() const { return writer_ != nullptr; }
   // Creates (or replaces) the file; a failure ends the program with the run-time error report.
   Report_Writer& Create();
@@ -42,6 +46,7 @@ class Report_File {
   Charset charset_;
   platform::dos::File file_;
   std::unique_ptr<Report_Writer> writer_;
+  bool closed_ = false;
 };
 
 }  // namespace listers

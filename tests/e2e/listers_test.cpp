@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -109,6 +110,7 @@ int Count(const std::string& text, const std::string& what) {
 
 struct Listers : ::testing::Test {
   fs::path dir;
+  rlim_t file_size_limit = RLIM_INFINITY;  // of the programs run, as on a disk that fills up
 
   void SetUp() override {
     char tmpl[] = "/tmp/plg_listers_e2e_XXXXXX";
@@ -138,6 +140,11 @@ struct Listers : ::testing::Test {
     if (pid == 0) {
       ::setsid();
       if (::chdir(dir.c_str()) != 0) ::_exit(120);
+      if (file_size_limit != RLIM_INFINITY) {
+        ::signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit fails instead
+        rlimit lim{file_size_limit, file_size_limit};
+        ::setrlimit(RLIMIT_FSIZE, &lim);
+      }
       int in = ::open("/dev/null", O_RDONLY);
       ::dup2(in, 0);
       int o = stdout_path.empty() ? out[1] : ::open(stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -370,7 +377,18 @@ TEST_F(Listers, FailedWriteOfTheListingIsARunTimeError) {
   Result report = Run("roundlst", {"VOSS", "/@"});
   EXPECT_EQ(report.code, 101);
   EXPECT_EQ(report.err, "Runtime error 101\n");
-  fs::remove(dir / "@");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "@")));
+  // A report cut off by a full disk is removed, so that the viewer does not show part of it.
+  Put("MANY.GLF", Round_File(std::vector<Bytes>(400, Round(2))));
+  file_size_limit = 32768;
+  report = Run("roundlst", {"MANY", "/@"});
+  EXPECT_EQ(report.code, 101);
+  EXPECT_FALSE(Exists("@"));
+  Put("MANY.DAT", Course_File(std::vector<Bytes>(100, Course(2))));
+  report = Run("courslst", {"MANY", "/@"});
+  EXPECT_EQ(report.code, 101);
+  EXPECT_FALSE(Exists("@"));
+  file_size_limit = RLIM_INFINITY;
 
   Result c = Run("courslst", {"COURSE", "/A"}, "C.UTF-8", "/dev/full");
   EXPECT_EQ(c.code, 0) << "no course file: nothing to write";
