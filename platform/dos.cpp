@@ -172,8 +172,11 @@ int File::Open(std::string_view path, Mode mode) {
   if (err) return err;
   if (p.empty()) return doserr::FileNotFound;
   int flags = O_CLOEXEC | (mode == Mode::Read ? O_RDONLY : mode == Mode::Write ? O_WRONLY : O_RDWR);
-  int fd = ::open(p.c_str(), flags);
+  // Opened without waiting, so that a FIFO nobody writes to cannot hang the program (it reads as
+  // empty); reads and writes block again afterwards.
+  int fd = ::open(p.c_str(), flags | O_NONBLOCK);
   if (fd < 0) return Errno_Result();
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   struct stat st;
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
@@ -284,7 +287,7 @@ bool Exists(std::string_view path) {
   int err = 0;
   std::string p = Resolve_Path(path, &err);
   if (err || p.empty()) return false;
-  int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat st;
   bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);

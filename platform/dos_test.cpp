@@ -64,6 +64,18 @@ TEST(Dos, CaseBlindDirectoriesAndBothSeparators) {
   EXPECT_TRUE(fs::exists(t.dir / "golf/Data/NEW.GLF"));
 }
 
+TEST(Dos, AFifoWithoutAWriterDoesNotHang) {
+  TempDir t;
+  ASSERT_EQ(::mkfifo("PLG.DEF", 0600), 0);
+  EXPECT_FALSE(Exists("PLG.DEF"));
+  File f;
+  ASSERT_EQ(f.Open("PLG.DEF", Mode::Read), 0);
+  char buf[16];
+  std::size_t got = 99;
+  EXPECT_EQ(f.Read(buf, sizeof buf, &got), 0);
+  EXPECT_EQ(got, 0u);
+}
+
 TEST(Dos, DosErrorNumbers) {
   TempDir t;
   File f;
