@@ -74,6 +74,28 @@ TEST(CourseFile, ReplacingCourseThreeCountsOnlyItsUse) {
   EXPECT_EQ(Course_Count("C.DAT"), 6);
 }
 
+TEST(CourseFile, WrittenBackOnlyTheUseCountChanges) {
+  Temp_Dir t;
+  Record_Messages m;
+  CourseRecord a = Course("OAK", 7), b = Course("ELM", 9);
+  Total_Course(a);
+  Total_Course(b);
+  Make_File("C.DAT", {a, b});
+  std::string bytes = File_Bytes("C.DAT");
+  bytes[0] = 0x5A;  // slot 0 is never written
+  bytes[335] = 0x33;
+  bytes[336 * 2 + 20] = 'Q';  // beyond the name's length
+  Put_File("C.DAT", bytes);
+  CourseRecord c;
+  ASSERT_TRUE(Read_Course("C.DAT", 2, &c));
+  EXPECT_TRUE(Write_Course("C.DAT", 2, c));
+  bytes[336 * 2 + 334] = 10;  // TimesAccessed 9 -> 10
+  EXPECT_EQ(File_Bytes("C.DAT"), bytes);
+  // Half a record at the end is not counted.
+  Put_File("C.DAT", bytes + std::string(100, 'x'));
+  EXPECT_EQ(Course_Count("C.DAT"), 2);
+}
+
 TEST(CourseFile, SeekAndReadFailures) {
   Temp_Dir t;
   Record_Messages m;

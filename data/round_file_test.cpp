@@ -45,8 +45,11 @@ TEST(RoundFile, AppendAndReplaceKeepEveryByte) {
   RoundRecord r;
   ASSERT_TRUE(Read_Round("R.GLF", 2, &r));
   EXPECT_EQ(r.CourseName.str(), "B");
-  // A record read and written back is unchanged to the byte (garbage after text lengths too).
+  // A record read and written back is unchanged to the byte (garbage after text lengths and in
+  // slot 0 too).
   std::string bytes = File_Bytes("R.GLF");
+  bytes[3] = 0x42;
+  bytes[365] = 0x17;
   bytes[366 * 2 + 10] = 'Z';  // beyond CourseName's length
   bytes[366 * 2 + 294 + 3] = 0x55;
   Put_File("R.GLF", bytes);
@@ -68,6 +71,11 @@ TEST(RoundFile, ReadFailuresAreSilent) {
   Write_Round("R.GLF", 1, Round("A", 9, 'B'));
   EXPECT_FALSE(Read_Round("R.GLF", 2, &r));
   EXPECT_FALSE(Read_Round("R.GLF", 0, &r));
+  // Half a record at the end is not counted and does not read.
+  Put_File("R.GLF", File_Bytes("R.GLF") + std::string(100, 'x'));
+  EXPECT_EQ(Round_Count("R.GLF"), 1);
+  EXPECT_FALSE(Read_Round("R.GLF", 2, &r));
+  EXPECT_TRUE(Read_Round("R.GLF", 1, &r));
   EXPECT_TRUE(m.log().empty());
 }
 
