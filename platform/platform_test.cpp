@@ -24,6 +24,25 @@ TEST(Crt, WritesWrapsAndScrollsInsideTheWindow) {
   EXPECT_EQ(Char_At(5, 9), ' ');
 }
 
+TEST(Crt, ControlCharactersAndClearToEndOfLineStayInsideTheWindow) {
+  Use_Headless();
+  for (int c = 1; c <= 80; ++c) Put_Cell(3, c, '#', 0x07);
+  crt::Window(11, 3, 20, 4);
+  crt::Text_Attr(0x4F);
+  crt::Write("abcdef\rX\b\bY");  // CR to the window's left edge; BS stops there
+  EXPECT_EQ(Screen_Text(3, 11, 16), "Ybcdef");
+  EXPECT_EQ(crt::WhereX(), 2);
+  crt::GotoXY(4, 1);
+  crt::Clr_Eol();
+  EXPECT_EQ(Screen_Text(3, 10, 21), "#Ybc       #");
+  EXPECT_EQ(Attr_At(3, 20), 0x4F);
+  EXPECT_EQ(Attr_At(3, 21), 0x07);
+  EXPECT_EQ(crt::WhereX(), 4);  // the cursor stays
+  crt::Write("\n");  // LF keeps the column
+  EXPECT_EQ(crt::WhereY(), 2);
+  EXPECT_EQ(crt::WhereX(), 4);
+}
+
 TEST(Crt, LastCellOfTheScreenDoesNotScroll) {
   Use_Headless();
   Put_Cell(1, 1, 'T', 7);
