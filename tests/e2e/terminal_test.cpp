@@ -302,6 +302,7 @@ void Expect_Restored(const Session& s) {
   EXPECT_FALSE(s.Alt_Screen());
   EXPECT_FALSE(s.Mouse_Reporting());
   EXPECT_TRUE(s.Cursor_State().visible);
+  EXPECT_EQ(s.Pen(), Session::Raw_Style{});  // the shell writes in its own colours again
 }
 
 TEST(TerminalExit, EveryWayOutRestoresTheTerminal) {
@@ -410,6 +411,7 @@ TEST(TerminalExit, KeepScreenLeavesTheLastScreenStanding) {
     s.Send("x");
     ASSERT_TRUE(s.Wait_Exit());
     EXPECT_FALSE(s.Alt_Screen());
+    EXPECT_EQ(s.Pen(), Session::Raw_Style{});
     // The 80x25 screen as the program left it, at the top left, nothing beside or around it.
     ASSERT_TRUE(s.Wait_For_Text_At(3, 5, "KEPT SCREEN")) << s.Describe();
     EXPECT_EQ(s.Attr(3, 5), 0x4F);

@@ -561,6 +561,24 @@ Cursor Session::Cursor_State() const {
   return c;
 }
 
+Session::Raw_Style Session::Pen() const {
+  const VTermState* state = vterm_obtain_state(impl_->vt);
+  auto get = [&](VTermAttr a) {
+    VTermValue v{};
+    vterm_state_get_penattr(state, a, &v);
+    return v;
+  };
+  Raw_Style r;
+  VTermColor fg = get(VTERM_ATTR_FOREGROUND).color, bg = get(VTERM_ATTR_BACKGROUND).color;
+  if (!VTERM_COLOR_IS_DEFAULT_FG(&fg) && VTERM_COLOR_IS_INDEXED(&fg)) r.fg = fg.indexed.idx;
+  if (!VTERM_COLOR_IS_DEFAULT_BG(&bg) && VTERM_COLOR_IS_INDEXED(&bg)) r.bg = bg.indexed.idx;
+  r.bold = get(VTERM_ATTR_BOLD).boolean;
+  r.blink = get(VTERM_ATTR_BLINK).boolean;
+  r.reverse = get(VTERM_ATTR_REVERSE).boolean;
+  r.underline = get(VTERM_ATTR_UNDERLINE).number != 0;
+  return r;
+}
+
 bool Session::Alt_Screen() const { return impl_->alt_screen; }
 bool Session::Mouse_Reporting() const { return impl_->mouse != 0; }
 

@@ -104,8 +104,10 @@ class Session {
   struct Raw_Style {
     int fg = -1, bg = -1;
     bool bold = false, blink = false, reverse = false, underline = false;
+    bool operator==(const Raw_Style&) const = default;
   };
   Raw_Style Raw(int row, int col) const;
+  Raw_Style Pen() const;  // what text written now (by the shell, after the program) would get
   bool Alt_Screen() const;  // the alternate screen is in use
   bool Mouse_Reporting() const;  // the program asked for mouse reports
   int Rows() const;
