@@ -6,14 +6,6 @@ bash scripts/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)"
 demo="$PWD/demo"
-if [[ -x build/bin/make_demo ]]; then
-  build/bin/make_demo "$demo"
-else
-  mkdir -p "$demo"
-fi
+build/bin/make_demo "$demo"
 cd "$demo"
-if [[ -x ../build/bin/plgrun ]]; then
-  exec ../build/bin/plgrun "$@"
-else
-  exec ../build/tests/frame_demo "$@"
-fi
+exec ../build/bin/plgrun "$@"
