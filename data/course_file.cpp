@@ -111,13 +111,8 @@ bool Write_Course(std::string_view path, int n, CourseRecord& record) {
   if (f.Open(path, Mode::Read_Write) == 0) {
     int64_t slots = detail::Slots(f, kSlot);
     if (slots == 0) {
-      // A file without a whole slot is taken as new (see Write_Round).
-      uint8_t buf[2 * kSlot] = {};
-      int64_t size = f.Size();
-      std::size_t got = 0;
-      if (size > 0 && (f.Seek(0) != 0 || f.Read(buf, std::size_t(size), &got) != 0)) got = 0;
-      std::copy(rec, rec + kSlot, buf + kSlot);
-      detail::Write_And_Close(f, path, 0, buf, sizeof buf, false);
+      // A file without a whole slot is taken as new.
+      detail::Write_As_First_Record(f, path, rec, kSlot, false);
       return true;
     }
     if (n < 1 || n > slots) {
@@ -129,9 +124,7 @@ bool Write_Course(std::string_view path, int n, CourseRecord& record) {
     return true;
   }
   if (int err = f.Create(path)) throw platform::Run_Time_Error(err);
-  uint8_t buf[2 * kSlot] = {};
-  std::copy(rec, rec + kSlot, buf + kSlot);
-  detail::Write_And_Close(f, path, 0, buf, sizeof buf, true);
+  detail::Write_As_First_Record(f, path, rec, kSlot, true);
   return true;
 }
 

@@ -82,4 +82,16 @@ void Write_And_Close(File& f, std::string_view path, int64_t pos, const uint8_t*
   }
 }
 
+void Write_As_First_Record(File& f, std::string_view path, const uint8_t* record, std::size_t slot_size,
+                           bool created) {
+  std::vector<uint8_t> buf(2 * slot_size, 0);
+  int64_t size = created ? 0 : f.Size();
+  if (size > 0 && size < int64_t(slot_size)) {
+    std::size_t got = 0;
+    if (f.Seek(0) != 0 || f.Read(buf.data(), std::size_t(size), &got) != 0) std::fill(buf.begin(), buf.end(), 0);
+  }
+  std::copy(record, record + slot_size, buf.begin() + std::ptrdiff_t(slot_size));
+  Write_And_Close(f, path, 0, buf.data(), buf.size(), created);
+}
+
 }  // namespace data::detail

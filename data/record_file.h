@@ -26,4 +26,10 @@ int Read_Slot(platform::dos::File& f, int64_t n, std::size_t slot_size, uint8_t*
 void Write_And_Close(platform::dos::File& f, std::string_view path, int64_t pos, const uint8_t* data,
                      std::size_t count, bool created);
 
+// Writes the record as slot 1 of a file that holds no whole slot yet (made by this operation,
+// created = true, or shorter than one slot): slot 0 keeps the bytes it had and is filled out
+// with zeros. Closes the file; failures as Write_And_Close.
+void Write_As_First_Record(platform::dos::File& f, std::string_view path, const uint8_t* record,
+                           std::size_t slot_size, bool created);
+
 }  // namespace data::detail

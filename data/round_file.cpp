@@ -143,14 +143,9 @@ bool Write_Round(std::string_view path, int n, const RoundRecord& record) {
     }
     int64_t slots = detail::Slots(f, kSlot);
     if (slots == 0) {
-      // A file without a whole slot is taken as new: slot 0 made whole with zeros, the
-      // round in slot 1 (else the round would land in the reserved slot 0).
-      int64_t size = f.Size();
-      uint8_t buf[2 * kSlot] = {};
-      std::size_t got = 0;
-      if (size > 0 && (f.Seek(0) != 0 || f.Read(buf, std::size_t(size), &got) != 0)) got = 0;
-      std::copy(rec, rec + kSlot, buf + kSlot);
-      detail::Write_And_Close(f, path, 0, buf, sizeof buf, false);
+      // A file without a whole slot is taken as new (else the round would land in the
+      // reserved slot 0).
+      detail::Write_As_First_Record(f, path, rec, kSlot, false);
       return true;
     }
     if (n < 1 || n > slots) {
@@ -162,9 +157,7 @@ bool Write_Round(std::string_view path, int n, const RoundRecord& record) {
     return true;
   }
   if (int err = f.Create(path)) throw platform::Run_Time_Error(err);
-  uint8_t buf[2 * kSlot] = {};  // slot 0: zeros
-  std::copy(rec, rec + kSlot, buf + kSlot);
-  detail::Write_And_Close(f, path, 0, buf, sizeof buf, true);
+  detail::Write_As_First_Record(f, path, rec, kSlot, true);
   return true;
 }
 

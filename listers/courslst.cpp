@@ -38,26 +38,10 @@ std::vector<Window_Line> Help_Lines() {
 }
 
 int Main() {
-  ui::Start_Command_Line(platform::Arguments());
   listers::Console console;
-  if (ui::Switch_Present("/MT")) {
-    listers::Show_Text_Window("ABOUT PARLEDGER", listers::System_Information_Lines(), console.Screen_Text());
-    return 0;
-  }
-  if (ui::Switch_Present("/I")) {
-    listers::Show_Text_Window("ABOUT COURSLST", listers::Lister_Information_Lines("COURSLST"), console.Screen_Text());
-    return 0;
-  }
-  const std::vector<std::string>& params = ui::Command_Line_Unit().params;
-  if (params.size() < 2) {
-    listers::Show_Text_Window("COURSLST HELP", Help_Lines(), console.Screen_Text());
-    return 0;
-  }
-  // The name may be a path ("clubs/COURSE"): the switches are looked up only behind it.
-  const std::string typed = params[0];
-  ui::Start_Command_Line(std::vector<std::string>(params.begin() + 1, params.end()));
-  long wanted = ui::Switch_Value("/C");
-  if (wanted < 0) wanted = 0;
+  std::string typed;
+  long wanted = 0;
+  if (!listers::Start_Listing("COURSLST", Help_Lines(), console, "/C", &typed, &wanted)) return 0;
   std::string name = listers::Course_File_Name(typed);
   std::string data_path = listers::Data_Path();
 

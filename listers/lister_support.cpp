@@ -7,6 +7,7 @@
 #include "platform/backend.h"
 #include "platform/errors.h"
 #include "platform/program.h"
+#include "ui/command_line.h"
 
 namespace listers {
 
@@ -41,6 +42,30 @@ int Run_Program(int argc, char** argv, int (*program)()) {
   // Only the character set follows the locale; numbers keep their point.
   std::setlocale(LC_CTYPE, "");
   return platform::Run_Main(argc, argv, program);
+}
+
+bool Start_Listing(std::string_view program, const std::vector<Window_Line>& help, Console& console,
+                   std::string_view record_switch, std::string* name, long* wanted) {
+  ui::Start_Command_Line(platform::Arguments());
+  std::string p(program);
+  if (ui::Switch_Present("/MT")) {
+    Show_Text_Window("ABOUT PARLEDGER", System_Information_Lines(), console.Screen_Text());
+    return false;
+  }
+  if (ui::Switch_Present("/I")) {
+    Show_Text_Window("ABOUT " + p, Lister_Information_Lines(p), console.Screen_Text());
+    return false;
+  }
+  const std::vector<std::string> params = ui::Command_Line_Unit().params;
+  if (params.size() < 2) {
+    Show_Text_Window(p + " HELP", help, console.Screen_Text());
+    return false;
+  }
+  *name = params[0];
+  ui::Start_Command_Line(std::vector<std::string>(params.begin() + 1, params.end()));
+  *wanted = ui::Switch_Value(record_switch);
+  if (*wanted < 0) *wanted = 0;
+  return true;
 }
 
 }  // namespace listers

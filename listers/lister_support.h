@@ -3,8 +3,11 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "listers/report_writer.h"
+#include "listers/screens.h"
 #include "platform/dos.h"
 
 namespace listers {
@@ -26,6 +29,12 @@ class Console {
   Report_Writer err_;
   bool terminal_;
 };
+
+// The opening both listers share: the information screens (/MT, /I), the help screen for fewer
+// than two parameters, then the file name as typed and the number given with record_switch. The
+// name may be a path, so the switches are looked up only behind it. False when the program is done.
+bool Start_Listing(std::string_view program, const std::vector<Window_Line>& help, Console& console,
+                   std::string_view record_switch, std::string* name, long* wanted);
 
 // The report file @ in the current directory, created when the first record is written.
 class Report_File {

@@ -39,26 +39,10 @@ std::vector<Window_Line> Help_Lines() {
 }
 
 int Main() {
-  ui::Start_Command_Line(platform::Arguments());
   listers::Console console;
-  if (ui::Switch_Present("/MT")) {
-    listers::Show_Text_Window("ABOUT PARLEDGER", listers::System_Information_Lines(), console.Screen_Text());
-    return 0;
-  }
-  if (ui::Switch_Present("/I")) {
-    listers::Show_Text_Window("ABOUT ROUNDLST", listers::Lister_Information_Lines("ROUNDLST"), console.Screen_Text());
-    return 0;
-  }
-  const std::vector<std::string>& params = ui::Command_Line_Unit().params;
-  if (params.size() < 2) {
-    listers::Show_Text_Window("ROUNDLST HELP", Help_Lines(), console.Screen_Text());
-    return 0;
-  }
-  // The name may be a path ("rounds/VOSS"): the switches are looked up only behind it.
-  const std::string name = params[0];
-  ui::Start_Command_Line(std::vector<std::string>(params.begin() + 1, params.end()));
-  long wanted = ui::Switch_Value("/R");
-  if (wanted < 0) wanted = 0;
+  std::string name;
+  long wanted = 0;
+  if (!listers::Start_Listing("ROUNDLST", Help_Lines(), console, "/R", &name, &wanted)) return 0;
   std::string data_path = listers::Data_Path();
 
   listers::Slot_File file(data::RoundRecord::kSize);

@@ -307,13 +307,28 @@ int Delete(std::string_view path) {
   return 0;
 }
 
-int Rename(std::string_view from, std::string_view to) {
+namespace {
+// Both names of a rename or link as Linux paths; a DOS error number, or 0.
+int Resolve_Pair(std::string_view from, std::string_view to, std::string* f, std::string* t) {
   int err = 0;
-  std::string f = Resolve_Path(from, &err);
+  *f = Resolve_Path(from, &err);
   if (err) return err;
-  std::string t = Resolve_Path(to, &err);
+  *t = Resolve_Path(to, &err);
   if (err) return err;
-  if (f.empty() || t.empty()) return doserr::FileNotFound;
+  return f->empty() || t->empty() ? doserr::FileNotFound : 0;
+}
+
+// rename(2) with the DOS error number; another drive is "not same device" (17).
+int Rename_Result(const std::string& f, const std::string& t) {
+  if (::rename(f.c_str(), t.c_str()) == 0) return 0;
+  int e = errno;
+  return e == EXDEV ? 17 : Dos_Error_From_Errno(e);
+}
+}  // namespace
+
+int Rename(std::string_view from, std::string_view to) {
+  std::string f, t;
+  if (int err = Resolve_Pair(from, to, &f, &t)) return err;
   struct stat sf, st;
   if (::lstat(f.c_str(), &sf) != 0) return Errno_Result();
   if (::lstat(t.c_str(), &st) == 0) {
@@ -326,34 +341,18 @@ int Rename(std::string_view from, std::string_view to) {
     size_t s = given.find_last_of("/\\:");
     t = dir + (s == std::string::npos ? given : given.substr(s + 1));
   }
-  if (::rename(f.c_str(), t.c_str()) != 0) {
-    int e = errno;
-    return e == EXDEV ? 17 : Dos_Error_From_Errno(e);
-  }
-  return 0;
+  return Rename_Result(f, t);
 }
 
 int Replace(std::string_view from, std::string_view to) {
-  int err = 0;
-  std::string f = Resolve_Path(from, &err);
-  if (err) return err;
-  std::string t = Resolve_Path(to, &err);
-  if (err) return err;
-  if (f.empty() || t.empty()) return doserr::FileNotFound;
-  if (::rename(f.c_str(), t.c_str()) != 0) {
-    int e = errno;
-    return e == EXDEV ? 17 : Dos_Error_From_Errno(e);
-  }
-  return 0;
+  std::string f, t;
+  if (int err = Resolve_Pair(from, to, &f, &t)) return err;
+  return Rename_Result(f, t);
 }
 
 int Link(std::string_view existing, std::string_view new_name) {
-  int err = 0;
-  std::string f = Resolve_Path(existing, &err);
-  if (err) return err;
-  std::string t = Resolve_Path(new_name, &err);
-  if (err) return err;
-  if (f.empty() || t.empty()) return doserr::FileNotFound;
+  std::string f, t;
+  if (int err = Resolve_Pair(existing, new_name, &f, &t)) return err;
   if (::link(f.c_str(), t.c_str()) != 0) return Errno_Result();
   return 0;
 }
