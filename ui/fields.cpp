@@ -797,7 +797,7 @@ void Edit_Date(std::string& value) {
     }
     if (text.empty()) break;
     data::MMDDYY d;
-    if (data::Read_MMDDYY(text, &d) && d.year != 0 && data::Valid_Date(data::Full_Year(d.year), d.month, d.day)) {
+    if (data::Read_MMDDYY(text, &d) && data::Valid_Date(data::Full_Year(d.year), d.month, d.day)) {
       // Stored as six digits whichever cell of a part was typed.
       char six[7];
       std::snprintf(six, sizeof six, "%02d%02d%02d", d.month, d.day, d.year);

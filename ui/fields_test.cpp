@@ -570,3 +570,346 @@ TEST(Years, TwoDigitYearsLeapYearsAndWeekdays) {
   EXPECT_LT(data::Date_Sort_Key("123199"), data::Date_Sort_Key("010100"));
   EXPECT_EQ(data::Date_Sort_Key("12x199"), 0);
 }
+
+// ---------------------------------------------------------------- date fields
+
+TEST_F(FieldTest, DateValidity) {
+  struct Case {
+    const char* typed;  // into an empty field, then Enter
+    bool valid;
+  } cases[] = {
+      {"022991", false}, {"022992", true}, {"130191", false}, {"043191", false},
+      {"123199", true},  {"022900", true},  {"010100", true},  {"000191", false}, {"1231", false},
+      {"022800", true},  {"022979", false}, {"320180", false},  // 00 is 2000, 79 is 2079
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    std::string v;
+    Type(c.typed);
+    Key(Enter);
+    Key(F6);  // after a refusal: clear and leave empty
+    Key(Enter);
+    Edit_Date(v);
+    EXPECT_EQ(v, c.valid ? std::string(c.typed) : std::string()) << c.typed;
+    EXPECT_EQ(head->Timed("Invalid Date!"), c.valid ? 0 : 1) << c.typed;
+  }
+}
+
+TEST_F(FieldTest, DateFirstDigitClearsAndPartsMoveOn) {
+  std::string v = "030591";
+  Type("1");  // clears the whole date and starts the month
+  Type("2");  // the month is full: on to the day
+  Type("2");
+  Key(Bksp);  // inside the day
+  Key(Bksp);  // at the start of the day: blanks the last month digit
+  Type("1");  // into the month's last cell, and on to the day
+  Type("05");
+  Type("9");
+  Type("1");
+  Key(Enter);
+  Edit_Date(v);
+  EXPECT_EQ(v, "110591");
+  EXPECT_EQ(Command(), cmd::Next_Field);
+  EXPECT_EQ(Row(5, 10, 17), "11/05/91");
+}
+
+TEST_F(FieldTest, DateBackspaceAtDayStartKeepsTheDay) {
+  std::string v = "120591";
+  Keys({Right, Right});  // to the day
+  Key(Bksp);             // blanks the month's last digit
+  Key(Enter);
+  Edit_Date(v);
+  EXPECT_EQ(v, "010591");  // "1 " is the month 1, stored with its zero
+  EXPECT_EQ(Row(5, 10, 17), "01/05/91");
+}
+
+TEST_F(FieldTest, DateLeftAtTheStartLeavesWhenComplete) {
+  std::string v = "030591";
+  Key(Left);
+  Edit_Date(v);
+  EXPECT_EQ(Command(), cmd::Previous_Field);
+  EXPECT_FALSE(Field_Result().changed);
+  // Default prompt on the bottom row.
+  EXPECT_NE(head->at_keys.front().find("Month/Day/Year"), std::string::npos);
+}
+
+TEST_F(FieldTest, DateLetterIsIllegal) {
+  std::string v = "030591";
+  Keys({K{'x', 0}, Enter});
+  Edit_Date(v);
+  EXPECT_EQ(v, "030591");
+  EXPECT_EQ(head->Timed(" Illegal Character !"), 1);
+}
+
+// ---------------------------------------------------------------- one-character fields
+
+TEST(CharField, PictureListsTheAllowedCharacters) {
+  Char_Set s = Char_Field_Set("AE..HZ");
+  std::string allowed;
+  for (int c = 0; c < 256; ++c)
+    if (s.test(size_t(c))) allowed += char(c);
+  EXPECT_EQ(allowed, "AEFGHZ");
+  EXPECT_EQ(Char_Field_Set(std::string(1, char(ph::Digit))), Placeholder_Set(ph::Digit));
+  EXPECT_TRUE(Char_Field_Set("RWB").test('W'));
+  EXPECT_FALSE(Char_Field_Set("RWB").test('w'));
+}
+
+TEST_F(FieldTest, CharFieldCommands) {
+  struct Case {
+    std::vector<K> keys;
+    bool upper, leave_full;
+    char out;
+    Command_Code command;
+  } cases[] = {
+      {{K{'w', 0}, Enter}, true, false, 'W', cmd::Next_Field},
+      {{K{'x', 0}, K{'B', 0}, Enter}, false, false, 'B', cmd::Next_Field},
+      {{K{'b', 0}, Enter}, false, false, 'R', cmd::Next_Field},  // lower case is not in "RWB"
+      {{K{'W', 0}}, false, true, 'W', cmd::Next_Field},
+      {{Left}, false, false, 'R', cmd::Previous_Field},
+      {{Right}, false, false, 'R', cmd::Next_Field},
+      {{K{'W', 0}, F7, Esc}, false, false, 'R', cmd::Exit},
+      {{K{'W', 0}, F10, K{'y', 0}}, false, false, 'R', cmd::Abort},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Field().picture = "RWB";
+    Field().upper_case = c.upper;
+    Field().leave_when_full = c.leave_full;
+    char v = 'R';
+    for (K k : c.keys) Key(k);
+    Edit_Char(v);
+    EXPECT_EQ(v, c.out);
+    EXPECT_EQ(Command(), c.command);
+  }
+}
+
+// ---------------------------------------------------------------- shared state and forms
+
+TEST_F(FieldTest, InsertModeIsSharedAndShownByTheCursor) {
+  Field().picture = Pic(5, ph::Any);
+  Field().fill = kNoFill;
+  std::string a = "abc", b = "xyz";
+  Keys({F3, Enter});
+  Edit_Text(a);
+  EXPECT_TRUE(Keyboard().insert);
+  Keys({Right, K{'Q', 0}, Enter});
+  Edit_Text(b);
+  EXPECT_EQ(b, "xQyz");
+  // Thin cursor while inserting (seen at the key wait), block while overwriting.
+  Keyboard().insert = false;
+  Key(Enter);
+  platform::Video().cursor_start = 3;
+  Edit_Text(b);
+  EXPECT_EQ(platform::Video().cursor_start, 3);  // the shape found is put back
+}
+
+TEST_F(FieldTest, KeepCursorColumn) {
+  Field().picture = Pic(6, ph::Any);
+  std::string v = "abcdef";
+  Keys({Right, Right, Right, Enter});
+  Edit_Text(v);
+  EXPECT_EQ(Field_Result().cursor_column, 4);
+  Field().keep_cursor_column = true;
+  Keys({K{0, sc::F5}, Enter});  // clear to end from column 4
+  Edit_Text(v);
+  EXPECT_EQ(v, "abc   ");
+}
+
+TEST_F(FieldTest, AllOrNothingPart) {
+  Field().picture = std::string("\5\5-\5\5", 5);
+  Field().all_or_nothing[1] = true;
+  std::string v;
+  Type("12");
+  Type("3");
+  Key(Enter);  // the second part is half filled
+  Type("4");
+  Key(Enter);
+  Edit_Text(v);
+  EXPECT_EQ(v, "1234");
+  EXPECT_EQ(head->Timed("Incomplete"), 1);
+}
+
+TEST_F(FieldTest, PrepareFieldDisplay) {
+  struct Case {
+    int kind, pass;
+    int last_group_in;
+    bool force_in;
+    uint8_t mode;
+    bool to_image, draw, same;
+    int last_group_out;
+  } cases[] = {
+      {0, 0, 2, false, Edit_Mode, false, true, false, 2},
+      {0, 1, 1, false, Show_Mode, true, false, true, 1},
+      {1, 1, 1, true, Show_Mode, true, true, true, 1},
+      {2, 1, 1, false, Alternate_Mode, true, true, false, 2},
+      {3, 3, 3, false, Blank_Mode, true, true, true, 3},
+  };
+  for (const Case& c : cases) {
+    bool draw = true, force = c.force_in, same = false;
+    int last = c.last_group_in;
+    Prepare_Field_Display(c.kind, c.pass, draw, last, force, same);
+    EXPECT_EQ(Field().display_mode, c.mode) << c.kind << "/" << c.pass;
+    EXPECT_EQ(Field().output_to_image, c.to_image);
+    EXPECT_EQ(draw, c.draw) << c.kind << "/" << c.pass;
+    EXPECT_EQ(same, c.same) << c.kind << "/" << c.pass;
+    EXPECT_EQ(last, c.last_group_out);
+    if (c.pass != 0) {
+      EXPECT_FALSE(force);
+    }
+  }
+}
+
+TEST_F(FieldTest, OutputToImageWritesTheViewsImage) {
+  Screen_Image img;
+  img.width = 20;
+  img.rows = 4;
+  img.cells.assign(size_t(20 * 4 * 2), 0);
+  View& v = Screen().view;
+  v.width = 20, v.rows_above = 1, v.scrolling_rows = 2, v.rows_below = 1;
+  v.image = img.cells.data();
+  Field().picture = Pic(3, ph::Any);
+  Field().display_mode = Show_Mode;
+  Field().output_to_image = true;
+  Field().row = 3, Field().col = 5;
+  std::string s = "abc";
+  std::string before = Row(3, 1, 80);
+  Edit_Text(s);
+  EXPECT_EQ(Row(3, 1, 80), before);
+  EXPECT_EQ(img.cells[size_t((2 * 20 + 4) * 2)], 'a');
+  EXPECT_EQ(img.cells[size_t((2 * 20 + 6) * 2)], 'c');
+  // Beyond the image nothing is written.
+  Field().row = 9;
+  Edit_Text(s);
+}
+
+// ---------------------------------------------------------------- choice fields
+
+TEST_F(FieldTest, ChoiceKeysWithoutTheList) {
+  Choices().automatic_list = false;
+  struct Case {
+    std::vector<K> keys;
+    bool space_advances;
+    uint16_t in, out;
+    Command_Code command;
+  } cases[] = {
+      {{Enter}, false, 7, 1, cmd::Next_Field},  // 7 mod 6
+      {{K{' ', 0}, K{' ', 0}, Enter}, false, 0, 2, cmd::Next_Field},
+      {{K{' ', 0}}, true, 5, 0, cmd::Space_Accept},  // wraps
+      {{K{'w', 0}}, false, 0, 3, cmd::Next_Field},   // hot letter
+      {{K{' ', 0}, F7, Left}, false, 2, 2, cmd::Previous_Field},
+      {{K{' ', 0}, Esc}, false, 2, 3, cmd::Exit},
+      {{K{' ', 0}, F10, K{'y', 0}}, false, 2, 2, cmd::Abort},
+  };
+  for (const Case& c : cases) {
+    Field().picture = "Perfect\\Good\\Windy\\Wet\\Humid\\Soggy";
+    Field().width = 10;
+    Field().space_advances = c.space_advances;
+    Choices().hot_letters = "PGIWHS";
+    uint16_t v = c.in;
+    for (K k : c.keys) Key(k);
+    Edit_Choice(v);
+    EXPECT_EQ(v, c.out);
+    EXPECT_EQ(Command(), c.command);
+    EXPECT_TRUE(Choices().hot_letters.empty());  // the options are reset after the field
+  }
+  EXPECT_EQ(Row(5, 10, 19), "Windy     ");
+}
+
+TEST_F(FieldTest, YesNoField) {
+  Choices().automatic_list = false;
+  bool yes = false;
+  Type("y");
+  Edit_Yes_No(yes);
+  EXPECT_TRUE(yes);
+  EXPECT_EQ(Command(), cmd::Next_Field);
+  Keys({K{' ', 0}, Enter});
+  Edit_Yes_No(yes);
+  EXPECT_FALSE(yes);
+  EXPECT_EQ(Row(5, 10, 12), "No ");
+}
+
+TEST_F(FieldTest, ChoiceBlankFirstWordIsNotOffered) {
+  Choices().automatic_list = false;
+  Field().picture = " \\One\\Two";
+  Field().may_be_empty = false;
+  Field().width = 3;
+  uint16_t v = 2;  // "Two"
+  Keys({K{' ', 0}, Enter});  // wraps to "One", never to the blank
+  Edit_Choice(v);
+  EXPECT_EQ(v, 1);
+}
+
+TEST_F(FieldTest, ChoiceOfTooManyWordsGivesTheNotice) {
+  std::string words;
+  for (int i = 0; i < 45; ++i) words += (i ? "\\w" : "w") + std::to_string(i);
+  Field().picture = words;
+  uint16_t v = 3;
+  Key(Esc);  // for the notice
+  Edit_Choice(v);
+  EXPECT_EQ(v, 3);
+  EXPECT_EQ(Command(), cmd::Next_Field);
+}
+
+TEST_F(FieldTest, ChoicePopUpList) {
+  Field().picture = "Perfect\\Good\\Windy\\Wet";
+  Field().width = 8;
+  uint16_t v = 0;
+  Keys({Down, Down, Enter});  // in the list
+  Edit_Choice(v);
+  EXPECT_EQ(v, 2);
+  EXPECT_EQ(Command(), cmd::Next_Field);
+  bool listed = false;
+  for (const std::string& s : head->at_keys) listed |= s.find("Windy") != std::string::npos && s.find("Good") != std::string::npos;
+  EXPECT_TRUE(listed);
+  // Esc closes the list but stays in the field; Esc again leaves it.
+  Field().picture = "Perfect\\Good\\Windy\\Wet";
+  Keys({Down, Esc, K{' ', 0}, Esc});
+  Edit_Choice(v);
+  EXPECT_EQ(v, 3);
+  EXPECT_EQ(Command(), cmd::Exit);
+  // Right in a one-column list leaves with the word under the bar.
+  Field().picture = "Perfect\\Good\\Windy\\Wet";
+  Keys({Up, Right});
+  Edit_Choice(v);
+  EXPECT_EQ(v, 2);
+  EXPECT_EQ(Command(), cmd::Next_Field);
+  // Alt-M switches the list off for the next fields.
+  Field().picture = "Perfect\\Good\\Windy\\Wet";
+  Keys({K{0, 50}, K{' ', 0}, Enter});
+  Edit_Choice(v);
+  EXPECT_EQ(v, 3);
+  EXPECT_FALSE(Choices().automatic_list);
+}
+
+// ---------------------------------------------------------------- the calendar
+
+TEST_F(FieldTest, CalendarMonthsAndYears) {
+  head->start_time.year = 1991, head->start_time.month = 1, head->start_time.day = 15;
+  std::string before = All_Text();
+  Keys({Left, Right, Right, Up, Down, Down, Esc});
+  Show_Calendar(10, 3, 14, 1, 5);
+  ASSERT_EQ(head->at_keys.size(), 7u);
+  auto month_line = [&](size_t i) { return head->at_keys[i].substr(size_t(4 * 81 + 11), 30); };
+  EXPECT_NE(month_line(0).find("January"), std::string::npos);
+  EXPECT_NE(month_line(0).find("1991"), std::string::npos);
+  EXPECT_NE(month_line(1).find("December"), std::string::npos);
+  EXPECT_NE(month_line(1).find("1990"), std::string::npos);
+  EXPECT_NE(month_line(3).find("Febuary"), std::string::npos);
+  EXPECT_NE(month_line(4).find("1992"), std::string::npos);
+  // February 1992: 29 days from Saturday; February 1991: 28 from Friday.
+  auto row = [&](size_t i, int r) { return head->at_keys[i].substr(size_t((r - 1) * 81), 80); };
+  EXPECT_EQ(row(4, 9).substr(12, 28), std::string(24, ' ') + "1   ");
+  EXPECT_NE(row(4, 13).find("23  24  25  26  27  28  29"), std::string::npos);
+  EXPECT_NE(row(5, 9).find("1   2"), std::string::npos);
+  EXPECT_EQ(row(5, 9).substr(12, 21), std::string(20, ' ') + "1");
+  EXPECT_EQ(row(0, 3).substr(10, 34).find("Jan 15"), size_t(13));  // centred in the top border
+  EXPECT_EQ(All_Text(), before);  // restored
+}
+
+TEST_F(FieldTest, CalendarStaysWithinItsYears) {
+  head->start_time.year = 9999, head->start_time.month = 12, head->start_time.day = 1;
+  Keys({Right, Up, Esc});
+  Show_Calendar(10, 3, 14, 1, 5);
+  EXPECT_NE(head->at_keys.back().find("December"), std::string::npos);
+  EXPECT_NE(head->at_keys.back().find("9999"), std::string::npos);
+}
