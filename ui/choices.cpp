@@ -137,6 +137,7 @@ void Edit_Choice(uint16_t& value) {
         po.exit_set = Command_Set{cmd::Abort, 22, 23, 24, 25, 26, 27, 28, cmd::Next_Field, cmd::Pop_Up};
         if (o.columns <= 1) po.exit_set.Add(cmd::Left), po.exit_set.Add(cmd::Right);
         int chosen = 0;
+        platform::Set_Cursor_Position(f.row, std::clamp(f.col, 1, platform::kScreenCols));  // the list opens under the field
         Pop_Up_List(items, po, &chosen);
         got = k.command == cmd::Exit_Key ? k.exit_command : k.command;
         if (got == cmd::Left || got == cmd::Right) got = Apply_Arrow_Mode(k.tables, 2, got);
