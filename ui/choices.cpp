@@ -63,8 +63,7 @@ void Edit_Choice(uint16_t& value) {
 
   int width = std::clamp(f.width, 1, platform::kScreenCols);
   auto blank_area = [&] {
-    for (int i = 0; i < width; ++i)
-      if (f.col + i <= platform::kScreenCols) platform::Put_Cell(f.row, f.col + i, ' ', f.alt_attr);
+    for (int i = 0; i < width; ++i) Put_Field_Cell(f.row, f.col + i, ' ', f.alt_attr);
   };
   if (f.display_mode == Blank_Mode) {
     blank_area();
@@ -97,8 +96,7 @@ void Edit_Choice(uint16_t& value) {
   auto show = [&](uint8_t attr) {
     std::string w = words[size_t(current)];
     w.resize(size_t(width), ' ');
-    for (int i = 0; i < width; ++i)
-      if (f.col + i <= platform::kScreenCols) platform::Put_Cell(f.row, f.col + i, uint8_t(w[size_t(i)]), attr);
+    for (int i = 0; i < width; ++i) Put_Field_Cell(f.row, f.col + i, uint8_t(w[size_t(i)]), attr);
   };
   if (f.display_mode != Edit_Mode) {
     show(f.display_mode == Show_Mode ? f.show_attr : f.alt_attr);

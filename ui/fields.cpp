@@ -45,23 +45,6 @@ void Set_Edit_Cursor() {
     Set_Cursor_Shape(s.block_cursor[0], s.block_cursor[1]);
 }
 
-// One cell of a field on the screen, or in the View's image for display modes with the
-// output-to-image setting. Cells outside the target are not drawn.
-void Put_Field_Cell(int row, int col, uint8_t ch, uint8_t attr) {
-  const Field_Settings& f = Field();
-  if (f.display_mode != Edit_Mode && f.output_to_image) {
-    View& v = Screen().view;
-    int rows = v.rows_above + v.scrolling_rows + v.rows_below;
-    if (!v.image || row < 1 || row > rows || col < 1 || col > v.width) return;
-    uint8_t* cell = v.image + (size_t(row - 1) * size_t(v.width) + size_t(col - 1)) * 2;
-    cell[0] = ch;
-    cell[1] = attr;
-    return;
-  }
-  if (row < 1 || row > platform::kScreenRows || col < 1 || col > platform::kScreenCols) return;
-  platform::Put_Cell(row, col, ch, attr);
-}
-
 // A character of a value as the field shows it.
 void Value_Cell(uint8_t ch, bool inside_text, uint8_t attr, uint8_t* out_ch, uint8_t* out_attr) {
   const Field_Settings& f = Field();
@@ -425,6 +408,21 @@ bool Is_Complete(std::string_view value, const std::vector<Picture_Part>& parts,
     }
   }
   return true;
+}
+
+void Put_Field_Cell(int row, int col, uint8_t ch, uint8_t attr) {
+  const Field_Settings& f = Field();
+  if (f.display_mode != Edit_Mode && f.output_to_image) {
+    View& v = Screen().view;
+    int rows = v.rows_above + v.scrolling_rows + v.rows_below;
+    if (!v.image || row < 1 || row > rows || col < 1 || col > v.width) return;
+    uint8_t* cell = v.image + (size_t(row - 1) * size_t(v.width) + size_t(col - 1)) * 2;
+    cell[0] = ch;
+    cell[1] = attr;
+    return;
+  }
+  if (row < 1 || row > platform::kScreenRows || col < 1 || col > platform::kScreenCols) return;
+  platform::Put_Cell(row, col, ch, attr);
 }
 
 void Draw_Field(std::string_view value, std::string_view picture, uint8_t attr) {
