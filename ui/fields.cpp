@@ -7,6 +7,7 @@
 #include "data/years.h"
 #include "platform/errors.h"
 #include "platform/video.h"
+#include "ui/dialog_guard.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
 
@@ -136,7 +137,8 @@ void Run_Field(std::string& value, const Field_Call& call) {
   }
   value = Prepare_Value(value, parts, fill, call.justification);
   const std::string entry = value;
-  const Cursor_Save cursor = Save_Cursor();
+  Dialog_Guard guard;
+  guard.Cursor();
   Draw_Field(value, pic, f.edit_attr);
   k.field_prompt = call.prompt;
   k.command = cmd::None;
@@ -169,12 +171,7 @@ void Run_Field(std::string& value, const Field_Call& call) {
     lp.start_col = start_col;
     start_col = 0;
     backwards = false;
-    try {
-      c = Edit_Line(text, lp);
-    } catch (...) {
-      Restore_Cursor(cursor);
-      throw;
-    }
+    c = Edit_Line(text, lp);
     if (several) {
       text.resize(size_t(pp.length), ' ');
       value.replace(size_t(pp.value_start), size_t(pp.length), text);
@@ -262,7 +259,7 @@ void Run_Field(std::string& value, const Field_Call& call) {
   if (call.fill == kNoFill && All_Blank(value)) value.clear();
   r.command = c;
   r.changed = value != entry && !(call.fill == kNoFill && All_Blank(entry) && value.empty());
-  Restore_Cursor(cursor);
+  guard.Restore();
 }
 
 std::string Bound_Text(double v, int decimals) { return data::Real_To_Text(v, 0, decimals); }
@@ -841,7 +838,8 @@ void Edit_Char(uint8_t& value) {
     return;
   }
   const uint8_t entry = value;
-  const Cursor_Save cursor = Save_Cursor();
+  Dialog_Guard guard;
+  guard.Cursor();
   Keyboard_State& k = Keyboard();
   k.field_prompt = f.prompt;
   k.command = cmd::None;
@@ -857,12 +855,7 @@ void Edit_Char(uint8_t& value) {
   Command_Code c;
   for (;;) {
     std::string t = one;
-    try {
-      c = Edit_Line(t, lp);
-    } catch (...) {
-      Restore_Cursor(cursor);
-      throw;
-    }
+    c = Edit_Line(t, lp);
     one = t.empty() ? std::string(1, ' ') : t.substr(0, 1);
     if (c == cmd::Abort) {
       if (Ask_Abort()) {
@@ -891,7 +884,7 @@ void Edit_Char(uint8_t& value) {
   Draw_Part(one, f.row, f.col, 1, f.show_attr);
   r.command = c;
   r.changed = value != entry;
-  Restore_Cursor(cursor);
+  guard.Restore();
 }
 
 void Edit_Char(char& value) {
