@@ -108,10 +108,8 @@ void Edit_Choice(uint16_t& value) {
   const int entry = current;
   Dialog_Guard guard;
   guard.Cursor();
-  k.field_prompt = f.prompt.empty() ? Choice_Prompt() : f.prompt;
-  k.command = cmd::None;
   Set_Cursor_Shape(0, 0);
-  Show_Bottom_Line();
+  Show_Field_Prompt(f.prompt.empty() ? Choice_Prompt() : f.prompt);
   bool dismissed = false;
   Command_Code c = cmd::None;
   auto leave = [&](Command_Code how) {

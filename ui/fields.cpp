@@ -113,7 +113,6 @@ struct Field_Call {
 void Run_Field(std::string& value, const Field_Call& call) {
   Field_Settings& f = Field();
   Field_Results& r = Field_Result();
-  Keyboard_State& k = Keyboard();
   const std::string& pic = call.picture;
   int width = int(pic.size());
   if (f.display_mode == Blank_Mode) {
@@ -140,9 +139,7 @@ void Run_Field(std::string& value, const Field_Call& call) {
   Dialog_Guard guard;
   guard.Cursor();
   Draw_Field(value, pic, f.edit_attr);
-  k.field_prompt = call.prompt;
-  k.command = cmd::None;
-  Show_Bottom_Line();
+  Show_Field_Prompt(call.prompt);
   g_edit = Field_Edit{};
 
   auto complete = [&] {
@@ -405,6 +402,15 @@ bool Is_Complete(std::string_view value, const std::vector<Picture_Part>& parts,
     }
   }
   return true;
+}
+
+void Show_Field_Prompt(const std::string& prompt) {
+  Keyboard_State& k = Keyboard();
+  k.field_prompt = prompt;
+  // A longer prompt would stop the program with the over-long message warning.
+  while (TextLen(k.field_prompt) > kPromptCapacity) k.field_prompt.pop_back();
+  k.command = cmd::None;
+  Show_Bottom_Line();
 }
 
 void Put_Field_Cell(int row, int col, uint8_t ch, uint8_t attr) {
@@ -840,10 +846,7 @@ void Edit_Char(uint8_t& value) {
   const uint8_t entry = value;
   Dialog_Guard guard;
   guard.Cursor();
-  Keyboard_State& k = Keyboard();
-  k.field_prompt = f.prompt;
-  k.command = cmd::None;
-  Show_Bottom_Line();
+  Show_Field_Prompt(f.prompt);
   g_edit = Field_Edit{};
   Line_Part lp;
   lp.row = f.row;

@@ -913,3 +913,23 @@ TEST_F(FieldTest, CalendarStaysWithinItsYears) {
   EXPECT_NE(head->at_keys.back().find("December"), std::string::npos);
   EXPECT_NE(head->at_keys.back().find("9999"), std::string::npos);
 }
+
+TEST_F(FieldTest, PromptsLongerThanTheRowAreCut) {
+  Field().picture = Pic(3, ph::Any);
+  Field().prompt = std::string(120, 'p');
+  std::string v;
+  Key(Enter);
+  Edit_Text(v);  // no over-long warning waiting for a key
+  EXPECT_EQ(Screen_Text(25), std::string(80, 'p'));
+  // A number field's own prompt with bounds wider than their columns.
+  Field().width = 8;
+  Field().decimals = 0;
+  Field().bounds_mode = Both_Bounds;
+  Field().lower = data::SixByteReal::From_Double(-1e20);
+  Field().upper = data::SixByteReal::From_Double(1e20);
+  Field().prompt.clear();
+  data::SixByteReal r;
+  Key(Enter);
+  Edit_Real(r);
+  EXPECT_EQ(Command(), cmd::Next_Field);
+}
