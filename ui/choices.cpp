@@ -91,6 +91,11 @@ void Edit_Choice(uint16_t& value) {
     return;
   }
   const int n = int(words.size());
+  if (f.width < 1) {  // no width given: as wide as the longest word
+    width = 1;
+    for (const std::string& w : words) width = std::max(width, int(w.size()));
+    width = std::min(width, platform::kScreenCols);
+  }
   int current = (int(value) - offset) % n;
   if (current < 0) current += n;
 
@@ -101,7 +106,6 @@ void Edit_Choice(uint16_t& value) {
   };
   if (f.display_mode != Edit_Mode) {
     show(f.display_mode == Show_Mode ? f.show_attr : f.alt_attr);
-    value = uint16_t(current + offset);
     return;
   }
 
@@ -214,7 +218,8 @@ void Edit_Choice(uint16_t& value) {
   r.changed = current != entry;
   show(f.show_attr);
   guard.Restore();
-  value = uint16_t(current + offset);
+  // A field left as it was keeps its stored index, even one beyond the words.
+  if (r.changed) value = uint16_t(current + offset);
 }
 
 void Edit_Choice(uint8_t& value) {

@@ -792,7 +792,8 @@ TEST_F(FieldTest, ChoiceKeysWithoutTheList) {
     uint16_t in, out;
     Command_Code command;
   } cases[] = {
-      {{Enter}, false, 7, 1, cmd::Next_Field},  // 7 mod 6
+      {{Enter}, false, 7, 7, cmd::Next_Field},          // shows word 2 (7 mod 6) and keeps 7
+      {{K{' ', 0}, Enter}, false, 7, 2, cmd::Next_Field},  // from word 2 to word 3
       {{K{' ', 0}, K{' ', 0}, Enter}, false, 0, 2, cmd::Next_Field},
       {{K{' ', 0}}, true, 5, 0, cmd::Space_Accept},  // wraps
       {{K{'w', 0}}, false, 0, 3, cmd::Next_Field},   // hot letter
@@ -932,4 +933,25 @@ TEST_F(FieldTest, PromptsLongerThanTheRowAreCut) {
   Key(Enter);
   Edit_Real(r);
   EXPECT_EQ(Command(), cmd::Next_Field);
+}
+
+TEST_F(FieldTest, ChoiceShownOrPassedThroughKeepsItsStoredIndex) {
+  Choices().automatic_list = false;
+  Field().picture = "No\\Yes";
+  Field().width = 0;  // as wide as the longest word
+  uint16_t v = 7;
+  Field().display_mode = Show_Mode;
+  Edit_Choice(v);
+  EXPECT_EQ(v, 7);
+  EXPECT_EQ(Row(5, 10, 12), "Yes");  // 7 mod 2
+  Field().display_mode = Edit_Mode;
+  Field().picture = "No\\Yes";
+  Key(Enter);
+  Edit_Choice(v);
+  EXPECT_EQ(v, 7);
+  EXPECT_FALSE(Field_Result().changed);
+  Field().picture = "No\\Yes";
+  Keys({K{' ', 0}, Enter});
+  Edit_Choice(v);
+  EXPECT_EQ(v, 0);
 }
