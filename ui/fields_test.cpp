@@ -955,3 +955,58 @@ TEST_F(FieldTest, ChoiceShownOrPassedThroughKeepsItsStoredIndex) {
   Edit_Choice(v);
   EXPECT_EQ(v, 0);
 }
+
+TEST_F(FieldTest, EachPlaceholderThroughTheEditor) {
+  struct Case {
+    uint8_t placeholder;
+    char allowed, refused;
+  } cases[] = {
+      {ph::Letter, 'q', '1'},      {ph::Letter_Digit, '_', '-'}, {ph::Printable, '~', '\x7f'},
+      {ph::Digit, '7', ' '},       {ph::Digit_Blank, ' ', '+'},  {ph::Signed, '-', '.'},
+      {ph::Real, '.', 'e'},        {ph::Hex, 'f', 'g'},          {ph::Octal, '7', '8'},
+      {ph::Yes_No, 'n', 'x'},      {ph::Any, '\xdb', 0},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Field().picture = Pic(2, c.placeholder);
+    Field().fill = kNoFill;
+    std::string v;
+    if (c.refused) Key(K{uint8_t(c.refused), 0});
+    Keys({K{uint8_t(c.allowed), 0}, K{uint8_t(c.allowed), 0}, Enter});
+    Edit_Text(v);
+    EXPECT_EQ(v, c.allowed == ' ' ? std::string() : std::string(2, c.allowed)) << int(c.placeholder);
+    EXPECT_EQ(head->Timed(" Illegal Character !"), c.refused ? 1 : 0) << int(c.placeholder);
+  }
+}
+
+TEST_F(FieldTest, NoValueMarkersOfEveryType) {
+  struct Case {
+    int type;
+    const char* marker;
+    const char* highest;
+  } cases[] = {
+      {Byte_Type, "255", "254"},
+      {Word_Type, "65535", "65534"},
+      {Integer_Type, "32767", "32766"},
+      {Short_Type, "127", "126"},
+      {Long_Type, "2147483647", "2147483646"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Field().width = 11;
+    double v = 1;
+    Type(c.marker);  // refused: the marker is no value
+    Key(Enter);
+    Key(F6);  // left blank: the marker
+    Key(Enter);
+    Edit_Number(v, c.type);
+    EXPECT_EQ(v, No_Value(c.type)) << c.type;
+    EXPECT_EQ(head->Timed(std::string("Too Large --> ") + c.highest), 1) << c.type;
+    // The marker shows as a blank field; the highest value is taken.
+    EXPECT_EQ(Row(5, 10, 20), std::string(11, ' '));
+    Type(c.highest);
+    Key(Enter);
+    Edit_Number(v, c.type);
+    EXPECT_EQ(v, std::stod(c.highest)) << c.type;
+  }
+}
