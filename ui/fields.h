@@ -57,7 +57,7 @@ struct Field_Settings {
   int row = 1, col = 1;              // screen position of the first cell (see output_to_image)
   int width = 0;                     // cells; picture-driven fields take the picture's length
   std::string picture;               // capacity 80
-  char fill = ' ';                   // kNoFill: no fill
+  char fill = kNoFill;               // pads the value to the width; kNoFill: blanks, and "" when all blank
   uint8_t justification = Keep_Place;
   uint8_t show_attr = 0x0F;  // modes 1, and after editing
   uint8_t edit_attr = 0x70;  // mode 0, while editing

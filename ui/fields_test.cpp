@@ -190,6 +190,7 @@ TEST(Picture, Completeness) {
 
 TEST_F(FieldTest, TypingIntoAFilledOneCellFieldReplacesFromTheCursor) {
   Field().picture = Short_Picture(10, ph::Any);
+  Field().fill = ' ';  // a fill character pads the stored value to the width
   std::string v = "HELLO";
   Type("Hi");
   Key(Enter);
@@ -275,7 +276,7 @@ TEST_F(FieldTest, AbortAsksAndRestores) {
   Key(F10);
   Type("y");
   Edit_Text(v);
-  EXPECT_EQ(v, "ab  ");
+  EXPECT_EQ(v, "ab");
   EXPECT_EQ(Command(), cmd::Abort);
 }
 
@@ -712,7 +713,7 @@ TEST_F(FieldTest, KeepCursorColumn) {
   Field().keep_cursor_column = true;
   Keys({K{0, sc::F5}, Enter});  // clear to end from column 4
   Edit_Text(v);
-  EXPECT_EQ(v, "abc   ");
+  EXPECT_EQ(v, "abc");
 }
 
 TEST_F(FieldTest, AllOrNothingPart) {
