@@ -105,6 +105,11 @@ double Type_Highest(int type);
 double No_Value(int type);  // the marker of an integer type; 1.0E37 for a real
 
 // ---- the editors ----
+// Each leaves in Field_Result().command how the field was left: 30 next field (Enter, Right
+// at the end, a full last part with leave_when_full), 22 previous field (Left at the start),
+// 1 Abort (the value as on entry), 11 Esc, 48 a key of the caller's Exit_Set (the command
+// in Keyboard().exit_command), or the direction, page and grey-key commands 23 to 29, 37 to
+// 44, 52 and 53. Every leaving command but Abort passes the field's tests first.
 
 // Picture-driven text field (short pictures allowed). Asks before Abort.
 void Edit_Text(std::string& value);
