@@ -16,6 +16,14 @@ namespace {
 using harness::Session;
 namespace keys = harness::keys;
 
+// The clock library that makes the demo's today a fixed date.
+std::string Faketime_Library() {
+  for (const char* p : {"/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
+                        "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1", "/usr/lib/faketime/libfaketime.so.1"})
+    if (access(p, R_OK) == 0) return p;
+  return "";
+}
+
 struct Demo {
   std::string dir, out;
   Demo() {
@@ -33,7 +41,7 @@ struct Demo {
     o.argv = {harness::Test_Bin("form_demo"), out};
     o.env = {{"PLG_TIME_SCALE", time_scale},
              {"TZ", "UTC"},
-             {"LD_PRELOAD", "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"},
+             {"LD_PRELOAD", Faketime_Library()},
              {"FAKETIME", "@1990-12-24 10:00:00"},
              {"FAKETIME_DONT_FAKE_MONOTONIC", "1"}};
     // Under AddressSanitizer the clock library is preloaded before its runtime.
@@ -59,6 +67,7 @@ int Row(int field) { return 3 + 2 * field; }
 }  // namespace
 
 TEST(Form, TypedAsAPersonTypesIt) {
+  if (Faketime_Library().empty()) GTEST_SKIP() << "faketime is not installed";
   Demo d;
   Session s(d.Options("1"));
   ASSERT_TRUE(s.Wait_For_Text("FORM DEMO"));
@@ -120,6 +129,7 @@ TEST(Form, TypedAsAPersonTypesIt) {
 }
 
 TEST(Form, CalendarAcrossTheYearsEnd) {
+  if (Faketime_Library().empty()) GTEST_SKIP() << "faketime is not installed";
   Demo d;
   Session s(d.Options());
   ASSERT_TRUE(s.Wait_For_Text("FORM DEMO"));
