@@ -333,10 +333,13 @@ TEST_F(FieldTest, ControlCharactersShownInTheirRole) {
 
 TEST_F(FieldTest, DisplayModes) {
   Field().picture = Pic(4, ph::Any);
+  Field().fill = '.';
+  Field().justification = Right_Justify;
   std::string v = "ab";
   Field().display_mode = Alternate_Mode;
   Edit_Text(v);
-  EXPECT_EQ(Row(5, 10, 13), "ab  ");
+  EXPECT_EQ(Row(5, 10, 13), "..ab");
+  EXPECT_EQ(v, "ab");  // shown, not changed
   EXPECT_EQ(platform::Attr_At(5, 10), Field().alt_attr);
   Field().display_mode = Blank_Mode;
   Edit_Text(v);
