@@ -117,7 +117,7 @@ template <std::size_t N>
 void Edit_Text(data::Text<N>& value) {
   std::string s = value.str();
   Edit_Text(s);
-  if (s != value.view()) value.assign(s);  // an unchanged text keeps its stored bytes
+  if (Field().display_mode == Edit_Mode && Field_Result().changed) value.assign(s);  // else the stored bytes stay
 }
 
 // Numeric field of a type 0 to 5 over its value as a double (integer types hold whole
@@ -143,7 +143,7 @@ template <std::size_t N>
 void Edit_Date(data::Text<N>& value) {
   std::string s = value.str();
   Edit_Date(s);
-  if (s != value.view()) value.assign(s);
+  if (Field().display_mode == Edit_Mode && Field_Result().changed) value.assign(s);
 }
 
 // One-character field: the allowed characters are the placeholder's when the picture is one

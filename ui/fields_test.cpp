@@ -1014,3 +1014,22 @@ TEST_F(FieldTest, NoValueMarkersOfEveryType) {
     EXPECT_EQ(v, std::stod(c.highest)) << c.type;
   }
 }
+
+TEST_F(FieldTest, RecordTextsKeepTheirBytesUnlessEdited) {
+  data::Text<8> name;
+  name.bytes = {3, 'A', 'n', 'n', 'x', 'y', 'z', 0, 0};  // bytes after the length are kept
+  Field().picture = Pic(8, ph::Any);
+  Field().fill = ' ';
+  Key(Enter);
+  Edit_Text(name);
+  EXPECT_EQ(name.bytes, (std::array<uint8_t, 9>{3, 'A', 'n', 'n', 'x', 'y', 'z', 0, 0}));
+  Keys({End, K{'a', 0}, Enter});
+  Edit_Text(name);
+  EXPECT_EQ(name.str(), "Anna    ");
+  data::Text<6> date("030591");
+  Keys({K{'1', 0}, K{'2', 0}, Enter});  // the month alone: refused as a date
+  Key(Esc);
+  Keys({F10, K{'y', 0}});
+  Edit_Date(date);
+  EXPECT_EQ(date.str(), "030591");
+}
