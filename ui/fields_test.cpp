@@ -1033,3 +1033,21 @@ TEST_F(FieldTest, RecordTextsKeepTheirBytesUnlessEdited) {
   Edit_Date(date);
   EXPECT_EQ(date.str(), "030591");
 }
+
+TEST_F(FieldTest, YesNoLeavesTheCallersChoiceOptions) {
+  Choices().automatic_list = false;
+  Choices().keep_options = true;
+  Choices().hot_letters = "AB";
+  Choices().source = 1;
+  Choices().choice_string = "Alpha\\Beta";
+  bool yes = false;
+  Type("y");
+  Edit_Yes_No(yes);
+  EXPECT_TRUE(yes);
+  EXPECT_EQ(Choices().hot_letters, "AB");
+  EXPECT_EQ(Choices().choice_string, "Alpha\\Beta");
+  uint16_t v = 0;
+  Type("b");
+  Edit_Choice(v);
+  EXPECT_EQ(v, 1);
+}
