@@ -7,6 +7,7 @@
 
 #include "platform/clock.h"
 #include "platform/crt.h"
+#include "data/text_file.h"
 #include "platform/dos.h"
 #include "platform/errors.h"
 #include "platform/keyboard.h"
@@ -409,7 +410,7 @@ bool Load_Screen(int source, const uint8_t* library, size_t library_size, std::s
   platform::dos::File file;
   Reader reader;
   if (source == From_File) {
-    io = file.Open(path, platform::dos::Mode::Read);
+    io = data::Open_Regular_File(file, path);  // never a device or a pipe
     reader.file = &file;
   } else {
     reader.block = library;
