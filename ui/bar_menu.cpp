@@ -275,7 +275,7 @@ int Read_Menu_File(std::string_view path, Menu_Entries& entries, int n, std::str
   };
   for (int i = 0; i < n; ++i) entries[size_t(i)] = read_line(kBarEntryCapacity);
   hot_letters = read_line(kHotLetterCapacity);
-  f.Close();
+  (void)f.Close();  // opened for reading
   return 0;
 }
 

@@ -453,7 +453,7 @@ bool Load_Screen(int source, const uint8_t* library, size_t library_size, std::s
       }
     }
   }
-  file.Close();
+  if (file.Is_Open()) (void)file.Close();  // opened for reading
   if (io && failure == Load_Failure::None) failure = source == From_File ? Load_Failure::Io : Load_Failure::Damaged_Library;
 
   if (failure != Load_Failure::None) {
