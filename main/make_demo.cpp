@@ -5,9 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "data/course_file.h"
 #include "data/round_file.h"
 #include "data/safe_replace.h"
+#include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/errors.h"
 
@@ -168,7 +170,7 @@ bool Write_New_File(const std::string& path, int count, Write_One write_one) {
 
 int Make(const std::string& dir) {
   if (mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) {
-    std::perror(dir.c_str());
+    std::fprintf(stderr, "%s: %s\n", platform::cp437::To_Locale(dir).c_str(), std::strerror(errno));
     return 1;
   }
   std::string base = dir;
@@ -176,7 +178,7 @@ int Make(const std::string& dir) {
   // Every name is matched case-blind, as the programs open them.
   std::string courses = base + "COURSE.DAT";
   if (platform::dos::Exists(courses)) {
-    std::printf("%s is there already; left as it is\n", courses.c_str());
+    std::printf("%s is there already; left as it is\n", platform::cp437::To_Locale(courses).c_str());
   } else {
     int n = int(std::size(kCourses));
     bool ok = Write_New_File(courses, n, [&](const std::string& temp, int i) {
@@ -184,33 +186,33 @@ int Make(const std::string& dir) {
       return data::Write_Course(temp, i, r);
     });
     if (!ok) {
-      std::fprintf(stderr, "make_demo: could not write %s\n", courses.c_str());
+      std::fprintf(stderr, "make_demo: could not write %s\n", platform::cp437::To_Locale(courses).c_str());
       return 1;
     }
-    std::printf("wrote %s (%d courses)\n", courses.c_str(), n);
+    std::printf("wrote %s (%d courses)\n", platform::cp437::To_Locale(courses).c_str(), n);
   }
   std::string rounds = base + "DEMO.GLF";
   if (platform::dos::Exists(rounds)) {
-    std::printf("%s is there already; left as it is\n", rounds.c_str());
+    std::printf("%s is there already; left as it is\n", platform::cp437::To_Locale(rounds).c_str());
   } else {
     int n = int(std::size(kRounds));
     bool ok = Write_New_File(rounds, n, [&](const std::string& temp, int i) {
       return data::Write_Round(temp, i, Make_Round(kRounds[i - 1]));
     });
     if (!ok) {
-      std::fprintf(stderr, "make_demo: could not write %s\n", rounds.c_str());
+      std::fprintf(stderr, "make_demo: could not write %s\n", platform::cp437::To_Locale(rounds).c_str());
       return 1;
     }
-    std::printf("wrote %s (%d rounds)\n", rounds.c_str(), n);
+    std::printf("wrote %s (%d rounds)\n", platform::cp437::To_Locale(rounds).c_str(), n);
   }
   std::string config = base + "PLG.DEF";
   if (platform::dos::Exists(config)) {
-    std::printf("%s is there already; left as it is\n", config.c_str());
+    std::printf("%s is there already; left as it is\n", platform::cp437::To_Locale(config).c_str());
   } else if (!Write_Config(config)) {
-    std::fprintf(stderr, "make_demo: could not write %s\n", config.c_str());
+    std::fprintf(stderr, "make_demo: could not write %s\n", platform::cp437::To_Locale(config).c_str());
     return 1;
   } else {
-    std::printf("wrote %s\n", config.c_str());
+    std::printf("wrote %s\n", platform::cp437::To_Locale(config).c_str());
   }
   return 0;
 }
@@ -222,6 +224,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make_demo DIR\n");
     return 2;
   }
+  std::setlocale(LC_CTYPE, "");  // names are shown in the locale's character set
   data::Remove_Temporaries_On_Signals();
   try {
     return Make(argv[1]);
