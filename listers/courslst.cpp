@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "data/course_file.h"
+#include "data/slot_file.h"
 #include "listers/course_layout.h"
 #include "listers/lister_support.h"
 #include "listers/programs.h"
 #include "listers/screens.h"
-#include "listers/slot_file.h"
 #include "platform/errors.h"
 #include "platform/program.h"
 #include "ui/command_line.h"
@@ -45,9 +45,9 @@ int Main() {
   std::string name = listers::Course_File_Name(typed);
   std::string data_path = listers::Data_Path();
 
-  listers::Slot_File file(data::CourseRecord::kSize);
+  data::Slot_File file(data::CourseRecord::kSize);
   if (file.Open(data_path + name + ".DAT") != 0) {
-    console.Err().Raw(name);
+    console.Err().Text(name);
     console.Err().Line(".DAT not found");
     console.Err().Flush();
     return 0;
@@ -77,7 +77,7 @@ int Main() {
   data::CourseRecord course;
   if (wanted > 0) {
     if (wanted <= file.Count()) {
-      if (!file.Seek_Slot(wanted) || file.Read() != listers::Slot_File::Read_Result::Record) read_failure();
+      if (!file.Seek_Slot(wanted) || file.Read() != data::Slot_File::Read_Result::Record) read_failure();
       course.Decode(file.data());
       if (!data::Check_Course_Record(course)) return format_error();
       listers::List_Course_Standard(out, course, name, form_feed);
@@ -89,9 +89,9 @@ int Main() {
   } else {
     if (!file.Seek_Slot(1)) read_failure();
     for (;;) {
-      listers::Slot_File::Read_Result got = file.Read();
-      if (got == listers::Slot_File::Read_Result::End) break;
-      if (got == listers::Slot_File::Read_Result::Failed) read_failure();
+      data::Slot_File::Read_Result got = file.Read();
+      if (got == data::Slot_File::Read_Result::End) break;
+      if (got == data::Slot_File::Read_Result::Failed) read_failure();
       course.Decode(file.data());
       if (!data::Check_Course_Record(course)) return format_error();
       if (viewer)

@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "data/round_file.h"
+#include "data/slot_file.h"
 #include "listers/lister_support.h"
 #include "listers/programs.h"
 #include "listers/round_layout.h"
 #include "listers/screens.h"
-#include "listers/slot_file.h"
 #include "platform/program.h"
 #include "ui/command_line.h"
 
@@ -45,7 +45,7 @@ int Main() {
   if (!listers::Start_Listing("ROUNDLST", Help_Lines(), console, "/R", &name, &wanted)) return 0;
   std::string data_path = listers::Data_Path();
 
-  listers::Slot_File file(data::RoundRecord::kSize);
+  data::Slot_File file(data::RoundRecord::kSize);
   if (file.Open(data_path + name + ".GLF") != 0) {
     listers::Show_Text_And_Wait("ROUNDLST ERROR:  " + data_path + name + ".GLF not found", console.Screen_Text());
     return 0;
@@ -76,7 +76,7 @@ int Main() {
   data::RoundRecord round;
   if (wanted > 0) {
     if (wanted <= file.Count()) {
-      if (!file.Seek_Slot(wanted) || file.Read() != listers::Slot_File::Read_Result::Record) return format_error();
+      if (!file.Seek_Slot(wanted) || file.Read() != data::Slot_File::Read_Result::Record) return format_error();
       round.Decode(file.data());
       listers::List_Round_Standard(out, round, wanted, name, form_feed);
     } else {
@@ -87,9 +87,9 @@ int Main() {
   } else {
     if (!file.Seek_Slot(1)) return format_error();
     for (long count = 1;; ++count) {
-      listers::Slot_File::Read_Result got = file.Read();
-      if (got == listers::Slot_File::Read_Result::End) break;
-      if (got == listers::Slot_File::Read_Result::Failed) return format_error();
+      data::Slot_File::Read_Result got = file.Read();
+      if (got == data::Slot_File::Read_Result::End) break;
+      if (got == data::Slot_File::Read_Result::Failed) return format_error();
       round.Decode(file.data());
       if (summary) {
         if (!report.Created()) listers::Write_Summary_Header(report.Create(), round, advanced);

@@ -8,7 +8,7 @@
 
 #include "platform/dos.h"
 
-namespace listers {
+namespace data {
 
 class Slot_File {
  public:
@@ -39,4 +39,4 @@ class Slot_File {
   const uint8_t* record_ = nullptr;
 };
 
-}  // namespace listers
+}  // namespace data

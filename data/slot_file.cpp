@@ -1,8 +1,8 @@
-#include "listers/slot_file.h"
+#include "data/slot_file.h"
 
 #include <cstring>
 
-namespace listers {
+namespace data {
 
 Slot_File::Slot_File(std::size_t record_size, std::size_t buffer_records)
     : record_size_(record_size), buffer_(record_size * (buffer_records ? buffer_records : 1)) {}
@@ -58,4 +58,4 @@ Slot_File::Read_Result Slot_File::Read() {
   return Read();
 }
 
-}  // namespace listers
+}  // namespace data
