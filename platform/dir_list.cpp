@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -104,6 +105,21 @@ Dir_Listing List_Directory(std::string_view directory, std::string_view file_mas
   std::move(dirs.begin(), dirs.end(), std::back_inserter(out.entries));
   std::move(files.begin(), files.end(), std::back_inserter(out.entries));
   return out;
+}
+
+int64_t Free_Space_At(std::string_view path) {
+  int err = 0;
+  std::string p = path.empty() ? std::string(".") : Resolve_Path(path, &err);
+  if (err) return -1;
+  // The path itself, or the nearest directory above it that exists.
+  for (;;) {
+    struct statvfs sv;
+    if (::statvfs(p.empty() ? "." : p.c_str(), &sv) == 0) return int64_t(sv.f_bavail) * int64_t(sv.f_frsize);
+    while (!p.empty() && p.back() == '/' && p.size() > 1) p.pop_back();
+    size_t s = p.rfind('/');
+    if (p.empty() || p == "/" || p == ".") return -1;
+    p = s == std::string::npos ? "." : s == 0 ? "/" : p.substr(0, s);
+  }
 }
 
 }  // namespace platform::dos

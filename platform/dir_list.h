@@ -1,5 +1,6 @@
 // The listing of one directory as a file picker shows it.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,5 +27,9 @@ struct Dir_Listing {
 // directory) with the files that match the DOS mask (case-blind). A directory that does
 // not exist gives no entries, not even "..".
 Dir_Listing List_Directory(std::string_view directory, std::string_view file_mask);
+
+// Free bytes of the file system that holds the path (a DOS or Linux path, a directory or a
+// file in it; "" the current directory); -1 when there is none (a drive that maps nowhere).
+int64_t Free_Space_At(std::string_view path);
 
 }  // namespace platform::dos

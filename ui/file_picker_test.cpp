@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/crt.h"
 #include "platform/dir_list.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
@@ -22,6 +23,7 @@
 using namespace platform;
 namespace fs = std::filesystem;
 namespace sc = platform::scan;
+namespace crt = platform::crt;
 
 namespace {
 
@@ -480,4 +482,122 @@ TEST(Picker, MonochromeColours) {
   EXPECT_EQ(Attr_At(7, 15), 0x70);   // the bar on "d"
   EXPECT_EQ(Attr_At(8, 15), 0x0F);   // a file
   Video().start_mode = 3;
+}
+
+namespace {
+// Runs Enter_New_File_Name on name with the typed keys; the keys left over stay in h.keys.
+std::string New_Name(Headless_Backend& h, std::string name, const std::vector<Key>& keys) {
+  h.keys.assign(keys.begin(), keys.end());
+  ui::Enter_New_File_Name(name, ".GLF");
+  return name;
+}
+std::vector<Key> Typed(std::string_view s) {
+  std::vector<Key> out;
+  for (char c : s) out.push_back(Key{uint8_t(c), 0});
+  return out;
+}
+}  // namespace
+
+TEST(NewFileName, ResultsOfTheEntry) {
+  Headless_Backend& h = Use_Headless();
+  struct Case {
+    const char* what;
+    std::string name;
+    std::vector<Key> keys;
+    std::string result;
+  } cases[] = {
+      {"a name, as typed", "", Typed("golf90\r"), "golf90.GLF"},
+      {"a hyphen is forbidden", "", Typed("GOLF-90\r"), ""},
+      {"an underscore is forbidden", "", Typed("GOLF_90\r"), ""},
+      {"braces and tilde are allowed", "", Typed("{a|b}~\r"), "{a|b}~.GLF"},
+      {"Enter on an empty field", "", Typed("\r"), ".GLF"},
+      {"Esc keeps the old name cut to eight", "LONGNAME99", Typed("abc\x1b"), "LONGNAME"},
+      {"a forbidden name keeps the old name", "OLD", Typed("a.b\r"), "OLD"},
+      {"Backspace takes the last character", "", Typed("abc\b\r"), "ab.GLF"},
+      {"Home and overtyping", "", Keys({Typed("abc"), {X(sc::Home)}, Typed("z\r")}), "zbc.GLF"},
+      {"Ctrl-Y empties the field", "", Typed("abc\x19xy\r"), "xy.GLF"},
+      {"Tab ends the entry too", "", Typed("ab\t"), "ab.GLF"},
+      {"Left and Right move the typing position", "", Keys({Typed("abc"), {X(sc::Left), X(sc::Left)}, Typed("Q\r")}),
+       "aQc.GLF"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(New_Name(h, c.name, c.keys), c.result) << c.what;
+  // Eight characters end the entry at once, as Enter.
+  EXPECT_EQ(New_Name(h, "", Typed("abcdefghij")), "abcdefgh.GLF");
+  EXPECT_EQ(h.keys.size(), 2u);
+}
+
+TEST(NewFileName, ThePromptScreen) {
+  Headless_Backend& h = Use_Headless();
+  h.Type("ab");
+  std::string name = "CUR";
+  try {
+    ui::Enter_New_File_Name(name, ".GLF");
+  } catch (const Keys_Exhausted&) {
+  }
+  EXPECT_EQ(Char_At(1, 1), 177);
+  EXPECT_EQ(Attr_At(10, 80), 0x04);
+  EXPECT_EQ(Screen_Text(25, 1, 56), "Enter the new file name and then press ENTER or hit ESC.");
+  EXPECT_EQ(Attr_At(25, 1), 0x1E);
+  std::string title = "Enter file name  [CUR]  or ESC to select";
+  int h2 = int(title.size()) / 2;
+  EXPECT_EQ(Screen_Text(4, 37 - h2 + 3, 37 - h2 + 2 + int(title.size())), title);
+  EXPECT_EQ(Char_At(3, 37 - h2), 201);  // the double frame
+  EXPECT_EQ(Char_At(15, 34), 218);
+  EXPECT_EQ(Attr_At(15, 34), 0x0F);
+  EXPECT_EQ(Screen_Text(16, 36, 43), "ab\x10     ");
+  EXPECT_EQ(Attr_At(16, 36), 0x70);
+  // After the entry: the screen cleared in light grey on black.
+  h.Type("\r");
+  name = "";
+  ui::Enter_New_File_Name(name, ".GLF");
+  EXPECT_EQ(Screen_Text(16), std::string(80, ' '));
+  EXPECT_EQ(Attr_At(16, 36), 0x07);
+  // A forbidden character leaves the prompt standing, with the message for half a second.
+  Use_Headless().Type("a b\r");
+  ui::Enter_New_File_Name(name, ".GLF");
+  EXPECT_EQ(Screen_Text(25, 1, 17), " INVALID FILENAME");
+  EXPECT_EQ(Char_At(1, 1), 177);
+  EXPECT_EQ(Headless().delays.back(), 500);
+}
+
+TEST(NewFileName, TheFieldEditor) {
+  Headless_Backend& h = Use_Headless();
+  crt::Window(1, 1, 80, 25);
+  std::string text;
+  h.Type("ab");
+  h.Press('\b', 14);
+  h.Type("\r");
+  EXPECT_EQ(ui::Edit_Name_Field(3, 10, text, 8), 13);
+  EXPECT_EQ(text, "a");
+  EXPECT_EQ(Screen_Text(3, 10, 17), "a       ");
+  EXPECT_EQ(Attr_At(3, 10), 0x0A);  // redrawn in light green at the end
+  // The ending keys come back.
+  const std::pair<Key, int> endings[] = {{Key{27, 1}, 27}, {X(sc::F1), 187}, {X(sc::Up), 200}, {X(sc::Down), 208},
+                                         {Key{9, 15}, 9}};
+  for (auto& [k, number] : endings) {
+    h.keys = {k};
+    text = "xy";
+    EXPECT_EQ(ui::Edit_Name_Field(3, 10, text, 8), number);
+    EXPECT_EQ(text, "xy");
+  }
+  // Backspace leaves the left-pointing mark in the cell it emptied.
+  h.Type("abc");
+  h.Press('\b', 14);
+  try {
+    text.clear();
+    ui::Edit_Name_Field(3, 10, text, 8);
+  } catch (const Keys_Exhausted&) {
+  }
+  EXPECT_EQ(Screen_Text(3, 10, 13), "ab\x11 ");
+}
+
+TEST(NewFileName, InsLocksTypingForTheWholeProgram) {
+  Headless_Backend& h = Use_Headless();
+  ASSERT_FALSE(ui::Name_Typing_Locked());
+  EXPECT_EQ(New_Name(h, "", Keys({Typed("a"), {X(sc::Ins)}, Typed("bc\r")})), "a.GLF");
+  EXPECT_TRUE(ui::Name_Typing_Locked());
+  EXPECT_TRUE(Video().cursor_hidden);
+  EXPECT_EQ(New_Name(h, "", Typed("xyz\r")), ".GLF");  // still locked in the next call
+  EXPECT_EQ(New_Name(h, "", Keys({{X(sc::Ins)}, Typed("ok\r")})), "ok.GLF");
+  EXPECT_FALSE(ui::Name_Typing_Locked());
 }
