@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 
+#include "data/safe_replace.h"
 #include "platform/cp437.h"
 #include "ui/messages.h"
 
@@ -371,22 +372,25 @@ int Pack_Help_Main(const std::vector<std::string>& args, std::string* out, std::
     *err = "usage: pack_help SOURCE OUTPUT.PCS\n";
     return 2;
   }
+  // The names as messages show them: through the record filter, so that none can send
+  // commands to the terminal.
+  const std::string source = platform::cp437::To_Locale(args[0]), output = platform::cp437::To_Locale(args[1]);
   std::error_code ec;
   if (std::filesystem::is_directory(args[0], ec)) {
-    *err = "pack_help: cannot read " + args[0] + ": it is a directory\n";
+    *err = "pack_help: cannot read " + source + ": it is a directory\n";
     return 1;
   }
   std::string text;
   {
     std::ifstream in(args[0], std::ios::binary);
     if (!in) {
-      *err = "pack_help: cannot read " + args[0] + ": " + std::strerror(errno) + "\n";
+      *err = "pack_help: cannot read " + source + ": " + std::strerror(errno) + "\n";
       return 1;
     }
     std::ostringstream all;
     all << in.rdbuf();
     if (in.bad()) {
-      *err = "pack_help: cannot read " + args[0] + "\n";
+      *err = "pack_help: cannot read " + source + "\n";
       return 1;
     }
     text = std::move(all).str();
@@ -395,7 +399,7 @@ int Pack_Help_Main(const std::vector<std::string>& args, std::string* out, std::
   std::vector<uint8_t> file;
   std::string error;
   if (!Parse_Help_Source(text, &screens, &error) || !Build_Help_File(screens, &file, &error)) {
-    *err = "pack_help: " + args[0] + ": " + error + "\n";
+    *err = "pack_help: " + source + ": " + error + "\n";
     return 1;
   }
   // The new file is written beside the old one and renamed over it, so a failed write
@@ -404,51 +408,27 @@ int Pack_Help_Main(const std::vector<std::string>& args, std::string* out, std::
   std::filesystem::path target = args[1];
   if (std::filesystem::exists(target, ec)) {
     if (!std::filesystem::is_regular_file(target, ec)) {
-      *err = "pack_help: cannot write " + args[1] + ": it is not an ordinary file\n";
+      *err = "pack_help: cannot write " + output + ": it is not an ordinary file\n";
       return 1;
     }
     target = std::filesystem::canonical(target, ec);
     if (ec) {
-      *err = "pack_help: cannot write " + args[1] + ": " + ec.message() + "\n";
+      *err = "pack_help: cannot write " + output + ": " + ec.message() + "\n";
       return 1;
     }
   }
-  std::string temp = target.string() + ".XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) {
-    *err = "pack_help: cannot write " + args[1] + ": " + std::strerror(errno) + "\n";
-    return 1;
-  }
-  // The mode a new file gets, as the old file had it otherwise.
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  struct stat old_stat;
-  ::fchmod(fd, ::stat(target.c_str(), &old_stat) == 0 ? old_stat.st_mode & 07777 : 0666 & ~mask);
-  bool written = true;
-  for (size_t done = 0; written && done < file.size();) {
-    ssize_t w = ::write(fd, file.data() + done, file.size() - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) written = false;
-    else done += size_t(w);
-  }
-  int write_errno = errno;
-  if (::close(fd) != 0 && written) {
-    written = false;
-    write_errno = errno;
-  }
-  if (!written) {
-    std::remove(temp.c_str());
-    *err = "pack_help: cannot write " + args[1] + ": " + std::strerror(write_errno) + "\n";
-    return 1;
-  }
-  if (std::rename(temp.c_str(), target.c_str()) != 0) {
-    int e = errno;
-    std::remove(temp.c_str());
-    *err = "pack_help: cannot write " + args[1] + ": " + std::strerror(e) + "\n";
+  // Written whole under a temporary name beside the target, synced, then renamed over it;
+  // the temporary file goes again on a failure.
+  data::Whole_File_Writer w;
+  int e = w.Open_Linux_Path(target.string());
+  if (e == 0) e = w.Write(file.data(), file.size());
+  if (e == 0) e = w.Commit();
+  if (e != 0) {
+    *err = "pack_help: cannot write " + output + ": " + ui::DOS_Error_Text(e) + "\n";
     return 1;
   }
   *out = "pack_help: " + std::to_string(screens.size()) + " screen" + (screens.size() == 1 ? "" : "s") + " into " +
-         args[1] + " (" + std::to_string(file.size()) + " bytes)\n";
+         output + " (" + std::to_string(file.size()) + " bytes)\n";
   return 0;
 }
 

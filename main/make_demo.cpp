@@ -5,16 +5,19 @@
 #include <unistd.h>
 
 #include <cerrno>
-
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "data/course_file.h"
 #include "data/round_file.h"
+#include "data/safe_replace.h"
 #include "main/round_statistics.h"
+#include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/errors.h"
 
@@ -128,39 +131,32 @@ std::string Viewer() {
   return "more";
 }
 
+// Each file is made under a temporary name beside it and moved into place whole, so that a
+// run stopped part-way leaves no short file that later runs would keep.
 bool Write_Config(const std::string& path) {
   const std::vector<std::string> lines = {
       "COURSE.DAT", "", "OFF", "DEMO.GLF", "FORM=SHORT", "", "27 15", "", "", Viewer(), "", "27 64",
   };
-  std::FILE* f = std::fopen(path.c_str(), "wbx");
-  if (!f) return false;
-  bool ok = true;
-  for (const std::string& l : lines) ok = ok && std::fprintf(f, "%s\r\n", l.c_str()) >= 0;
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok) std::remove(path.c_str());  // it was not there before
-  return ok;
+  std::string text;
+  for (const std::string& l : lines) text += l + "\r\n";
+  data::Whole_File_Writer w;
+  return w.Open(path) == 0 && w.Write(text) == 0 && w.Commit() == 0;
 }
 
-// Writes records 1..count of a new file; on a failure the part written is removed, so that
-// the next run does not keep it.
+// Writes records 1..count through the data layer into a temporary file, then moves it into
+// place; on a failure nothing is left under either name.
 template <typename Write_One>
 bool Write_New_File(const std::string& path, int count, Write_One write_one) {
-  try {
-    for (int n = 1; n <= count; ++n)
-      if (!write_one(n)) {
-        std::remove(path.c_str());
-        return false;
-      }
-  } catch (...) {
-    std::remove(path.c_str());
-    throw;
-  }
-  return true;
+  data::Whole_File_Writer w;
+  if (w.Open(path) != 0) return false;
+  for (int n = 1; n <= count; ++n)
+    if (!write_one(w.Temp_Path(), n)) return false;
+  return w.Commit() == 0;
 }
 
 int Make(const std::string& dir) {
   if (mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) {
-    std::perror(dir.c_str());
+    std::fprintf(stderr, "%s: %s\n", platform::cp437::To_Locale(dir).c_str(), std::strerror(errno));
     return 1;
   }
   std::string base = dir;
@@ -168,39 +164,41 @@ int Make(const std::string& dir) {
   // Every name is matched case-blind, as the programs open them.
   std::string courses = base + "COURSE.DAT";
   if (platform::dos::Exists(courses)) {
-    std::printf("%s is there already; left as it is\n", courses.c_str());
+    std::printf("%s is there already; left as it is\n", platform::cp437::To_Locale(courses).c_str());
   } else {
     int n = int(std::size(kCourses));
-    bool ok = Write_New_File(courses, n, [&](int i) {
+    bool ok = Write_New_File(courses, n, [&](const std::string& temp, int i) {
       data::CourseRecord r = Make_Course(kCourses[i - 1]);
-      return data::Write_Course(courses, i, r);
+      return data::Write_Course(temp, i, r);
     });
     if (!ok) {
-      std::fprintf(stderr, "make_demo: could not write %s\n", courses.c_str());
+      std::fprintf(stderr, "make_demo: could not write %s\n", platform::cp437::To_Locale(courses).c_str());
       return 1;
     }
-    std::printf("wrote %s (%d courses)\n", courses.c_str(), n);
+    std::printf("wrote %s (%d courses)\n", platform::cp437::To_Locale(courses).c_str(), n);
   }
   std::string rounds = base + "DEMO.GLF";
   if (platform::dos::Exists(rounds)) {
-    std::printf("%s is there already; left as it is\n", rounds.c_str());
+    std::printf("%s is there already; left as it is\n", platform::cp437::To_Locale(rounds).c_str());
   } else {
     int n = int(std::size(kRounds));
-    bool ok = Write_New_File(rounds, n, [&](int i) { return data::Write_Round(rounds, i, Make_Round(kRounds[i - 1])); });
+    bool ok = Write_New_File(rounds, n, [&](const std::string& temp, int i) {
+      return data::Write_Round(temp, i, Make_Round(kRounds[i - 1]));
+    });
     if (!ok) {
-      std::fprintf(stderr, "make_demo: could not write %s\n", rounds.c_str());
+      std::fprintf(stderr, "make_demo: could not write %s\n", platform::cp437::To_Locale(rounds).c_str());
       return 1;
     }
-    std::printf("wrote %s (%d rounds)\n", rounds.c_str(), n);
+    std::printf("wrote %s (%d rounds)\n", platform::cp437::To_Locale(rounds).c_str(), n);
   }
   std::string config = base + "PLG.DEF";
   if (platform::dos::Exists(config)) {
-    std::printf("%s is there already; left as it is\n", config.c_str());
+    std::printf("%s is there already; left as it is\n", platform::cp437::To_Locale(config).c_str());
   } else if (!Write_Config(config)) {
-    std::perror(config.c_str());
+    std::fprintf(stderr, "make_demo: could not write %s\n", platform::cp437::To_Locale(config).c_str());
     return 1;
   } else {
-    std::printf("wrote %s\n", config.c_str());
+    std::printf("wrote %s\n", platform::cp437::To_Locale(config).c_str());
   }
   return 0;
 }
@@ -212,6 +210,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make_demo DIR\n");
     return 2;
   }
+  std::setlocale(LC_CTYPE, "");  // names are shown in the locale's character set
+  data::Remove_Temporaries_On_Signals();
   try {
     return Make(argv[1]);
   } catch (const platform::Run_Time_Error& e) {

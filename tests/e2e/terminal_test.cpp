@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal_colours.h"
 #include "tests/harness/harness.h"
 
 using harness::Options;
@@ -145,6 +146,18 @@ TEST(TerminalScreen, AllAttributesShowTheirColours) {
     }
     auto white_on_red = s.Raw(5, 16);  // 4Fh
     EXPECT_EQ(white_on_red.bg, 1);
+    // Bit 7 is blink over the background's low three bits, never blink on a bright background.
+    for (int a = 0; a < 256; ++a) {
+      auto got = s.Raw(1 + a / 16, 1 + a % 16);
+      EXPECT_EQ(got.blink, a >= 0x80) << a;
+      if (a >= 0x80) {
+        int bg = platform::colours::Dos_To_Curses((a >> 4) & 7);
+        EXPECT_TRUE(got.bg == bg || (bg == 0 && got.bg == -1)) << a << " has background " << got.bg;
+      }
+    }
+    auto blinking = s.Raw(10, 16);  // 9Fh: bright white blinking on blue, as the exit choice box
+    EXPECT_EQ(blinking.bg, 4);
+    EXPECT_TRUE(blinking.blink);
     EXPECT_EQ(s.Attr(17, 1), 0x07);
   }
 }
