@@ -17,7 +17,7 @@ struct Round_Unit {
   data::RoundRecord round;    // the round being added or edited
   data::CourseRecord course;  // the course found for it
 };
-Round_Unit& Rounds();
+Round_Unit& Round_State();
 
 // The round file with its data path.
 std::string Round_File_Path();
