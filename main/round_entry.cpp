@@ -30,6 +30,13 @@ std::string Right(std::string_view text, size_t width) {
 
 }  // namespace
 
+Round_Unit& Round_State() {
+  static Round_Unit r;
+  return r;
+}
+
+std::string Round_File_Path() { return Round_State().data_path + Round_State().round_file; }
+
 std::string Round_List_Entry(int n, const data::RoundRecord& r) {
   std::string number = std::to_string(n);
   size_t number_width = std::max<size_t>(3, number.size());
