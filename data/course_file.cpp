@@ -192,4 +192,36 @@ bool Find_Course(std::string_view path, std::string_view file_name, std::string_
   return ok;
 }
 
+bool Find_Course_At(std::string_view path, std::string_view file_name, int n, bool count_use, CourseRecord* found) {
+  Status_Flag_Hook("WORKING", 1, 25);
+  bool ok = false;
+  File f;
+  if (n >= 1 && f.Open(path, count_use ? Mode::Read_Write : Mode::Read) == 0 && detail::Slots(f, kSlot) > n) {
+    uint8_t buf[kSlot];
+    if (detail::Read_Slot(f, n, kSlot, buf) != 0) {
+      f.Close();
+      Error_Line("ERROR:  Invalid course data file");
+      platform::Delay(500);
+    } else {
+      CourseRecord r;
+      r.Decode(buf);
+      if (count_use) {
+        r.TimesAccessed = uint16_t(r.TimesAccessed + 1);
+        r.Encode(buf);
+        detail::Write_And_Close(f, path, int64_t(n) * int64_t(kSlot), buf, kSlot, false);
+      }
+      if (found) *found = r;
+      ok = true;
+    }
+  }
+  if (f.Is_Open()) f.Close();
+  if (ok) {
+    Status_Line(25, "FOUND " + std::string(file_name));
+  } else {
+    Error_Line("OOPS!  Course not found in " + std::string(file_name));
+  }
+  platform::Delay(500);
+  return ok;
+}
+
 }  // namespace data
