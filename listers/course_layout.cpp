@@ -31,7 +31,7 @@ void Half(Report_Writer& out, const data::CourseRecord& c, int first, const Tota
 
 void Heading(Report_Writer& out, const data::CourseRecord& c, std::string_view file_name) {
   out.Raw("COURSE FILE NAME : ");
-  out.Raw(file_name);
+  out.Text(file_name);
   out.Line(".DAT");
   out.Raw("  NAME OF COURSE : ");
   out.Text(c.Name.view());

@@ -47,7 +47,7 @@ int Main() {
 
   data::Slot_File file(data::CourseRecord::kSize);
   if (file.Open(data_path + name + ".DAT") != 0) {
-    console.Err().Raw(name);
+    console.Err().Text(name);
     console.Err().Line(".DAT not found");
     console.Err().Flush();
     return 0;

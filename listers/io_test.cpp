@@ -35,8 +35,9 @@ TEST(ReportWriter, CharacterSets) {
   EXPECT_EQ(utf8.Done(), "A\u25BA\u2500\u2550\u00FC ~\u2302\u263A z");
   std::string b = bytes.Done();
   EXPECT_EQ(b.substr(0, 1), "A");
-  EXPECT_EQ(b.substr(2, 5), "\xC4\xCD\x81 ~") << "line characters and letters stay CP437 bytes";
-  for (char c : b) EXPECT_FALSE((uint8_t(c) < 32 || c == 127)) << "a control code reached the output: " << int(c);
+  EXPECT_EQ(b.substr(2, 5), "\xC4\xCDu ~") << "line characters stay CP437 bytes, 0x81 (an 8-bit control) gets a stand-in";
+  for (char c : b)
+    EXPECT_FALSE((uint8_t(c) < 32 || (uint8_t(c) >= 127 && uint8_t(c) < 160))) << "a control code reached the output: " << int(c);
   EXPECT_EQ(b.size(), cp437.size());
 }
 

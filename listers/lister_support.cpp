@@ -1,5 +1,6 @@
 #include "listers/lister_support.h"
 
+#include <climits>
 #include <clocale>
 
 #include "data/settings_file.h"
@@ -38,6 +39,25 @@ Report_File::~Report_File() {
   platform::dos::Delete("@");
 }
 
+namespace {
+
+// A record number too large for Switch_Value (above 2,147,483,647) still names a record past
+// the end of any file: its value, or the largest long when it is larger still; 0 for any
+// other text.
+long Large_Record_Number(const std::string& text) {
+  std::size_t i = !text.empty() && text[0] == '+' ? 1 : 0;
+  if (i >= text.size()) return 0;
+  long v = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return 0;
+    int d = text[i] - '0';
+    v = v > (LONG_MAX - d) / 10 ? LONG_MAX : v * 10 + d;
+  }
+  return v > INT_MAX ? v : 0;
+}
+
+}  // namespace
+
 int Run_Program(int argc, char** argv, int (*program)()) {
   // Only the character set follows the locale; numbers keep their point.
   std::setlocale(LC_CTYPE, "");
@@ -64,6 +84,7 @@ bool Start_Listing(std::string_view program, const std::vector<Window_Line>& hel
   *name = params[0];
   ui::Start_Command_Line(std::vector<std::string>(params.begin() + 1, params.end()));
   *wanted = ui::Switch_Value(record_switch);
+  if (*wanted == 0) *wanted = Large_Record_Number(ui::Switch_Text(record_switch));
   if (*wanted < 0) *wanted = 0;
   return true;
 }

@@ -32,7 +32,9 @@ class Console {
 
 // The opening both listers share: the information screens (/MT, /I), the help screen for fewer
 // than two parameters, then the file name as typed and the number given with record_switch. The
-// name may be a path, so the switches are looked up only behind it. False when the program is done.
+// name may be a path, so the switches are looked up only behind it. A number above 2,147,483,647
+// is kept as it is (or as the largest long), so that it lies past the end of the file. False
+// when the program is done.
 bool Start_Listing(std::string_view program, const std::vector<Window_Line>& help, Console& console,
                    std::string_view record_switch, std::string* name, long* wanted);
 

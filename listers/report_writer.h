@@ -2,9 +2,8 @@
 // the report file @, and the messages on standard error.
 //
 // The layouts are made of ASCII text (written as it is) and of code-page-437 bytes from the
-// records and the line characters (written in the locale's character set: UTF-8 through the
-// CP437 glyph table, otherwise the bytes as they are, with control codes shown as a printable
-// stand-in so that a name cannot send commands to a terminal or printer).
+// records, the names typed and the line characters (written in the locale's character set
+// through platform::cp437::Encode, so that no name can send commands to a terminal or printer).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "data/six_byte_real.h"
+#include "platform/cp437.h"
 
 namespace platform::dos {
 class File;
@@ -21,10 +21,8 @@ class File;
 
 namespace listers {
 
-enum class Charset { Utf8, Bytes };
-
-// The character set of the locale (LC_CTYPE as set by setlocale(LC_ALL, "")).
-Charset Locale_Charset();
+using platform::cp437::Charset;
+using platform::cp437::Locale_Charset;
 
 class Report_Writer {
  public:
@@ -77,8 +75,5 @@ class Report_Writer {
   std::vector<char> buffer_;
   std::size_t used_ = 0;
 };
-
-// The text of a CP437 byte in the character set (for messages built outside a writer).
-std::string Cp437_To_Charset(std::string_view cp437, Charset charset);
 
 }  // namespace listers

@@ -91,7 +91,7 @@ void List_Round_Standard(Report_Writer& out, const data::RoundRecord& r, long nu
                          bool form_feed) {
   out.Line("        RECORD SIZE : 366 BYTES");
   out.Raw("           GLF FILE : ");
-  out.Raw(glf_name);
+  out.Text(glf_name);
   out.End_Line();
   Number_Line(out, "           RECORD # : ", number);
   Text_Line(out, "      COURSE PLAYED : ", r.CourseName.view());

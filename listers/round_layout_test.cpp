@@ -129,14 +129,13 @@ TEST(RoundStandard, ValuesAValidFileNeverHolds) {
 
 TEST(RoundStandard, NamesInCodePage437) {
   data::RoundRecord r = listers::testing::Nine_Hole_Round();
-  r.PlayerName = "J\x94RG \x1b[2J";  // o-umlaut and an escape sequence
+  r.PlayerName = "J\x94RG \x1b[2J\x9b" "2J\xE1";  // o-umlaut, escape sequences (7-bit and 8-bit CSI), sharp s
   String_Writer utf8(Charset::Utf8), bytes(Charset::Bytes);
   List_Round_Standard(utf8.out, r, 1, "J", false);
   List_Round_Standard(bytes.out, r, 1, "J", false);
-  EXPECT_EQ(Lines_Of(utf8.Done())[7], "        PLAYER NAME : J\u00f6RG \u2190[2J  (F)");
-  std::string line = Lines_Of(bytes.Done())[7];
-  EXPECT_EQ(line.substr(0, 24), "        PLAYER NAME : J\x94");
-  EXPECT_EQ(line.find('\x1b'), std::string::npos) << "a control code reached the output";
+  EXPECT_EQ(Lines_Of(utf8.Done())[7], "        PLAYER NAME : J\u00f6RG \u2190[2J\u00a22J\u00df  (F)");
+  // Without UTF-8, 0x80 to 0x9F would be C1 controls: they get stand-ins; 0xE1 stays itself.
+  EXPECT_EQ(Lines_Of(bytes.Done())[7], "        PLAYER NAME : JoRG <[2Jc2J\xE1  (F)");
 }
 
 TEST(RoundSummary, HeaderInBothMenuModes) {

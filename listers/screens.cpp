@@ -58,7 +58,7 @@ void Show_Text_Window(std::string_view title, const std::vector<Window_Line>& li
 
 void Show_Text_And_Wait(std::string_view text, Report_Writer* text_out) {
   if (text_out) {
-    text_out->Raw(text);
+    text_out->Text(text);
     text_out->End_Line();
     text_out->Flush();
     return;
@@ -67,6 +67,7 @@ void Show_Text_And_Wait(std::string_view text, Report_Writer* text_out) {
   crt::Write(text);
   platform::Read_Key();
   platform::Flush_Type_Ahead();
+  platform::Keep_Screen_At_Exit(true);
 }
 
 void Show_Format_Error(std::string_view program, std::string_view fixer, Report_Writer* text_out) {

@@ -24,8 +24,9 @@ struct Window_Line {
 // text_out: where the text goes when there is no terminal (null: draw on the terminal).
 void Show_Text_Window(std::string_view title, const std::vector<Window_Line>& lines, Report_Writer* text_out);
 
-// The text at the cursor, then a key is waited for and the keys typed ahead are dropped.
-// Without a terminal the text is written as it is (it holds names typed on the command line).
+// The text at the cursor, then a key is waited for and the keys typed ahead are dropped; the
+// text stays on the terminal after the program ends. Without a terminal the text goes to
+// text_out through the character set's filter (it holds names typed on the command line).
 void Show_Text_And_Wait(std::string_view text, Report_Writer* text_out);
 
 // "!FILE FORMAT ERROR!": the window waits for a key and is closed again.

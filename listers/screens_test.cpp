@@ -119,6 +119,7 @@ TEST_F(Screens, NotFoundTextWaitsForAKeyAndDropsTheKeysTypedAhead) {
   Show_Text_And_Wait("ROUNDLST ERROR:  VOSS.GLF not found", nullptr);
   EXPECT_TRUE(Text_At(1, 1, "ROUNDLST ERROR:  VOSS.GLF not found"));
   EXPECT_TRUE(h.keys.empty());
+  EXPECT_TRUE(platform::Keep_Screen_At_Exit()) << "the text stays after the program ends";
 }
 
 TEST_F(Screens, WithoutATerminalTheTextGoesToTheWriterAndNothingWaits) {

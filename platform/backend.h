@@ -30,6 +30,9 @@ class Backend {
   virtual void Resume() = 0;
   // Restores the terminal. keep_screen: leave the last screen visible on the normal screen.
   virtual void Shutdown(bool keep_screen) = 0;
+  // True while a dialogue left by an exception is to leave its screen standing instead of
+  // putting back what it covered: a scripted run that ran out of keys stops where it stands.
+  virtual bool Screen_Stands() const { return false; }
 };
 
 // The backend in force; created on first use: the terminal backend, or the headless one

@@ -1,7 +1,10 @@
 #include "platform/cp437.h"
 
+#include <langinfo.h>
+
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 namespace platform::cp437 {
@@ -284,7 +287,51 @@ struct Inverse {
   }
 };
 
+Encoded Utf8_Of(char32_t u) {
+  if (u < 0x80) return Encoded{{char(u)}, 1};
+  if (u < 0x800) return Encoded{{char(0xC0 | (u >> 6)), char(0x80 | (u & 0x3F))}, 2};
+  return Encoded{{char(0xE0 | (u >> 12)), char(0x80 | ((u >> 6) & 0x3F)), char(0x80 | (u & 0x3F))}, 3};
+}
+
+struct Encoding {
+  Encoded of[256];
+  explicit Encoding(Charset cs) {
+    for (int b = 0; b < 256; ++b) {
+      const Glyph& g = kGlyphs[b];
+      if (b >= 32 && b < 127)
+        of[b] = Encoded{{char(b)}, 1};
+      else if (cs == Charset::Utf8)
+        of[b] = Utf8_Of(g.unicode == 0 ? U' ' : g.unicode);
+      else if (b < 32 || (b >= 127 && b < 160))
+        of[b] = Encoded{{g.ascii ? g.ascii : '?'}, 1};
+      else
+        of[b] = Encoded{{char(b)}, 1};
+    }
+  }
+};
+
 }  // namespace
+
+Charset Locale_Charset() {
+  const char* cs = nl_langinfo(CODESET);
+  if (cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0)) return Charset::Utf8;
+  return Charset::Bytes;
+}
+
+const Encoded& Encode(uint8_t code, Charset cs) {
+  static const Encoding utf8(Charset::Utf8), bytes(Charset::Bytes);
+  return (cs == Charset::Utf8 ? utf8 : bytes).of[code];
+}
+
+std::string To_Charset(std::string_view cp437, Charset cs) {
+  std::string out;
+  out.reserve(cp437.size());
+  for (char c : cp437) {
+    const Encoded& e = Encode(uint8_t(c), cs);
+    out.append(e.bytes, e.count);
+  }
+  return out;
+}
 
 const Glyph& Glyph_Of(uint8_t code) { return kGlyphs[code]; }
 

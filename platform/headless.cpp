@@ -48,9 +48,13 @@ bool Headless_Backend::Poll_Key(Key* key, int timeout_ms) {
     *key = keys.front();
     keys.pop_front();
     ++delivered;
+    out_of_keys = false;
     return true;
   }
-  if (timeout_ms < 0) throw Keys_Exhausted();
+  if (timeout_ms < 0) {
+    out_of_keys = true;
+    throw Keys_Exhausted();
+  }
   clock_ms += timeout_ms;
   return false;
 }

@@ -33,6 +33,7 @@ class Headless_Backend : public Backend {
   int suspends = 0;
   bool shut_down = false;
   bool kept_screen = false;
+  bool out_of_keys = false;  // the script ran out; cleared by the next key delivered
 
   void Present(const VideoState& video) override;
   bool Poll_Key(Key* key, int timeout_ms) override;
@@ -44,6 +45,7 @@ class Headless_Backend : public Backend {
   int Start_Mode() override { return start_mode; }
   void Suspend() override { ++suspends; }
   void Resume() override {}
+  bool Screen_Stands() const override { return out_of_keys; }
   void Shutdown(bool keep_screen) override {
     shut_down = true;
     kept_screen = keep_screen;

@@ -1,6 +1,6 @@
 // Bar menus (a centred window of one-line entries under a moving bar, chosen by arrows,
-// Enter or hot letter), menu files that replace their texts, the justification of entry
-// texts, and the pop-up list engine (a paged grid of items in a framed box).
+// Enter or hot letter), menu files that replace their texts and the justification of entry
+// texts. The pop-up list engine is in ui/list_grid.h (included here for its callers).
 #pragma once
 #include <array>
 #include <bitset>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/keyboard.h"
+#include "ui/list_grid.h"
 #include "ui/screen.h"
 
 namespace ui {
@@ -64,45 +65,5 @@ int Bar_Menu(const Menu_Entries& entries, std::string_view hot_letters, std::str
 // when the file cannot be opened (the hot letters are then empty and the entries kept).
 // A read error after opening ends the program with the run-time error report.
 int Read_Menu_File(std::string_view path, Menu_Entries& entries, int n, std::string& hot_letters);
-
-// ---- Pop-up list engine ----
-// A list of items (Coded_Strings) in a grid of rows and columns, numbered across each row
-// and then down, shown a page of rows at a time in a framed box.
-
-constexpr int kMaxPopUpItems = 256;
-constexpr int kMaxPopUpRows = 22;
-constexpr int kPopUpBufferBytes = 2500;
-
-struct Pop_Up_Options {
-  std::string title;
-  std::string footer;
-  int rows = 0;              // rows of a page: 0 means 22; more than 22 are cut to 22
-  int columns = 1;           // at most 22; fewer when they do not fit in 79 columns
-  int fixed_width = 0;       // cells per item, spacing included; 0: from the longest item
-  bool mark_column = false;  // three cells in front of each item for a mark
-  std::bitset<kMaxPopUpItems + 1> marked;  // items shown with the mark (character 251)
-  int hot_column = 1;        // an item's hot letter: its visible character here, upper-cased; 0 none
-  std::string hot_letters;   // when not empty, item i's hot letter is hot_letters[i - 1]
-  int initial = 1;           // taken modulo (items + 1); 0 gives 1
-  int frame_style = 1;
-  uint8_t frame_attr = 0x1E, text_attr = 0x1E, title_attr = 0x1E, bar_attr = 0x70;
-  enum class Place { Near_Cursor, Centred } place = Place::Near_Cursor;
-  std::bitset<kMaxPopUpItems> skip;  // item numbers 1..255 that cannot be chosen
-  bool end_at_edges = false;  // Up out of the first row, Down out of the last, PgUp and PgDn end it
-  Command_Set exit_set;       // further commands that end the list (returned as 48)
-  enum class Describe { None, Status_Line, Above_Box, Below_Box } describe = Describe::None;
-  std::vector<Coded_String> descriptions;  // descriptions[i - 1] describes item i
-  bool set_help_index = false;  // the help context's field index follows the current item
-  int list_flag = 0;            // the choice fields' flag; kept for them, the list does not use it
-};
-
-// Runs the list. *chosen receives the current item when the list ended (0 when nothing could
-// be chosen); the command that ended it is left in Keyboard().command (Enter for a hot
-// letter; 48 with Keyboard().exit_command for a command of the exit set). Returns *chosen.
-int Pop_Up_List(const std::vector<Coded_String>& items, const Pop_Up_Options& options, int* chosen);
-
-// The grid movement of the list, for items 1..count in `columns` columns: the item reached
-// from item `at` by an arrow command (cmd::Up, Down, Left, Right). Wraps as the list does.
-int Pop_Up_Move(int at, Command_Code direction, int count, int columns);
 
 }  // namespace ui

@@ -13,6 +13,7 @@
 #include "platform/speaker.h"
 #include "platform/video.h"
 #include "ui/bar_menu.h"
+#include "ui/dialog_guard.h"
 
 namespace ui {
 
@@ -189,7 +190,8 @@ void Wait_For_Answer(const Kind_Style& k) {
 void Show_Text(int kind, Coded_String text) {
   if (kind < 0 || kind > 6) return;
   const Kind_Style& k = kKinds[kind];
-  Cursor_Save cursor = Save_Cursor();
+  Dialog_Guard guard;
+  guard.Cursor();
   Set_Cursor_Shape(0, 0);
   Cut_Coded(text, kMessageCapacity);
   if (kind == msg::Status) {
@@ -197,7 +199,6 @@ void Show_Text(int kind, Coded_String text) {
       Check_Length(text, kStatusLimit);
       Write_Coded(kStatusRow, 1, 80, Colour_Text(text, Text_Colour(k.text), Highlight_Colour(k.highlight)));
     }
-    Restore_Cursor(cursor);
     return;
   }
   text.append(k.suffix, k.suffix_length);
@@ -206,31 +207,21 @@ void Show_Text(int kind, Coded_String text) {
   Coded_String coloured = Colour_Text(text, Text_Colour(k.text), Highlight_Colour(k.highlight));
   int inner = std::max(TextLen(text), *k.title ? 6 : 1);
   Box b = Place_Next_To_Cursor(std::min(inner + 4, platform::kScreenCols), 3);
-  uint8_t* vm = platform::Video_Memory();
-  uint8_t saved[3 * platform::kRowBytes];
-  std::memcpy(saved, vm + platform::Cell_Offset(b.top, 1), sizeof saved);
+  guard.Screen_Area(1, b.top, platform::kScreenCols, b.top + 2);
   Draw_Box(b, k, coloured);
 
   Keyboard_State& kb = Keyboard();
   Command_Code command = kb.command, exit_command = kb.exit_command;
   uint8_t key_char = kb.key_char;
   if (kind == msg::Verify || kind == msg::Verify_Esc) Message_Settings().answer_letters = "YN";
-  try {
-    if (kind == msg::Timed) {
-      Beep();
-      double t = Screen().defaults.message_time;
-      platform::Delay(int(double(text.size()) / 80.0 * 2.0 * t + 1.0));
-    } else {
-      Wait_For_Answer(k);
-    }
-  } catch (...) {
-    std::memcpy(vm + platform::Cell_Offset(b.top, 1), saved, sizeof saved);
-    Restore_Cursor(cursor);
-    throw;
+  if (kind == msg::Timed) {
+    Beep();
+    double t = Screen().defaults.message_time;
+    platform::Delay(int(double(text.size()) / 80.0 * 2.0 * t + 1.0));
+  } else {
+    Wait_For_Answer(k);
   }
   kb.command = command, kb.exit_command = exit_command, kb.key_char = key_char;
-  std::memcpy(vm + platform::Cell_Offset(b.top, 1), saved, sizeof saved);
-  Restore_Cursor(cursor);
 }
 
 void Notice_Hook(const std::string& text) {
@@ -483,8 +474,8 @@ bool Load_Screen(int source, const uint8_t* library, size_t library_size, std::s
 
 void Show_Screen(Loaded_Screen& s, const Show_Options& o) {
   const Screen_Header& h = s.header;
-  std::vector<uint8_t> saved;
-  if (o.save_screen) saved.assign(platform::Video_Memory(), platform::Video_Memory() + platform::kScreenBytes);
+  Dialog_Guard guard;
+  if (o.save_screen) guard.Whole_Screen();
   if (h.clear_first == 1) {
     uint8_t attr = h.clear_colour < 128 ? Screen().palette[h.clear_colour] : h.clear_colour;
     for (int r = 1; r <= platform::kScreenRows; ++r)
@@ -518,26 +509,20 @@ void Show_Screen(Loaded_Screen& s, const Show_Options& o) {
   if (!o.show_only) {
     Keyboard_State& k = Keyboard();
     Arrow_Mode_Scope arrows(0);
-    try {
-      for (;;) {
-        Command_Code c = Get_Command();
-        if (c == cmd::Exit_Key || c == cmd::Abort || c == cmd::Exit) break;
-        int delta = 0;
-        if (c == cmd::Up || c == cmd::Scroll_Up) delta = -1;
-        if (c == cmd::Down || c == cmd::Scroll_Down) delta = 1;
-        if (c == cmd::Page_Up) delta = -v.visible_rows;
-        if (c == cmd::Page_Down) delta = v.visible_rows;
-        if (delta) {
-          Scroll_View(delta);
-          k.command = cmd::Scrolled;
-        }
+    for (;;) {
+      Command_Code c = Get_Command();
+      if (c == cmd::Exit_Key || c == cmd::Abort || c == cmd::Exit) break;
+      int delta = 0;
+      if (c == cmd::Up || c == cmd::Scroll_Up) delta = -1;
+      if (c == cmd::Down || c == cmd::Scroll_Down) delta = 1;
+      if (c == cmd::Page_Up) delta = -v.visible_rows;
+      if (c == cmd::Page_Down) delta = v.visible_rows;
+      if (delta) {
+        Scroll_View(delta);
+        k.command = cmd::Scrolled;
       }
-    } catch (...) {
-      if (o.save_screen) std::memcpy(platform::Video_Memory(), saved.data(), saved.size());
-      throw;
     }
   }
-  if (o.save_screen) std::memcpy(platform::Video_Memory(), saved.data(), saved.size());
 }
 
 void Set_Help_Palette() {
@@ -569,18 +554,17 @@ int Pick_Help_Topic(const Help_Context& help) {
 
 void Run_Help() {
   Keyboard_State& k = Keyboard();
-  const View saved_view = Screen().view;
+  Dialog_Guard guard;
+  guard.View_State().Cursor_Position().Exit_Set();
+  const View& saved_view = guard.Saved_View();
   const Help_Context& help = saved_view.help;
-  const Cursor_Save cursor = Save_Cursor();
   const Command_Set caller = k.exit_set;
   Command_Set during = caller;
   during.Add(cmd::Help);
   for (int c : {cmd::Up, cmd::Down, cmd::Scroll_Up, cmd::Scroll_Down, cmd::Page_Up, cmd::Page_Down}) during.Remove(c);
 
   auto finish = [&](Command_Code result) {
-    Screen().view = saved_view;
-    platform::Set_Cursor_Position(cursor.row, cursor.col);
-    k.exit_set = caller;
+    guard.Restore();
     k.command = result;
   };
 
@@ -603,39 +587,34 @@ void Run_Help() {
 
   k.exit_set = during;
   Command_Code result = cmd::None;
-  try {
-    for (;;) {
-      int screen = 0;
-      if (level == 0 && table_entry(help.field_index) != 0) screen = table_entry(help.field_index) + help.base;
-      if (screen == 0 && level <= 1) {
-        level = 1;
-        if (table_entry(0) != 0) screen = table_entry(0) + help.base;
-      }
-      if (screen == 0) {
-        level = 2;
-        if (help.has_help_menu) screen = Pick_Help_Topic(help);
-        if (screen == 0) break;
-      }
-      Set_Help_Palette();
-      Loaded_Screen loaded;
-      int source = help.source == 2 ? From_Library : From_File;
-      if (!Load_Screen(source, help.library, help.library_size, help.file_name, screen, Help_Screen, &loaded)) break;
-      Show_Options o;
-      o.centre = level != 0;
-      o.save_screen = true;
-      Show_Screen(loaded, o);
-      Screen().view = saved_view;
-      // Esc closes help even when the caller exits on it: the field must not see it.
-      if (k.command == cmd::Exit || (k.command == cmd::Exit_Key && k.exit_command == cmd::Exit)) break;
-      if (k.command == cmd::Exit_Key && caller.Has(k.exit_command)) {
-        result = cmd::Exit_Key;
-        break;
-      }
-      if (level < 2) ++level;
+  for (;;) {
+    int screen = 0;
+    if (level == 0 && table_entry(help.field_index) != 0) screen = table_entry(help.field_index) + help.base;
+    if (screen == 0 && level <= 1) {
+      level = 1;
+      if (table_entry(0) != 0) screen = table_entry(0) + help.base;
     }
-  } catch (...) {
-    finish(cmd::None);
-    throw;
+    if (screen == 0) {
+      level = 2;
+      if (help.has_help_menu) screen = Pick_Help_Topic(help);
+      if (screen == 0) break;
+    }
+    Set_Help_Palette();
+    Loaded_Screen loaded;
+    int source = help.source == 2 ? From_Library : From_File;
+    if (!Load_Screen(source, help.library, help.library_size, help.file_name, screen, Help_Screen, &loaded)) break;
+    Show_Options o;
+    o.centre = level != 0;
+    o.save_screen = true;
+    Show_Screen(loaded, o);
+    Screen().view = saved_view;
+    // Esc closes help even when the caller exits on it: the field must not see it.
+    if (k.command == cmd::Exit || (k.command == cmd::Exit_Key && k.exit_command == cmd::Exit)) break;
+    if (k.command == cmd::Exit_Key && caller.Has(k.exit_command)) {
+      result = cmd::Exit_Key;
+      break;
+    }
+    if (level < 2) ++level;
   }
   finish(result);
 }
@@ -656,15 +635,8 @@ int Choice_Bar(std::string_view title, std::string_view words, int box, int titl
   if (highlight) colours[3] = {0, highlight};
   auto attr = [](Pair p) { return uint8_t(((p.bg & 15) << 4) | (p.fg & 15)); };
 
-  std::vector<uint8_t> saved;
-  Cursor_Save cursor = Save_Cursor();
-  if (save_screen) saved.assign(platform::Video_Memory(), platform::Video_Memory() + platform::kVideoBytes);
-  auto restore = [&] {
-    if (save_screen) {
-      std::memcpy(platform::Video_Memory(), saved.data(), saved.size());
-      platform::Set_Cursor_Position(cursor.row, cursor.col);
-    }
-  };
+  Dialog_Guard guard;
+  if (save_screen) guard.Whole_Screen(platform::kVideoBytes).Cursor_Position();
 
   // The words and where each starts in the list.
   struct Word {
@@ -727,7 +699,7 @@ int Choice_Bar(std::string_view title, std::string_view words, int box, int titl
     for (size_t i = 0; i < text.size() && i < size_t(platform::kScreenCols); ++i)
       platform::Put_Cell(1, int(i) + 1, uint8_t(text[i]), 0x07);
     platform::Delay(2500);
-    restore();
+    guard.Restore();
     platform::Halt(1);
   }
 
@@ -762,7 +734,7 @@ int Choice_Bar(std::string_view title, std::string_view words, int box, int titl
       platform::No_Sound();
     }
   }
-  restore();
+  guard.Restore();
   platform::Set_Cursor_Lines(0, 13);
   platform::crt::Text_Attr(0x07);
   return result;

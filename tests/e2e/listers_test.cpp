@@ -397,6 +397,70 @@ TEST_F(Listers, FailedWriteOfTheListingIsARunTimeError) {
   EXPECT_EQ(c.code, 101);
   EXPECT_EQ(c.err, "Runtime error 101\n");
 }
+TEST_F(Listers, RecordNumbersBeyondTheLargestIntegerAreNotFound) {
+  Put("VOSS.GLF", Round_File({Round(1), Round(2)}));
+  Put("COURSE.DAT", Course_File({Course(1)}));
+  struct Case {
+    const char* program;
+    std::string arg, out;
+  };
+  const Case cases[] = {
+      {"roundlst", "/R2147483647", "ROUND #2147483647 not found\n"},
+      {"roundlst", "/R2147483648", "ROUND #2147483648 not found\n"},
+      {"roundlst", "/R+4294967297", "ROUND #4294967297 not found\n"},
+      {"roundlst", "/R99999999999999999999999", "ROUND #9223372036854775807 not found\n"},
+      {"courslst", "/C2147483648", "COURSE #2147483648 not found\n"},
+      {"courslst", "/C18446744073709551617", "COURSE #9223372036854775807 not found\n"},
+  };
+  for (const Case& c : cases) {
+    Result r = Run(c.program, {c.program == std::string("roundlst") ? "VOSS" : "COURSE", c.arg});
+    EXPECT_EQ(r.code, 0) << c.arg;
+    EXPECT_EQ(r.out, c.out) << c.arg;
+  }
+  // Below the smallest integer it is no number at all, as before: everything is listed.
+  EXPECT_EQ(Count(Run("roundlst", {"VOSS", "/R-2147483649"}).out, "RECORD SIZE"), 2);
+}
+
+// Escape sequences in a name typed on the command line, or in the bytes of a record, never
+// reach the terminal, the report file or standard error; outside UTF-8 neither do the 8-bit
+// controls 0x80 to 0x9F.
+bool Has_Control(const std::string& s, bool c1) {
+  for (char ch : s) {
+    uint8_t b = uint8_t(ch);
+    if ((b < 32 && b != '\n' && b != '\f') || b == 127 || (c1 && b >= 0x80 && b < 0xA0)) return true;
+  }
+  return false;
+}
+
+TEST_F(Listers, HostileNamesAreShownThroughTheFilter) {
+  const std::string hostile = "E\x1b]0;PWNED\x07\x9b" "2J";  // a window title, then an 8-bit CSI
+  Put(hostile + ".GLF", Round_File({Round(1, "CLUB\x1b[2J\x9d")}));
+  Put(hostile + ".DAT", Course_File({Course(1)}));
+  for (const char* locale : {"C.UTF-8", "C"}) {
+    bool c1 = std::string(locale) == "C";
+    Result missing = Run("roundlst", {hostile + "X", "/A"}, locale);
+    EXPECT_FALSE(Has_Control(missing.err, c1)) << missing.err;
+    EXPECT_NE(missing.err.find("ROUNDLST ERROR:  E"), std::string::npos);
+    Result listed = Run("roundlst", {hostile, "/R1"}, locale);
+    EXPECT_NE(listed.out.find("           GLF FILE : E"), std::string::npos) << locale;
+    EXPECT_FALSE(Has_Control(listed.out, c1)) << listed.out;
+    Run("roundlst", {hostile, "/@"}, locale);
+    ASSERT_TRUE(Exists("@"));
+    EXPECT_FALSE(Has_Control(Get("@"), c1));
+    Result course = Run("courslst", {hostile, "/A"}, locale);
+    EXPECT_NE(course.out.find("COURSE FILE NAME : E"), std::string::npos) << locale;
+    EXPECT_FALSE(Has_Control(course.out, c1)) << course.out;
+    Run("courslst", {hostile, "/@"}, locale);
+    EXPECT_FALSE(Has_Control(Get("@"), c1));
+    Result no_course = Run("courslst", {hostile + "X", "/A"}, locale);
+    EXPECT_NE(no_course.err.find(".DAT not found"), std::string::npos);
+    EXPECT_FALSE(Has_Control(no_course.err, c1)) << no_course.err;
+  }
+  // In UTF-8 each byte is its code-page-437 glyph, as on the screen.
+  EXPECT_EQ(Run("roundlst", {hostile + "X", "/A"}).err,
+            "ROUNDLST ERROR:  E\u2190]0;PWNED\u2022\u00a2" "2JX.GLF not found\n");
+  EXPECT_EQ(Run("roundlst", {hostile + "X", "/A"}, "C").err, "ROUNDLST ERROR:  E<]0;PWNED*c2JX.GLF not found\n");
+}
 
 // ============================== COURSLST ==============================
 
@@ -545,6 +609,10 @@ TEST_F(Listers, NotFoundTextWaitsForAKeyOnTheTerminal) {
   s.Send("x");
   ASSERT_TRUE(s.Wait_Exit());
   EXPECT_EQ(s.Exit_Code(), 0);
+  // The text stays on the terminal after the program has ended.
+  s.Pump(50);
+  EXPECT_TRUE(s.Wait_For_Text("ROUNDLST ERROR:  NOPE.GLF not found"));
+  EXPECT_FALSE(s.Alt_Screen());
 }
 
 TEST_F(Listers, FormatErrorWindowOnTheTerminalWhileTheListingGoesToAFile) {
