@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/safe_replace.h"
 #include "filox/filox.h"
 #include "platform/clock.h"
 #include "platform/crt.h"
@@ -138,42 +139,32 @@ int64_t Copy_File(const std::string& source, const std::string& destination, boo
   }
   // The copy is made under a temporary name beside the destination and takes its name
   // only when it is whole: a failed copy never costs the old one.
-  std::string temporary = Directory_Of(destination) + "FILOX$$$.TMP";
-  dos::File out;
-  if (int err = out.Create(temporary)) throw platform::Run_Time_Error(err);
-  auto remove_copy = [&] {
-    out.Close();
-    dos::Delete(temporary);
-  };
+  data::Whole_File_Writer out;
+  if (int err = out.Open(destination)) throw platform::Run_Time_Error(err);
   std::vector<uint8_t> block(kBlock);
   int64_t count = 0;
   for (;;) {
     std::size_t got = 0;
     if (int err = in.Read(block.data(), block.size(), &got)) {
-      remove_copy();
+      out.Abandon();
       throw platform::Run_Time_Error(err);
     }
     if (got == 0) break;
-    int64_t before = out.Position();
     if (out.Write(block.data(), got) != 0) {
-      int64_t written = out.Position() - before;
+      struct stat st {};
+      int64_t written = ::stat(out.Temp_Path().c_str(), &st) == 0 ? int64_t(st.st_size) - count : 0;
       crt::Write_Ln("ERROR!");
       crt::Write_Ln(" READ=" + std::to_string(got));
       crt::Write_Ln("WRITE=" + std::to_string(written < 0 ? 0 : written));
-      remove_copy();
+      out.Abandon();
       return 0;
     }
     count += int64_t(got);
   }
   in.Close();
-  if (out.Flush() != 0 || out.Close() != 0) {
+  if (out.Commit() != 0) {
     crt::Write_Ln("ERROR!");
-    dos::Delete(temporary);
     return 0;
-  }
-  if (int err = dos::Replace(temporary, destination)) {
-    dos::Delete(temporary);
-    throw platform::Run_Time_Error(err);
   }
   if (count > 0 && keep_date) dos::Set_File_Time(destination, mtime);
   return count;

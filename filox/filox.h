@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
+#include "data/safe_replace.h"
 
 namespace filox {
 
@@ -25,18 +25,21 @@ void Read_Configuration();
 
 // ---- the file operations (no screen, no keys) ----
 
-// Record files written from slot 1 on, slot 0 as zeros, in large blocks.
+// A new round file, written from slot 1 on (slot 0 zeros) in large blocks, under a temporary
+// name: it appears under its own name only when Close has written it whole. A writer that
+// ends without Close leaves nothing.
 class Round_Writer {
  public:
-  int Create(const std::string& path);  // DOS error number, 0 when made
+  int Create(const std::string& path);  // DOS error number, 0 when started
   int Append(const uint8_t* record);    // buffered; DOS error number of a failed write
-  int Close();                          // the rest of the buffer written; DOS error number
+  int Close();                          // the rest written, the file in place; DOS error number
+  void Abandon() { file_.Abandon(); }
   int64_t Rounds() const { return rounds_; }
   const std::string& Path() const { return path_; }
 
  private:
   int Flush();
-  platform::dos::File file_;
+  data::Whole_File_Writer file_;
   std::vector<uint8_t> buffer_;
   std::string path_;
   int64_t rounds_ = 0;

@@ -64,7 +64,7 @@ int Round_Writer::Create(const std::string& path) {
   rounds_ = 0;
   buffer_.clear();
   buffer_.reserve(kSlot * kBlockRecords);
-  return file_.Create(path);
+  return file_.Open(path);
 }
 
 int Round_Writer::Flush() {
@@ -84,12 +84,11 @@ int Round_Writer::Append(const uint8_t* record) {
 }
 
 int Round_Writer::Close() {
-  int err = Flush();
-  if (file_.Is_Open()) {
-    int c = file_.Close();
-    if (!err) err = c;
+  if (int err = Flush()) {
+    file_.Abandon();
+    return err;
   }
-  return err;
+  return file_.Commit();
 }
 
 // ---- split and combine ----
@@ -109,17 +108,14 @@ Split_Result Split_File(const std::string& source, const std::string& first, con
     return result;
   }
   if (out2.Create(second) != 0) {
-    out1.Close();
-    dos::Delete(first);
+    out1.Abandon();
     result.status = Split_Result::Create_Failed;
     result.failed = second;
     return result;
   }
   auto remove_both = [&] {
-    out1.Close();
-    out2.Close();
-    dos::Delete(first);
-    dos::Delete(second);
+    out1.Abandon();
+    out2.Abandon();
   };
   int64_t i = 0;
   while (const uint8_t* round = in.Next(remove_both)) {
@@ -132,12 +128,13 @@ Split_Result Split_File(const std::string& source, const std::string& first, con
     }
   }
   in.Close();
-  int err = out1.Close();
-  int err2 = out2.Close();
-  if (err || err2) {
+  if (int err = out1.Close()) {
+    out2.Abandon();
+    throw platform::Run_Time_Error(err);
+  }
+  if (int err = out2.Close()) {
     dos::Delete(first);
-    dos::Delete(second);
-    throw platform::Run_Time_Error(err ? err : err2);
+    throw platform::Run_Time_Error(err);
   }
   result.count1 = out1.Rounds();
   result.count2 = out2.Rounds();
@@ -149,10 +146,7 @@ int64_t Combine_Files(const std::string& output, const std::vector<std::string>&
                       const std::function<void(const std::string& path, bool opened, int64_t rounds)>& on_input) {
   Round_Writer out;
   if (int err = out.Create(output)) throw platform::Run_Time_Error(err);
-  auto remove_output = [&] {
-    out.Close();
-    dos::Delete(output);
-  };
+  auto remove_output = [&] { out.Abandon(); };
   if (on_created) on_created();
   for (const std::string& path : inputs) {
     Round_Reader in;
@@ -171,10 +165,7 @@ int64_t Combine_Files(const std::string& output, const std::vector<std::string>&
     in.Close();
     if (on_input) on_input(path, true, out.Rounds() - before);
   }
-  if (int err = out.Close()) {
-    dos::Delete(output);
-    throw platform::Run_Time_Error(err);
-  }
+  if (int err = out.Close()) throw platform::Run_Time_Error(err);
   return out.Rounds();
 }
 
