@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "platform/dos.h"
 #include "platform/errors.h"
@@ -227,7 +228,19 @@ void Whole_File_Writer::Abandon() {
 
 int Whole_File_Writer::Open(std::string_view target, std::string_view temp_name) {
   Abandon();
-  if (int e = Resolve(target, &target_)) return e;
+  std::string t;
+  if (int e = Resolve(target, &t)) return e;
+  return Start(std::move(t), temp_name);
+}
+
+int Whole_File_Writer::Open_Linux_Path(std::string_view target) {
+  Abandon();
+  if (target.empty()) return platform::doserr::FileNotFound;
+  return Start(std::string(target), {});
+}
+
+int Whole_File_Writer::Start(std::string target, std::string_view temp_name) {
+  target_ = std::move(target);
   mode_t mode = 0666;
   struct stat ts;
   bool keep_mode = ::stat(target_.c_str(), &ts) == 0 && S_ISREG(ts.st_mode);

@@ -35,6 +35,9 @@ class Whole_File_Writer {
   // name (a DOS path; an old file of that name is removed first, a directory there fails);
   // otherwise a fresh hidden name beside the target is used.
   [[nodiscard]] int Open(std::string_view target, std::string_view temp_name = {});
+  // The same for a target given as a Linux path, taken as it stands (no drive letters,
+  // backslashes or case-blind matching), with a fresh temporary name.
+  [[nodiscard]] int Open_Linux_Path(std::string_view target);
   // Appends bytes; 101 when the disk is full or the file cannot grow.
   [[nodiscard]] int Write(const void* bytes, std::size_t count);
   [[nodiscard]] int Write(std::string_view bytes) { return Write(bytes.data(), bytes.size()); }
@@ -49,6 +52,7 @@ class Whole_File_Writer {
   const std::string& Temp_Path() const { return temp_; }  // as a Linux path
 
  private:
+  int Start(std::string target, std::string_view temp_name);
   int Finish();  // flush, sync and close
   int fd_ = -1;
   int slot_ = -1;  // entry in the list of temporaries removed on a signal

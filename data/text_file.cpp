@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "data/safe_replace.h"
 #include "platform/dos.h"
 #include "platform/errors.h"
 
@@ -52,61 +53,31 @@ class Chunk_Reader {
   bool eof_ = false, error_ = false;
 };
 
-int Write_All(File& f, const std::string& s) { return s.empty() ? 0 : f.Write(s.data(), s.size()); }
-
-// Makes the directory entry changes of the current directory durable.
-void Sync_Current_Directory() {
-  int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-}
-
-// Copies from to to byte for byte (for file systems without hard links).
-int Copy_File(std::string_view from, std::string_view to) {
-  File in, out;
-  if (int e = in.Open(from, Mode::Read)) return e;
-  if (int e = out.Create(to)) return e;
-  char buf[8192];
-  for (;;) {
-    std::size_t got = 0;
-    if (int e = in.Read(buf, sizeof buf, &got)) return e;
-    if (got == 0) break;
-    if (int e = out.Write(buf, got)) return e;
-  }
-  if (int e = out.Flush()) return e;
-  return out.Close();
-}
-
-// Both names lead to one existing file (names are matched case-blind).
-bool Same_File(std::string_view a, std::string_view b) {
-  int ea = 0, eb = 0;
-  std::string pa = platform::dos::Resolve_Path(a, &ea), pb = platform::dos::Resolve_Path(b, &eb);
-  struct stat sa, sb;
-  return ea == 0 && eb == 0 && !pa.empty() && !pb.empty() && ::stat(pa.c_str(), &sa) == 0 &&
-         ::stat(pb.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
-[[noreturn]] void Fail_Temp(File& temp, int err) {
-  temp.Close();
-  platform::dos::Delete(kTempName);
-  throw platform::Run_Time_Error(err);
-}
-
 }  // namespace
+
+int Open_Regular_File(File& f, std::string_view path) {
+  if (int e = f.Open(path, Mode::Read)) return e;
+  struct stat st;
+  if (::stat(f.Linux_Path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    (void)f.Close();
+    return platform::doserr::AccessDenied;
+  }
+  return 0;
+}
 
 std::string Read_Line_Of_File(std::string_view file_name, int n) {
   if (n < 1) return {};
   File f;
-  if (f.Open(file_name, Mode::Read) != 0) return {};
+  if (Open_Regular_File(f, file_name) != 0) return {};
   Chunk_Reader r(f);
   int line = 1;
   std::string text;
   bool in_text = true;  // before a CR of the line
   bool any = false;     // something of the current line was read
+  std::size_t line_bytes = 0;
   for (;;) {
     int c = r.Get();
+    if (c >= 0 && c != '\n' && ++line_bytes > kMaxLineBytes) return {};
     if (c < 0 || c == 0x1A) break;
     any = true;
     if (c == '\n') {
@@ -115,6 +86,7 @@ std::string Read_Line_Of_File(std::string_view file_name, int n) {
       text.clear();
       in_text = true;
       any = false;
+      line_bytes = 0;
       continue;
     }
     if (line != n) continue;
@@ -130,48 +102,35 @@ bool Replace_Line_Of_File(std::string_view text, int n, std::string_view file_na
   std::string new_line(text);
   new_line += "\r\n";
   File old;
-  if (old.Open(file_name, Mode::Read) != 0) {
-    // Step 1: no file yet. Made under temp.bak and renamed, so that a half-written file is
-    // never seen under the name.
-    File temp;
-    if (temp.Create(kTempName) != 0) return false;
-    std::string lines;
-    for (int i = 1; i < n; ++i) {
-      lines += "\r\n";
-      if (lines.size() >= 4096) {
-        if (int e = Write_All(temp, lines)) Fail_Temp(temp, e);
-        lines.clear();
-      }
-    }
-    lines += new_line;
-    if (int e = Write_All(temp, lines)) Fail_Temp(temp, e);
-    if (int e = temp.Flush()) Fail_Temp(temp, e);
-    if (int e = temp.Close()) {
-      platform::dos::Delete(kTempName);
-      throw platform::Run_Time_Error(e);
-    }
-    if (int e = platform::dos::Rename(kTempName, file_name)) {
-      platform::dos::Delete(kTempName);
-      if (e == platform::doserr::AccessDenied && platform::dos::Exists(file_name)) return false;
-      throw platform::Run_Time_Error(e);
-    }
-    Sync_Current_Directory();
-    return true;
-  }
-  // Step 2.
-  File temp;
-  if (temp.Create(kTempName) != 0) return false;
-  // Steps 3 and 4: copy line by line; line n becomes the new text.
-  Chunk_Reader r(old);
-  int line = 1;
+  int open_error = Open_Regular_File(old, file_name);
+  bool have_old = open_error == 0;
+  // A file that is there but cannot be read (or is no ordinary file) is left alone.
+  if (!have_old && open_error != platform::doserr::FileNotFound && open_error != platform::doserr::PathNotFound)
+    return false;
+  Whole_File_Writer temp;
+  if (temp.Open(file_name, kTempName) != 0) return false;
   std::string out;
-  bool line_open = false;  // bytes of the current line were copied, its end not yet
   auto flush = [&](bool force) {
     if (out.size() >= 8192 || (force && !out.empty())) {
-      if (int e = Write_All(temp, out)) Fail_Temp(temp, e);
+      if (int e = temp.Write(out)) throw platform::Run_Time_Error(e);
       out.clear();
     }
   };
+  if (!have_old) {
+    // No file yet: n - 1 empty lines and the text (no .OLD).
+    for (int i = 1; i < n; ++i) {
+      out += "\r\n";
+      flush(false);
+    }
+    out += new_line;
+    flush(true);
+    if (int e = temp.Commit()) throw platform::Run_Time_Error(e);
+    return true;
+  }
+  // Copy line by line; line n becomes the new text.
+  Chunk_Reader r(old);
+  int line = 1;
+  bool line_open = false;  // bytes of the current line were copied, its end not yet
   bool replaced = false;
   for (;;) {
     int c = r.Get();
@@ -190,7 +149,7 @@ bool Replace_Line_Of_File(std::string_view text, int n, std::string_view file_na
     if (c == '\n') ++line;
     flush(false);
   }
-  if (r.error()) Fail_Temp(temp, platform::doserr::DiskRead);
+  if (r.error()) throw platform::Run_Time_Error(platform::doserr::DiskRead);
   if (!replaced) {
     if (line == n) {
       // The old line n was the last one, without a line end.
@@ -209,43 +168,11 @@ bool Replace_Line_Of_File(std::string_view text, int n, std::string_view file_na
     }
   }
   flush(true);
-  // Step 5.
-  old.Close();
-  if (int e = temp.Flush()) Fail_Temp(temp, e);
-  if (int e = temp.Close()) {
-    platform::dos::Delete(kTempName);
-    throw platform::Run_Time_Error(e);
-  }
-  // Step 6, in an order that never leaves the name without a file: the .OLD name is made a
-  // second name of the old file, then temp.bak replaces the name in one atomic rename.
-  std::string old_name = Base_Name(file_name) + ".OLD";
-  if (Same_File(old_name, file_name)) {
-    // The file is its own .OLD name: deleting that would delete the file itself.
-    if (int e = platform::dos::Replace(kTempName, file_name)) {
-      platform::dos::Delete(kTempName);
-      throw platform::Run_Time_Error(e);
-    }
-    Sync_Current_Directory();
-    return true;
-  }
-  if (int e = platform::dos::Delete(old_name); e && e != platform::doserr::FileNotFound) {
-    platform::dos::Delete(kTempName);
-    throw platform::Run_Time_Error(e);
-  }
-  if (platform::dos::Link(file_name, old_name) != 0) {
-    if (int e = Copy_File(file_name, old_name)) {
-      platform::dos::Delete(kTempName);
-      throw platform::Run_Time_Error(e);
-    }
-  }
-  if (int e = platform::dos::Replace(kTempName, file_name)) {
-    platform::dos::Delete(kTempName);
-    throw platform::Run_Time_Error(e);
-  }
-  Sync_Current_Directory();
+  (void)old.Close();  // opened for reading: nothing to lose
+  // The .OLD name becomes a whole copy of the old file before temp.bak replaces the name.
+  if (int e = temp.Commit_Keeping_Old(Base_Name(file_name) + ".OLD")) throw platform::Run_Time_Error(e);
   return true;
 }
-
 std::string Base_Name(std::string_view name) {
   std::string s(name);
   std::size_t slash = s.find_last_of("\\/");

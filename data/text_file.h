@@ -4,10 +4,20 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos.h"
+
 namespace data {
 
+// No line of a text file is read past this many bytes: a longer line ends the reading.
+constexpr std::size_t kMaxLineBytes = std::size_t(16) << 20;
+
+// Opens path for reading when it is an ordinary file (not a device, pipe or directory, which
+// could read for ever or wait for a writer): 0, the DOS error of the open, or 5.
+[[nodiscard]] int Open_Regular_File(platform::dos::File& f, std::string_view path);
+
 // Line n (n >= 1) of the text file, cut to 255 characters; "" when the file cannot be opened,
-// has fewer than n lines, or on any read error. Lines end in CR LF or in LF alone; a CR ends
+// is no ordinary file, has fewer than n lines, a line before it or itself longer than
+// kMaxLineBytes, or on any read error. Lines end in CR LF or in LF alone; a CR ends
 // the line's text (the rest up to the LF is skipped, as the runtime's ReadLn does); the
 // last line may lack its line end; a Ctrl-Z ends the file. The file is read in small
 // pieces: a line of megabytes or of binary bytes costs no more memory than 255 characters.
@@ -17,10 +27,11 @@ std::string Read_Line_Of_File(std::string_view file_name, int n);
 // through the temporary file temp.bak in the current directory. Every other line is copied
 // byte for byte with its own line end (a last line without one gets CR LF); the new line
 // ends in CR LF; a shorter file is padded with empty lines. A missing file is made with
-// n - 1 empty lines and the text (no .OLD). The name never points at nothing: .OLD is made
-// as a second name (hard link, else a copy) of the old file, temp.bak is written and
-// synced, then renamed over the name in one atomic step.
-// False when temp.bak (or the missing file) cannot be created: nothing has changed.
+// n - 1 empty lines and the text (no .OLD). The name never points at nothing and .OLD
+// never disappears (Replace_Keeping_Old).
+// temp.bak is made new (an old one is removed first, a link there is never followed).
+// False when temp.bak cannot be created, or the file is there but cannot be read or is no
+// ordinary file: nothing has changed.
 // A failure while writing, closing or renaming throws platform::Run_Time_Error (temp.bak
 // is removed first, the file under the name stays the old one).
 bool Replace_Line_Of_File(std::string_view text, int n, std::string_view file_name);

@@ -1,6 +1,8 @@
 #include "data/text_file.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <random>
@@ -122,14 +124,65 @@ TEST(ReplaceLineOfFile, AFailedWriteLeavesTheFileAsItWas) {
   EXPECT_FALSE(fs::exists("temp.bak"));
 }
 
+TEST(ReplaceLineOfFile, ATempBakLinkIsNotFollowed) {
+  Temp_Dir t;
+  Put_File("victim", "keep me");
+  fs::create_symlink("victim", "temp.bak");
+  Put_File("PLG.DEF", "a\r\nb\r\n");
+  ASSERT_TRUE(Replace_Line_Of_File("X", 2, "PLG.DEF"));
+  EXPECT_EQ(File_Bytes("victim"), "keep me");
+  EXPECT_FALSE(fs::is_symlink("PLG.DEF"));
+  EXPECT_EQ(File_Bytes("PLG.DEF"), "a\r\nX\r\n");
+  EXPECT_FALSE(fs::exists(fs::symlink_status("temp.bak")));
+  // The same for a file that is made new.
+  fs::create_symlink("victim", "temp.bak");
+  ASSERT_TRUE(Replace_Line_Of_File("N", 1, "NEW.DEF"));
+  EXPECT_EQ(File_Bytes("victim"), "keep me");
+  EXPECT_FALSE(fs::is_symlink("NEW.DEF"));
+}
+
+TEST(ReadLineOfFile, DevicesPipesAndEndlessLinesEndTheRead) {
+  Temp_Dir t;
+  fs::create_symlink("/dev/zero", "PLG.DEF");
+  EXPECT_EQ(Read_Line_Of_File("PLG.DEF", 1), "");
+  EXPECT_FALSE(Replace_Line_Of_File("x", 1, "PLG.DEF"));
+  EXPECT_TRUE(fs::is_symlink("PLG.DEF"));
+  fs::remove("PLG.DEF");
+  // A FIFO that a writer holds open but never writes to.
+  ASSERT_EQ(::mkfifo("PLG.DEF", 0600), 0);
+  int writer = ::open("PLG.DEF", O_RDWR | O_NONBLOCK);
+  ASSERT_GE(writer, 0);
+  EXPECT_EQ(Read_Line_Of_File("PLG.DEF", 1), "");
+  EXPECT_FALSE(Replace_Line_Of_File("x", 1, "PLG.DEF"));
+  ::close(writer);
+  fs::remove("PLG.DEF");
+  // A sparse file of 1 GB without a line end: the reading stops at the bound.
+  {
+    std::ofstream f("PLG.DEF", std::ios::binary);
+    f.seekp((std::streamoff(1) << 30) - 1);
+    f.put('x');
+  }
+  EXPECT_EQ(Read_Line_Of_File("PLG.DEF", 2), "");
+}
+
+TEST(ReplaceLineOfFile, AnUnreadableFileIsNotReplaced) {
+  Temp_Dir t;
+  Put_File("PLG.DEF", "a\r\n");
+  // A directory under the name cannot be read as a file.
+  fs::create_directory("DIR.DEF");
+  EXPECT_FALSE(Replace_Line_Of_File("x", 1, "DIR.DEF"));
+  EXPECT_TRUE(fs::is_directory("DIR.DEF"));
+}
+
 // A process killed at any moment of Replace_Line_Of_File leaves a readable PLG.DEF holding
-// either the old or the new text.
-TEST(ReplaceLineOfFile, AKillAtAnyStepLeavesAReadableFile) {
+// either the old or the new text, and a whole PLG.OLD.
+TEST(ReplaceLineOfFile, AKillAtAnyStepLeavesAReadableFileAndItsOldCopy) {
   Temp_Dir t;
   std::string pad(200, 'p');
   std::string body;
   for (int i = 0; i < 100; ++i) body += pad + "\r\n";
   Put_File("PLG.DEF", "v0\r\n" + body);
+  Put_File("PLG.OLD", "v0\r\n" + body);
   std::mt19937 rng(99);
   for (int round = 0; round < 60; ++round) {
     pid_t pid = ::fork();
@@ -145,6 +198,8 @@ TEST(ReplaceLineOfFile, AKillAtAnyStepLeavesAReadableFile) {
     ASSERT_EQ(first.substr(0, 1), "v") << "round " << round;
     ASSERT_TRUE(Read_Line_Of_File("PLG.DEF", 2) == pad) << "round " << round;
     ASSERT_TRUE(Read_Line_Of_File("PLG.DEF", 101) == pad) << "round " << round;
+    std::string old = File_Bytes("PLG.OLD");
+    ASSERT_TRUE(old.size() > 2 && old[0] == 'v' && old.substr(old.find('\n') + 1) == body) << "round " << round;
   }
 }
 

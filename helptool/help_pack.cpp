@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 
+#include "data/safe_replace.h"
 #include "platform/cp437.h"
 #include "ui/messages.h"
 
@@ -413,38 +414,14 @@ int Pack_Help_Main(const std::vector<std::string>& args, std::string* out, std::
       return 1;
     }
   }
-  std::string temp = target.string() + ".XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) {
-    *err = "pack_help: cannot write " + args[1] + ": " + std::strerror(errno) + "\n";
-    return 1;
-  }
-  // The mode a new file gets, as the old file had it otherwise.
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  struct stat old_stat;
-  ::fchmod(fd, ::stat(target.c_str(), &old_stat) == 0 ? old_stat.st_mode & 07777 : 0666 & ~mask);
-  bool written = true;
-  for (size_t done = 0; written && done < file.size();) {
-    ssize_t w = ::write(fd, file.data() + done, file.size() - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) written = false;
-    else done += size_t(w);
-  }
-  int write_errno = errno;
-  if (::close(fd) != 0 && written) {
-    written = false;
-    write_errno = errno;
-  }
-  if (!written) {
-    std::remove(temp.c_str());
-    *err = "pack_help: cannot write " + args[1] + ": " + std::strerror(write_errno) + "\n";
-    return 1;
-  }
-  if (std::rename(temp.c_str(), target.c_str()) != 0) {
-    int e = errno;
-    std::remove(temp.c_str());
-    *err = "pack_help: cannot write " + args[1] + ": " + std::strerror(e) + "\n";
+  // Written whole under a temporary name beside the target, synced, then renamed over it;
+  // the temporary file goes again on a failure.
+  data::Whole_File_Writer w;
+  int e = w.Open_Linux_Path(target.string());
+  if (e == 0) e = w.Write(file.data(), file.size());
+  if (e == 0) e = w.Commit();
+  if (e != 0) {
+    *err = "pack_help: cannot write " + args[1] + ": " + ui::DOS_Error_Text(e) + "\n";
     return 1;
   }
   *out = "pack_help: " + std::to_string(screens.size()) + " screen" + (screens.size() == 1 ? "" : "s") + " into " +

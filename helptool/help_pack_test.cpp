@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "data/test_support.h"
 #include "platform/headless.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
@@ -175,6 +176,30 @@ TEST(PackHelp, CommandLineWritesTheFileOrLeavesTheOldOne) {
   EXPECT_FALSE(std::filesystem::exists(dir + "/X.PCS"));
   EXPECT_EQ(Pack_Help_Main({"one"}, &out, &err), 2);
   std::filesystem::remove_all(dir);
+}
+
+TEST(PackHelp, AFailedWriteLeavesTheOldFileAndNoTemporary) {
+  namespace fs = std::filesystem;
+  std::string dir = ::testing::TempDir() + "pack_help_full_" + std::to_string(::getpid());
+  fs::create_directories(dir);
+  std::string big = "width 80\ntext\n";
+  for (int i = 0; i < 25; ++i) {
+    for (int c = 0; c < 80; ++c) big.push_back(char('A' + (c * 7 + i) % 26));
+    big += "\n";
+  }
+  big += "end\n";
+  std::ofstream(dir + "/big.txt") << big;
+  std::ofstream(dir + "/OUT.PCS") << "old";
+  std::string out, err;
+  {
+    data::testing::File_Size_Limit limit(100);
+    EXPECT_EQ(Pack_Help_Main({dir + "/big.txt", dir + "/OUT.PCS"}, &out, &err), 1);
+  }
+  EXPECT_NE(err.find("cannot write"), std::string::npos) << err;
+  std::ifstream in(dir + "/OUT.PCS");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2) << "no file left over";
+  fs::remove_all(dir);
 }
 
 TEST(PackHelp, HostileSourcesAndOutputsGetAMessageAndHarmNothing) {

@@ -3,9 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "data/safe_replace.h"
 #include "helptool/help_pack.h"
 
 int main(int argc, char** argv) {
+  // An interrupted run leaves no temporary file behind.
+  data::Remove_Temporaries_On_Signals();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string out, err;
   int code = helptool::Pack_Help_Main(args, &out, &err);

@@ -14,6 +14,7 @@
 
 #include "data/course_file.h"
 #include "data/round_file.h"
+#include "data/safe_replace.h"
 #include "platform/dos.h"
 #include "platform/errors.h"
 
@@ -142,34 +143,27 @@ std::string Viewer() {
   return "more";
 }
 
+// Each file is made under a temporary name beside it and moved into place whole, so that a
+// run stopped part-way leaves no short file that later runs would keep.
 bool Write_Config(const std::string& path) {
   const std::vector<std::string> lines = {
       "COURSE.DAT", "", "OFF", "DEMO.GLF", "FORM=SHORT", "", "27 15", "", "", Viewer(), "", "27 64",
   };
-  std::FILE* f = std::fopen(path.c_str(), "wbx");
-  if (!f) return false;
-  bool ok = true;
-  for (const std::string& l : lines) ok = ok && std::fprintf(f, "%s\r\n", l.c_str()) >= 0;
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok) std::remove(path.c_str());  // it was not there before
-  return ok;
+  std::string text;
+  for (const std::string& l : lines) text += l + "\r\n";
+  data::Whole_File_Writer w;
+  return w.Open(path) == 0 && w.Write(text) == 0 && w.Commit() == 0;
 }
 
-// Writes records 1..count of a new file; on a failure the part written is removed, so that
-// the next run does not keep it.
+// Writes records 1..count through the data layer into a temporary file, then moves it into
+// place; on a failure nothing is left under either name.
 template <typename Write_One>
 bool Write_New_File(const std::string& path, int count, Write_One write_one) {
-  try {
-    for (int n = 1; n <= count; ++n)
-      if (!write_one(n)) {
-        std::remove(path.c_str());
-        return false;
-      }
-  } catch (...) {
-    std::remove(path.c_str());
-    throw;
-  }
-  return true;
+  data::Whole_File_Writer w;
+  if (w.Open(path) != 0) return false;
+  for (int n = 1; n <= count; ++n)
+    if (!write_one(w.Temp_Path(), n)) return false;
+  return w.Commit() == 0;
 }
 
 int Make(const std::string& dir) {
@@ -185,9 +179,9 @@ int Make(const std::string& dir) {
     std::printf("%s is there already; left as it is\n", courses.c_str());
   } else {
     int n = int(std::size(kCourses));
-    bool ok = Write_New_File(courses, n, [&](int i) {
+    bool ok = Write_New_File(courses, n, [&](const std::string& temp, int i) {
       data::CourseRecord r = Make_Course(kCourses[i - 1]);
-      return data::Write_Course(courses, i, r);
+      return data::Write_Course(temp, i, r);
     });
     if (!ok) {
       std::fprintf(stderr, "make_demo: could not write %s\n", courses.c_str());
@@ -200,7 +194,9 @@ int Make(const std::string& dir) {
     std::printf("%s is there already; left as it is\n", rounds.c_str());
   } else {
     int n = int(std::size(kRounds));
-    bool ok = Write_New_File(rounds, n, [&](int i) { return data::Write_Round(rounds, i, Make_Round(kRounds[i - 1])); });
+    bool ok = Write_New_File(rounds, n, [&](const std::string& temp, int i) {
+      return data::Write_Round(temp, i, Make_Round(kRounds[i - 1]));
+    });
     if (!ok) {
       std::fprintf(stderr, "make_demo: could not write %s\n", rounds.c_str());
       return 1;
@@ -211,7 +207,7 @@ int Make(const std::string& dir) {
   if (platform::dos::Exists(config)) {
     std::printf("%s is there already; left as it is\n", config.c_str());
   } else if (!Write_Config(config)) {
-    std::perror(config.c_str());
+    std::fprintf(stderr, "make_demo: could not write %s\n", config.c_str());
     return 1;
   } else {
     std::printf("wrote %s\n", config.c_str());
@@ -226,6 +222,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make_demo DIR\n");
     return 2;
   }
+  data::Remove_Temporaries_On_Signals();
   try {
     return Make(argv[1]);
   } catch (const platform::Run_Time_Error& e) {

@@ -1,0 +1,197 @@
+#include "data/safe_replace.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <random>
+
+#include "data/test_support.h"
+
+using namespace data;
+using namespace data::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Names of the current directory.
+std::vector<std::string> Entries() {
+  std::vector<std::string> out;
+  for (auto& e : fs::directory_iterator(".")) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// A file of generation g: a header giving its length, then a pattern of that length, so that
+// a short or mixed file is seen.
+std::string Generation(int g) {
+  std::size_t len = 1 + std::size_t(g) * 7919 % 30000;
+  std::string body(len, '\0');
+  for (std::size_t i = 0; i < len; ++i) body[i] = char('a' + (i + std::size_t(g)) % 26);
+  return "G" + std::to_string(g) + ":" + std::to_string(len) + "\n" + body;
+}
+
+// True when the bytes are one whole generation.
+bool Whole(const std::string& s) {
+  std::size_t colon = s.find(':'), nl = s.find('\n');
+  if (s.empty() || s[0] != 'G' || colon == std::string::npos || nl == std::string::npos || nl < colon) return false;
+  int g = std::stoi(s.substr(1, colon - 1));
+  return s == Generation(g);
+}
+
+}  // namespace
+
+TEST(ReplaceKeepingOld, KeepsTheOldFileThenSwaps) {
+  Temp_Dir t;
+  Put_File("R.GLF", "one");
+  Put_File("new1", "two");
+  ASSERT_EQ(Replace_Keeping_Old("R.GLF", "new1", "R.OLD"), 0);
+  EXPECT_EQ(File_Bytes("R.GLF"), "two");
+  EXPECT_EQ(File_Bytes("R.OLD"), "one");
+  Put_File("new2", "three");
+  ASSERT_EQ(Replace_Keeping_Old("r.glf", "new2", "r.old"), 0);  // names found case-blind
+  EXPECT_EQ(File_Bytes("R.GLF"), "three");
+  EXPECT_EQ(File_Bytes("R.OLD"), "two");
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"R.GLF", "R.OLD"}));
+  // The old copy is a file of its own: changing the file in place leaves it alone.
+  Put_File("R.GLF", "changed");
+  EXPECT_EQ(File_Bytes("R.OLD"), "two");
+}
+
+TEST(ReplaceKeepingOld, AMissingTargetIsJustMoved) {
+  Temp_Dir t;
+  Put_File("new", "first");
+  ASSERT_EQ(Replace_Keeping_Old("R.GLF", "new", "R.OLD"), 0);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"R.GLF"}));
+  EXPECT_EQ(File_Bytes("R.GLF"), "first");
+}
+
+TEST(ReplaceKeepingOld, FailuresLeaveTheTargetAsItWas) {
+  Temp_Dir t;
+  Put_File("R.GLF", "kept");
+  EXPECT_EQ(Replace_Keeping_Old("R.GLF", "missing", "R.OLD"), 2);
+  Put_File("new", "rebuilt");
+  EXPECT_NE(Replace_Keeping_Old("R.GLF", "new", "NODIR/R.OLD"), 0);
+  fs::create_directory("R.OLD");
+  EXPECT_NE(Replace_Keeping_Old("R.GLF", "new", "R.OLD"), 0);
+  EXPECT_EQ(File_Bytes("R.GLF"), "kept");
+  EXPECT_EQ(File_Bytes("new"), "rebuilt");
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"R.GLF", "R.OLD", "new"}));
+}
+
+TEST(WholeFileWriter, CommitReplacesAndKeepsThePermissions) {
+  Temp_Dir t;
+  Put_File("C.DAT", "old");
+  ::chmod("C.DAT", 0640);
+  {
+    Whole_File_Writer w;
+    ASSERT_EQ(w.Open("c.dat"), 0);
+    ASSERT_EQ(w.Write("new "), 0);
+    ASSERT_EQ(w.Write(std::string(100000, 'x')), 0);
+    EXPECT_EQ(File_Bytes("C.DAT"), "old");  // nothing shows before the commit
+    ASSERT_EQ(w.Commit(), 0);
+  }
+  EXPECT_EQ(File_Bytes("C.DAT"), "new " + std::string(100000, 'x'));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"C.DAT"}));
+  struct stat st;
+  ASSERT_EQ(::stat("C.DAT", &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST(WholeFileWriter, WithoutACommitNothingChangesAndNothingIsLeft) {
+  Temp_Dir t;
+  Put_File("C.DAT", "old");
+  {
+    Whole_File_Writer w;
+    ASSERT_EQ(w.Open("C.DAT"), 0);
+    ASSERT_EQ(w.Write("half"), 0);
+  }
+  {
+    Whole_File_Writer w;
+    ASSERT_EQ(w.Open("NEW.DAT"), 0);
+    ASSERT_EQ(w.Write("half"), 0);
+  }
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"C.DAT"}));
+  EXPECT_EQ(File_Bytes("C.DAT"), "old");
+  Whole_File_Writer w;
+  EXPECT_EQ(w.Open("NODIR/X.DAT"), 3);
+}
+
+TEST(WholeFileWriter, AFailedWriteLeavesTheTargetAsItWas) {
+  Temp_Dir t;
+  Put_File("C.DAT", "old");
+  {
+    File_Size_Limit limit(5000);
+    Whole_File_Writer w;
+    ASSERT_EQ(w.Open("C.DAT"), 0);
+    EXPECT_EQ(w.Write(std::string(20000, 'x')), 101);
+  }
+  EXPECT_EQ(File_Bytes("C.DAT"), "old");
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"C.DAT"}));
+}
+
+TEST(WholeFileWriter, AGivenTemporaryNameIsNeverFollowed) {
+  Temp_Dir t;
+  Put_File("victim", "untouched");
+  fs::create_symlink("victim", "temp.bak");
+  Put_File("PLG.DEF", "a\r\n");
+  Whole_File_Writer w;
+  ASSERT_EQ(w.Open("PLG.DEF", "temp.bak"), 0);
+  ASSERT_EQ(w.Write("b\r\n"), 0);
+  ASSERT_EQ(w.Commit_Keeping_Old("PLG.OLD"), 0);
+  EXPECT_EQ(File_Bytes("victim"), "untouched");
+  EXPECT_EQ(File_Bytes("PLG.DEF"), "b\r\n");
+  EXPECT_EQ(File_Bytes("PLG.OLD"), "a\r\n");
+  EXPECT_FALSE(fs::is_symlink("PLG.DEF"));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"PLG.DEF", "PLG.OLD", "victim"}));
+  fs::create_directory("temp.bak");
+  Whole_File_Writer d;
+  EXPECT_EQ(d.Open("PLG.DEF", "temp.bak"), 5);
+}
+
+// A process killed at any moment of a swap leaves the file and its old copy whole.
+TEST(WholeFileWriter, AKillAtAnyMomentLeavesTargetAndOldCopyWhole) {
+  Temp_Dir t;
+  Put_File("R.GLF", Generation(0));
+  Put_File("R.OLD", Generation(0));
+  std::mt19937 rng(7);
+  int start = 1;
+  for (int round = 0; round < 150; ++round) {
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      for (int g = start;; ++g) {
+        Whole_File_Writer w;
+        if (w.Open("R.GLF") || w.Write(Generation(g)) || w.Commit_Keeping_Old("R.OLD")) ::_exit(1);
+      }
+    }
+    ::usleep(useconds_t(rng() % 4000));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
+    ASSERT_TRUE(Whole(File_Bytes("R.GLF"))) << "round " << round;
+    ASSERT_TRUE(Whole(File_Bytes("R.OLD"))) << "round " << round;
+    start += 100000;
+  }
+}
+
+TEST(WholeFileWriter, ASignalRemovesTheTemporaryFile) {
+  Temp_Dir t;
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      Remove_Temporaries_On_Signals();
+      Whole_File_Writer w;
+      if (w.Open("OUT.DAT") || w.Write("part")) ::_exit(1);
+      ::raise(sig);
+      ::_exit(2);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), sig);
+    EXPECT_TRUE(Entries().empty());
+  }
+}

@@ -1,0 +1,89 @@
+// make_demo stopped at any moment: each of its files is either absent or whole, and the next
+// run completes the set.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include "tests/harness/harness.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kFiles[] = {"COURSE.DAT", "DEMO.GLF", "PLG.DEF"};
+
+std::string Bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs make_demo DIR; returns its pid (output to /dev/null).
+pid_t Start_Make_Demo(const std::string& dir) {
+  std::string bin = harness::Bin("make_demo");
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    ::execl(bin.c_str(), bin.c_str(), dir.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  return pid;
+}
+
+int Wait(pid_t pid) {
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return status;
+}
+
+struct Temp_Dir {
+  fs::path dir;
+  Temp_Dir() {
+    char tmpl[] = "/tmp/plg_make_demo_XXXXXX";
+    dir = ::mkdtemp(tmpl);
+  }
+  ~Temp_Dir() { fs::remove_all(dir); }
+};
+
+}  // namespace
+
+TEST(MakeDemo, AKillAtAnyMomentLeavesEachFileAbsentOrWhole) {
+  Temp_Dir t;
+  fs::path whole = t.dir / "whole";
+  int status = Wait(Start_Make_Demo(whole.string()));
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::string expected[3];
+  for (int i = 0; i < 3; ++i) expected[i] = Bytes(whole / kFiles[i]);
+  ASSERT_EQ(expected[0].size(), 4u * 336);
+
+  std::mt19937 rng(1234);
+  int killed = 0;
+  for (int round = 0; round < 150; ++round) {
+    fs::path demo = t.dir / ("run" + std::to_string(round));
+    pid_t pid = Start_Make_Demo(demo.string());
+    ::usleep(useconds_t(rng() % 6000));
+    ::kill(pid, SIGKILL);
+    if (WIFSIGNALED(Wait(pid))) ++killed;
+    for (int i = 0; i < 3; ++i) {
+      fs::path f = demo / kFiles[i];
+      if (fs::exists(f)) {
+        ASSERT_EQ(Bytes(f), expected[i]) << kFiles[i] << " in round " << round;
+      }
+    }
+    // The next run makes what is missing.
+    status = Wait(Start_Make_Demo(demo.string()));
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(Bytes(demo / kFiles[i]), expected[i]) << kFiles[i];
+    fs::remove_all(demo);
+  }
+  EXPECT_GT(killed, 0);
+}

@@ -1,0 +1,915 @@
+#include "ui/fields.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/years.h"
+#include "platform/errors.h"
+#include "platform/headless.h"
+#include "platform/video.h"
+#include "ui/choices.h"
+#include "ui/dates.h"
+#include "ui/keyboard.h"
+#include "ui/messages.h"
+#include "ui/screen.h"
+
+using namespace ui;
+using platform::Screen_Text;
+namespace sc = platform::scan;
+
+namespace {
+
+std::string All_Text() {
+  std::string s;
+  for (int r = 1; r <= 25; ++r) s += Screen_Text(r) + "\n";
+  return s;
+}
+
+// The headless backend, keeping the screen at every delay (the timed messages) and key wait.
+struct Recording_Backend : platform::Headless_Backend {
+  std::vector<std::string> at_delays, at_keys;
+  void Sleep_Ms(double ms) override {
+    at_delays.push_back(All_Text());
+    Headless_Backend::Sleep_Ms(ms);
+  }
+  bool Poll_Key(platform::Key* key, int timeout_ms) override {
+    at_keys.push_back(All_Text());
+    return Headless_Backend::Poll_Key(key, timeout_ms);
+  }
+  // The timed messages shown so far.
+  int Timed(const std::string& text) const {
+    int n = 0;
+    std::string last;
+    for (const std::string& s : at_delays)
+      if (s.find(text) != std::string::npos && s != last) ++n, last = s;
+    return n;
+  }
+};
+
+// A key script: plain text with a few escapes for the named keys.
+struct K {
+  uint8_t ch, scan;
+};
+constexpr K Enter{13, 28}, Esc{27, 1}, Bksp{8, 14}, Tab{9, 15}, Left{0, sc::Left}, Right{0, sc::Right},
+    Up{0, sc::Up}, Down{0, sc::Down}, Home{0, sc::Home}, End{0, sc::End}, Del{0, sc::Del}, F3{0, sc::F3},
+    F6{0, sc::F6}, F7{0, sc::F7}, F9{0, sc::F9}, F10{0, sc::F10}, PgDn{0, sc::PgDn};
+
+class FieldTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::Use_Headless();
+    auto b = std::make_unique<Recording_Backend>();
+    head = b.get();
+    platform::Set_Backend(std::move(b));
+    Start_Screen();
+    Screen().window_sound = false;
+    Start_Messages();
+    Keyboard() = Keyboard_State{};
+    Build_Key_Bars();
+    Field() = Field_Settings{};
+    Field_Result() = Field_Results{};
+    Choices() = Choice_Options{};
+    Reset_Line_Charset();
+    Line_Editor().result_attr = 0x0A;
+    Field().row = 5;
+    Field().col = 10;
+  }
+  void Type(std::string_view s) {
+    for (char c : s) head->Press(uint8_t(c), 0);
+  }
+  void Key(K k) { head->Press(k.ch, k.scan); }
+  void Keys(std::initializer_list<K> ks) {
+    for (K k : ks) Key(k);
+  }
+  std::string Row(int row, int first, int last) { return Screen_Text(row, first, last); }
+  Command_Code Command() const { return Field_Result().command; }
+
+  Recording_Backend* head = nullptr;
+};
+
+std::string Pic(int n, uint8_t p) { return std::string(size_t(n), char(p)); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- pictures
+
+TEST(Picture, PlaceholdersAllowTheirCharacters) {
+  struct Case {
+    uint8_t placeholder;
+    std::string allowed, refused;
+  } cases[] = {
+      {ph::Any, std::string("a \x01\xff", 4), ""},
+      {ph::Letter, "AZaz", "0_ -"},
+      {ph::Letter_Digit, "Az09_", " -."},
+      {ph::Printable, " ~aZ", "\x7f\x1f"},
+      {ph::Digit, "09", " a+"},
+      {ph::Digit_Blank, "09 ", "+-."},
+      {ph::Signed, "09 +-", ".e"},
+      {ph::Real, "09 +-.", "eE,"},
+      {ph::Hex, "09AFaf", "Gg "},
+      {ph::Octal, "07", "89 "},
+      {ph::Yes_No, "YNyn", "xX "},
+  };
+  for (const Case& c : cases) {
+    Char_Set s = Placeholder_Set(c.placeholder);
+    for (char ch : c.allowed) EXPECT_TRUE(s.test(uint8_t(ch))) << int(c.placeholder) << " " << ch;
+    for (char ch : c.refused) EXPECT_FALSE(s.test(uint8_t(ch))) << int(c.placeholder) << " " << ch;
+  }
+  EXPECT_TRUE(Placeholder_Set(11).none());
+}
+
+TEST(Picture, PartsShortFormsAndTheSubfieldLimit) {
+  std::vector<Picture_Part> parts;
+  std::string date = "\5\5/\5\5/\5\5";
+  ASSERT_TRUE(Split_Picture(date, &parts));
+  ASSERT_EQ(parts.size(), 3u);
+  EXPECT_EQ(parts[1].col, 4);
+  EXPECT_EQ(parts[1].length, 2);
+  EXPECT_EQ(parts[1].value_start, 2);
+  // Adjacent runs of different placeholders are different parts.
+  ASSERT_TRUE(Split_Picture(std::string("\4\4\1\1\1", 5), &parts));
+  EXPECT_EQ(parts.size(), 2u);
+  // Five parts are allowed, six are not.
+  EXPECT_TRUE(Split_Picture(std::string("\4-\4-\4-\4-\4", 9), &parts));
+  EXPECT_FALSE(Split_Picture(std::string("\4-\4-\4-\4-\4-\4", 11), &parts));
+  // 31, n, p stands for n copies of p, and the result is cut at 80.
+  EXPECT_EQ(Expand_Picture(Short_Picture(5, 0) + "x"), std::string(5, '\0') + "x");
+  EXPECT_EQ(Expand_Picture(Short_Picture(200, 3)).size(), 80u);
+}
+
+TEST(Picture, Justification) {
+  struct Case {
+    std::string in;
+    int width;
+    char fill;
+    int just;
+    std::string out;
+  } cases[] = {
+      {"  ab ", 6, ' ', Left_Justify, "ab    "},
+      {"ab", 6, ' ', Right_Justify, "    ab"},
+      {"ab", 6, '.', Centre_Justify, "..ab.."},
+      {"abc", 6, '.', Centre_Justify, "..abc."},  // (6 - 3 + 1) div 2 in front
+      {" ab", 6, '_', Keep_Place, "_ab___"},
+      {"ab", 6, kNoFill, Right_Justify, "    ab"},
+      {"ab  ", 6, kNoFill, Left_Justify, "ab"},
+      {"   ", 6, kNoFill, Right_Justify, ""},
+      {"toolongtext", 4, ' ', Left_Justify, "tool"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Justify(c.in, c.width, c.fill, c.just), c.out) << c.in << "|" << c.just;
+}
+
+TEST(Picture, Completeness) {
+  std::vector<Picture_Part> date, letters;
+  Split_Picture("\5\5/\5\5/\5\5", &date);
+  Split_Picture(std::string("\1\1\1-\4\4", 6), &letters);
+  std::array<bool, kMaxSubfields> off{}, first_on{};
+  first_on[0] = true;
+  struct Case {
+    const std::vector<Picture_Part>* parts;
+    std::string value;
+    bool may_be_empty;
+    const std::array<bool, kMaxSubfields>* flags;
+    bool complete;
+  } cases[] = {
+      {&date, "      ", true, &off, true},
+      {&date, "      ", false, &off, false},
+      {&date, "1 0591", false, &off, true},     // placeholder 5 allows blanks
+      {&date, "1 0591", false, &first_on, false},  // all or nothing: the month is half blank
+      {&date, "  0591", false, &first_on, true},
+      {&letters, "AB 12", false, &off, false},  // letters do not allow a blank
+      {&letters, "ABC12", false, &off, true},
+      {&letters, "ABC1 ", false, &off, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Is_Complete(c.value, *c.parts, c.may_be_empty, *c.flags), c.complete) << "[" << c.value << "]";
+}
+
+// ---------------------------------------------------------------- text fields
+
+TEST_F(FieldTest, TypingIntoAFilledOneCellFieldReplacesFromTheCursor) {
+  Field().picture = Short_Picture(10, ph::Any);
+  std::string v = "HELLO";
+  Type("Hi");
+  Key(Enter);
+  Edit_Text(v);
+  EXPECT_EQ(v, "Hi        ");
+  EXPECT_EQ(Command(), cmd::Next_Field);
+  EXPECT_TRUE(Field_Result().changed);
+  EXPECT_EQ(Row(5, 10, 19), "Hi        ");
+  EXPECT_EQ(platform::Attr_At(5, 10), Field().show_attr);
+}
+
+TEST_F(FieldTest, CursorCommandsInsideAPart) {
+  struct Case {
+    const char* name;
+    std::string start;
+    std::vector<K> keys;
+    std::string out;
+  } cases[] = {
+      {"end then append", "abc", {End, K{'d', 0}}, "abcd"},
+      {"right then overwrite", "abc", {Right, K{'X', 0}}, "aXc"},
+      {"insert mode", "abc", {Right, F3, K{'X', 0}, F3}, "aXbc"},
+      {"delete", "abc", {Del}, "bc"},
+      {"backspace", "abc", {End, Bksp}, "ab"},
+      {"tab inserts a blank", "abc", {Right, Tab}, "a bc"},
+      {"clear to end", "abc def", {Right, K{0, sc::F5}}, "a"},
+      {"delete word", "abc def", {K{0, sc::F4}}, "def"},
+      {"word right", "abc def", {K{0, sc::CtrlRight}, K{'X', 0}}, "abc Xef"},
+      {"word left", "abc def", {End, K{0, sc::CtrlLeft}, K{'X', 0}}, "abc Xef"},
+      {"home", "abc", {End, Home, K{'X', 0}}, "Xbc"},
+      {"case", "aBc", {F9, F9}, "Abc"},
+      {"left at column 1 leaves", "abc", {Left}, "abc"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Field().picture = Pic(8, ph::Any);
+    Field().fill = kNoFill;
+    std::string v = c.start;
+    for (K k : c.keys) Key(k);
+    if (std::string(c.name) != "left at column 1 leaves") Key(Enter);
+    Edit_Text(v);
+    EXPECT_EQ(v, c.out) << c.name;
+  }
+  EXPECT_EQ(Command(), cmd::Previous_Field);
+}
+
+TEST_F(FieldTest, IllegalCharacterShowsTheMessageAndChangesNothing) {
+  Field().picture = Pic(3, ph::Digit);
+  Field().fill = kNoFill;
+  std::string v = "12";
+  Keys({End, K{'x', 0}, K{'3', 0}, Enter});
+  Edit_Text(v);
+  EXPECT_EQ(v, "123");
+  EXPECT_EQ(head->Timed(" Illegal Character !"), 1);
+  // About 50 ms a character after the beep.
+  EXPECT_EQ(head->delays.back(), int(double(20) / 80 * 2 * 2000 + 1));
+}
+
+TEST_F(FieldTest, LeavingCommands) {
+  struct Case {
+    K key;
+    Command_Code out;
+  } cases[] = {
+      {Enter, cmd::Next_Field}, {Up, cmd::Previous_Field}, {Down, cmd::Next_Field}, {Esc, cmd::Exit},
+      {PgDn, cmd::Page_Down},   {K{0, 175}, cmd::Leave_Up}, {K{'-', sc::GreyMinus}, cmd::Grey_Minus},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Field().picture = Pic(4, ph::Any);
+    std::string v = "ab";
+    Key(c.key);
+    Edit_Text(v);
+    EXPECT_EQ(Command(), c.out) << int(c.key.ch) << "/" << int(c.key.scan);
+    EXPECT_FALSE(Field_Result().changed);
+  }
+}
+
+TEST_F(FieldTest, AbortAsksAndRestores) {
+  Field().picture = Pic(4, ph::Any);
+  std::string v = "ab";
+  Type("xy");
+  Key(F10);
+  Type("n");  // not confirmed: go on editing
+  Key(F10);
+  Type("y");
+  Edit_Text(v);
+  EXPECT_EQ(v, "ab  ");
+  EXPECT_EQ(Command(), cmd::Abort);
+}
+
+TEST_F(FieldTest, ClearAndRestore) {
+  Field().picture = Pic(4, ph::Any);
+  Field().fill = kNoFill;
+  std::string v = "abcd";
+  Keys({F6, K{'z', 0}, Enter});
+  Edit_Text(v);
+  EXPECT_EQ(v, "z");
+  v = "abcd";
+  Keys({K{'q', 0}, F7, Enter});
+  Edit_Text(v);
+  EXPECT_EQ(v, "abcd");
+  EXPECT_FALSE(Field_Result().changed);
+}
+
+TEST_F(FieldTest, IncompleteFieldStaysInEdit) {
+  Field().picture = Pic(3, ph::Letter);
+  Field().may_be_empty = false;
+  std::string v;
+  Key(Enter);  // empty, may not be
+  Type("ab");
+  Key(Enter);  // "ab " holds a blank that letters do not allow
+  Type("c");
+  Key(Enter);
+  Edit_Text(v);
+  EXPECT_EQ(v, "abc");
+  EXPECT_EQ(head->Timed("Incomplete"), 2);
+}
+
+TEST_F(FieldTest, LeaveWhenFullAndHiddenInput) {
+  Field().picture = Pic(3, ph::Any);
+  Field().leave_when_full = true;
+  Field().hide_input = true;
+  std::string v;
+  Type("pwd");
+  Edit_Text(v);
+  EXPECT_EQ(v, "pwd");
+  EXPECT_EQ(Command(), cmd::Next_Field);
+  EXPECT_EQ(Row(5, 10, 12), "***");
+}
+
+TEST_F(FieldTest, ControlCharactersShownInTheirRole) {
+  Field().picture = Pic(3, ph::Any);
+  Field().show_control = true;
+  Field().display_mode = Show_Mode;
+  std::string v("a\x01" "b", 3);
+  Edit_Text(v);
+  EXPECT_EQ(Row(5, 10, 12), "aAb");
+  EXPECT_EQ(platform::Attr_At(5, 11), Role(79));
+  EXPECT_EQ(platform::Attr_At(5, 10), Field().show_attr);
+}
+
+TEST_F(FieldTest, DisplayModes) {
+  Field().picture = Pic(4, ph::Any);
+  std::string v = "ab";
+  Field().display_mode = Alternate_Mode;
+  Edit_Text(v);
+  EXPECT_EQ(Row(5, 10, 13), "ab  ");
+  EXPECT_EQ(platform::Attr_At(5, 10), Field().alt_attr);
+  Field().display_mode = Blank_Mode;
+  Edit_Text(v);
+  EXPECT_EQ(Row(5, 10, 13), "    ");
+  EXPECT_TRUE(head->keys.empty());
+}
+
+TEST_F(FieldTest, SixPartsEndTheProgramWithTheNotice) {
+  Field().picture = std::string("\4-\4-\4-\4-\4-\4", 11);
+  std::string v;
+  Key(Esc);  // for the notice
+  EXPECT_THROW(Edit_Text(v), platform::Halt_Request);
+  bool seen = false;
+  for (const std::string& s : head->at_keys) seen |= s.find("Too many subfields.") != std::string::npos;
+  EXPECT_TRUE(seen);
+}
+
+// ---------------------------------------------------------------- numbers
+
+TEST_F(FieldTest, IntegerFieldsHoldTheirTypesRange) {
+  struct Case {
+    const char* typed;  // then Enter; a refused value is followed by Esc-free retyping "1"
+    int width;
+    std::string message;
+  } cases[] = {
+      {"32767", 5, "Too Large --> 32766"},
+      {"-32769", 6, "Too Small --> -32768"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Field().width = c.width;
+    int16_t v = 5;
+    Type(c.typed);
+    Key(Enter);
+    Type("1");
+    Key(Enter);
+    Edit_Number(v);
+    EXPECT_EQ(v, 1) << c.typed;
+    EXPECT_EQ(head->Timed(c.message), 1) << c.typed;
+  }
+  // Left blank: the marker.
+  SetUp();
+  Field().width = 5;
+  int16_t v = 5;
+  Key(F6);
+  Key(Enter);
+  Edit_Number(v);
+  EXPECT_EQ(v, kNoInteger);
+  EXPECT_TRUE(Field_Result().changed);
+}
+
+TEST_F(FieldTest, ByteFieldBlankIs255AndTyping255IsRefused) {
+  Field().width = 3;
+  uint8_t v = 7;
+  Type("255");
+  Key(Enter);
+  Key(F6);
+  Key(Enter);
+  Edit_Byte(v);
+  EXPECT_EQ(v, 255);
+  EXPECT_EQ(head->Timed("Too Large --> 254"), 1);
+  EXPECT_EQ(Row(5, 10, 12), "   ");
+  // The marker shows as a blank field, and a typed value replaces it.
+  Type("12");
+  Key(Enter);
+  Edit_Byte(v);
+  EXPECT_EQ(v, 12);
+  EXPECT_EQ(Row(5, 10, 12), " 12");
+}
+
+TEST_F(FieldTest, NumberBoundsAndTheirPrompt) {
+  Field().width = 2;
+  Field().bounds_mode = Both_Bounds;
+  Field().lower = data::SixByteReal::From_Double(3);
+  Field().upper = data::SixByteReal::From_Double(6);
+  uint8_t v = 4;
+  Type("2");
+  Key(Enter);
+  Type("9");
+  Key(Enter);
+  Type("5");
+  Key(Enter);
+  Edit_Byte(v);
+  EXPECT_EQ(v, 5);
+  EXPECT_EQ(head->Timed("Too Small --> 3"), 1);
+  EXPECT_EQ(head->Timed("Too Large --> 6"), 1);
+  std::string prompt = "  Lower Bound: " + std::string(14, ' ') + "3  Upper Bound: " + std::string(14, ' ') + "6";
+  EXPECT_NE(head->at_keys.front().find(prompt.substr(0, 40)), std::string::npos) << head->at_keys.front();
+  // The settings themselves are not changed by the call.
+  EXPECT_TRUE(Field().prompt.empty());
+}
+
+TEST_F(FieldTest, RealFieldsCutDecimalsAndStoreTheTypedValue) {
+  Field().width = 10;
+  Field().decimals = 2;
+  data::SixByteReal r = No_Real();
+  Type("3.14159");
+  Key(Enter);
+  Edit_Real(r);
+  EXPECT_EQ(r.bytes, data::SixByteReal::From_Double(3.14).bytes);
+  EXPECT_EQ(Row(5, 10, 19), "      3.14");
+  // A ten-digit whole number does not fit width 10 with 2 decimals.
+  Type("1234567890");
+  Key(Enter);
+  Key(F6);
+  Key(Enter);
+  Edit_Real(r);
+  EXPECT_EQ(head->Timed("  Decimal Places: 2"), 1);
+  EXPECT_TRUE(Is_No_Real(r));
+  EXPECT_EQ(r.bytes, (std::array<uint8_t, 6>{0xFB, 0xBB, 0x1A, 0xC2, 0xBD, 0x70}));
+}
+
+TEST_F(FieldTest, RepairedTextsAndOutOfRange) {
+  struct Case {
+    const char* typed;
+    double value;
+  } cases[] = {{"-.5", -0.5}, {".", 0}, {"1.2.3", 1.2}, {"-", 0}, {"72.5", 72.5}};
+  for (const Case& c : cases) {
+    SetUp();
+    Field().width = 8;
+    Field().decimals = 2;
+    data::SixByteReal r;
+    Type(c.typed);
+    Key(Enter);
+    Edit_Real(r);
+    EXPECT_EQ(r.bytes, data::SixByteReal::From_Double(c.value).bytes) << c.typed;
+  }
+}
+
+TEST_F(FieldTest, MoneyHasItsPrefixAndAnUnchangedValueKeepsItsBytes) {
+  data::SixByteReal r = data::SixByteReal::From_Double(12.5);
+  r.bytes[1] = 0;  // the same value
+  Type("20");
+  Key(Enter);
+  Edit_Money(r);
+  EXPECT_EQ(r.To_Double(), 20.0);
+  EXPECT_EQ(Row(5, 10, 19), "$    20.00");
+  EXPECT_EQ(Field().width, 0);  // the caller's settings are kept
+  // Leaving without a change keeps every byte.
+  const uint8_t odd[6] = {0x81, 1, 2, 3, 4, 5};
+  r = data::SixByteReal::From_Bytes(odd);
+  Key(Enter);
+  Edit_Money(r);
+  EXPECT_EQ(r.bytes, data::SixByteReal::From_Bytes(odd).bytes);
+  EXPECT_FALSE(Field_Result().changed);
+}
+
+// ---------------------------------------------------------------- the line editor
+
+TEST_F(FieldTest, ReadLineAt) {
+  struct Case {
+    std::vector<K> keys;
+    std::string out;
+    uint8_t end;
+  } cases[] = {
+      {{K{'a', 0}, K{'b', 0}, Enter}, "ab", 13},
+      {{K{'a', 0}, K{'b', 0}, Esc}, "", 27},
+      {{K{'1', 0}, K{'2', 0}, K{'3', 0}, K{'4', 0}, K{'5', 0}, K{'6', 0}, Enter}, "12346", 13},
+      {{K{'a', 0}, K{'b', 0}, Bksp, K{'c', 0}, Down}, "ac", 0},
+      {{K{'a', 0}, K{'b', 0}, K{25, 0}, K{'z', 0}, Up}, "z", 0},
+      {{K{'a', 0}, K{'b', 0}, Home, Del, End, K{'c', 0}, Enter}, "bc", 13},
+      {{K{'a', 0}, K{'b', 0}, Home, K{0, sc::Ins}, Enter}, " ab", 13},
+      {{K{'a', 0}, Left, Left, K{'b', 0}, Right, Right, K{'c', 0}, Enter}, "bc", 13},
+  };
+  for (const Case& c : cases) {
+    for (K k : c.keys) Key(k);
+    EXPECT_EQ(Read_Line_At(10, 3, 5), c.out);
+    EXPECT_EQ(Line_End_Key().ch, c.end);
+  }
+  EXPECT_EQ(Row(3, 10, 14), "bc   ");
+  EXPECT_EQ(platform::Attr_At(3, 10), 0x0A);
+  // A restricted set.
+  Set_Line_Charset("0123456789");
+  Type("1a2");
+  Key(Enter);
+  EXPECT_EQ(Read_Line_At(1, 25, 3), "12");
+  Reset_Line_Charset();
+  Type("1a");
+  Key(Enter);
+  EXPECT_EQ(Read_Line_At(1, 25, 3), "1a");
+}
+
+// ---------------------------------------------------------------- dates
+
+TEST(Dates, TodayAndDateTimeTexts) {
+  platform::DateTime t;
+  t.year = 1991, t.month = 3, t.day = 5, t.weekday = 2;
+  EXPECT_EQ(MMDDYY_Of(t), "030591");
+  t.year = 1990, t.month = 12, t.day = 1, t.weekday = 6, t.hour = 9, t.minute = 7, t.second = 3;
+  struct Case {
+    int date, time;
+    int hour;
+    std::string out;
+  } cases[] = {
+      {2, 1, 9, "SAT-01/DEC/90 at 9:07"},
+      {1, 1, 21, "01-DEC-90 at 21:07"},
+      {0, 2, 21, "December 1, 1990 at 21:07:03"},
+      {0, 0, 12, "December 1, 1990 at 12:07pm"},
+      {0, 0, 0, "December 1, 1990 at 0:07am"},
+      {0, 0, 23, "December 1, 1990 at 11:07pm"},
+      {7, 9, 9, "December 1, 1990 at 9:07"},  // out of range: date 0, time 1
+  };
+  for (const Case& c : cases) {
+    t.hour = c.hour;
+    EXPECT_EQ(Date_Time_Text(t, c.date, c.time), c.out);
+  }
+  t.month = 9, t.day = 30, t.year = 2024;
+  EXPECT_EQ(Date_Time_Text(t, 0, 1), "September 30, 20 at 9:07");  // the date part is cut to 16
+}
+
+TEST_F(FieldTest, TodayComesFromTheClock) {
+  head->start_time.year = 2005, head->start_time.month = 7, head->start_time.day = 4;
+  EXPECT_EQ(Today_MMDDYY(), "070405");
+}
+
+TEST(Years, TwoDigitYearsLeapYearsAndWeekdays) {
+  EXPECT_EQ(data::Full_Year(80), 1980);
+  EXPECT_EQ(data::Full_Year(99), 1999);
+  EXPECT_EQ(data::Full_Year(0), 2000);
+  EXPECT_EQ(data::Full_Year(79), 2079);
+  EXPECT_TRUE(data::Is_Leap_Year(1992));
+  EXPECT_FALSE(data::Is_Leap_Year(1991));
+  EXPECT_TRUE(data::Is_Leap_Year(2000));
+  EXPECT_FALSE(data::Is_Leap_Year(2100));
+  EXPECT_EQ(data::Days_In_Month(1992, 2), 29);
+  EXPECT_EQ(data::Days_In_Month(1991, 2), 28);
+  EXPECT_EQ(data::Weekday(1992, 2, 1), 6);
+  EXPECT_EQ(data::Weekday(1991, 2, 1), 5);
+  EXPECT_EQ(data::Weekday(1990, 12, 1), 6);
+  EXPECT_EQ(data::Weekday(1, 1, 1), 1);
+  EXPECT_EQ(data::Weekday(9999, 12, 31), 5);
+  EXPECT_LT(data::Date_Sort_Key("123199"), data::Date_Sort_Key("010100"));
+  EXPECT_EQ(data::Date_Sort_Key("12x199"), 0);
+}
+
+// ---------------------------------------------------------------- date fields
+
+TEST_F(FieldTest, DateValidity) {
+  struct Case {
+    const char* typed;  // into an empty field, then Enter
+    bool valid;
+  } cases[] = {
+      {"022991", false}, {"022992", true}, {"130191", false}, {"043191", false},
+      {"123199", true},  {"022900", true},  {"010100", true},  {"000191", false}, {"1231", false},
+      {"022800", true},  {"022979", false}, {"320180", false},  // 00 is 2000, 79 is 2079
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    std::string v;
+    Type(c.typed);
+    Key(Enter);
+    Key(F6);  // after a refusal: clear and leave empty
+    Key(Enter);
+    Edit_Date(v);
+    EXPECT_EQ(v, c.valid ? std::string(c.typed) : std::string()) << c.typed;
+    EXPECT_EQ(head->Timed("Invalid Date!"), c.valid ? 0 : 1) << c.typed;
+  }
+}
+
+TEST_F(FieldTest, DateFirstDigitClearsAndPartsMoveOn) {
+  std::string v = "030591";
+  Type("1");  // clears the whole date and starts the month
+  Type("2");  // the month is full: on to the day
+  Type("2");
+  Key(Bksp);  // inside the day
+  Key(Bksp);  // at the start of the day: blanks the last month digit
+  Type("1");  // into the month's last cell, and on to the day
+  Type("05");
+  Type("9");
+  Type("1");
+  Key(Enter);
+  Edit_Date(v);
+  EXPECT_EQ(v, "110591");
+  EXPECT_EQ(Command(), cmd::Next_Field);
+  EXPECT_EQ(Row(5, 10, 17), "11/05/91");
+}
+
+TEST_F(FieldTest, DateBackspaceAtDayStartKeepsTheDay) {
+  std::string v = "120591";
+  Keys({Right, Right});  // to the day
+  Key(Bksp);             // blanks the month's last digit
+  Key(Enter);
+  Edit_Date(v);
+  EXPECT_EQ(v, "010591");  // "1 " is the month 1, stored with its zero
+  EXPECT_EQ(Row(5, 10, 17), "01/05/91");
+}
+
+TEST_F(FieldTest, DateLeftAtTheStartLeavesWhenComplete) {
+  std::string v = "030591";
+  Key(Left);
+  Edit_Date(v);
+  EXPECT_EQ(Command(), cmd::Previous_Field);
+  EXPECT_FALSE(Field_Result().changed);
+  // Default prompt on the bottom row.
+  EXPECT_NE(head->at_keys.front().find("Month/Day/Year"), std::string::npos);
+}
+
+TEST_F(FieldTest, DateLetterIsIllegal) {
+  std::string v = "030591";
+  Keys({K{'x', 0}, Enter});
+  Edit_Date(v);
+  EXPECT_EQ(v, "030591");
+  EXPECT_EQ(head->Timed(" Illegal Character !"), 1);
+}
+
+// ---------------------------------------------------------------- one-character fields
+
+TEST(CharField, PictureListsTheAllowedCharacters) {
+  Char_Set s = Char_Field_Set("AE..HZ");
+  std::string allowed;
+  for (int c = 0; c < 256; ++c)
+    if (s.test(size_t(c))) allowed += char(c);
+  EXPECT_EQ(allowed, "AEFGHZ");
+  EXPECT_EQ(Char_Field_Set(std::string(1, char(ph::Digit))), Placeholder_Set(ph::Digit));
+  EXPECT_TRUE(Char_Field_Set("RWB").test('W'));
+  EXPECT_FALSE(Char_Field_Set("RWB").test('w'));
+}
+
+TEST_F(FieldTest, CharFieldCommands) {
+  struct Case {
+    std::vector<K> keys;
+    bool upper, leave_full;
+    char out;
+    Command_Code command;
+  } cases[] = {
+      {{K{'w', 0}, Enter}, true, false, 'W', cmd::Next_Field},
+      {{K{'x', 0}, K{'B', 0}, Enter}, false, false, 'B', cmd::Next_Field},
+      {{K{'b', 0}, Enter}, false, false, 'R', cmd::Next_Field},  // lower case is not in "RWB"
+      {{K{'W', 0}}, false, true, 'W', cmd::Next_Field},
+      {{Left}, false, false, 'R', cmd::Previous_Field},
+      {{Right}, false, false, 'R', cmd::Next_Field},
+      {{K{'W', 0}, F7, Esc}, false, false, 'R', cmd::Exit},
+      {{K{'W', 0}, F10, K{'y', 0}}, false, false, 'R', cmd::Abort},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Field().picture = "RWB";
+    Field().upper_case = c.upper;
+    Field().leave_when_full = c.leave_full;
+    char v = 'R';
+    for (K k : c.keys) Key(k);
+    Edit_Char(v);
+    EXPECT_EQ(v, c.out);
+    EXPECT_EQ(Command(), c.command);
+  }
+}
+
+// ---------------------------------------------------------------- shared state and forms
+
+TEST_F(FieldTest, InsertModeIsSharedAndShownByTheCursor) {
+  Field().picture = Pic(5, ph::Any);
+  Field().fill = kNoFill;
+  std::string a = "abc", b = "xyz";
+  Keys({F3, Enter});
+  Edit_Text(a);
+  EXPECT_TRUE(Keyboard().insert);
+  Keys({Right, K{'Q', 0}, Enter});
+  Edit_Text(b);
+  EXPECT_EQ(b, "xQyz");
+  // Thin cursor while inserting (seen at the key wait), block while overwriting.
+  Keyboard().insert = false;
+  Key(Enter);
+  platform::Video().cursor_start = 3;
+  Edit_Text(b);
+  EXPECT_EQ(platform::Video().cursor_start, 3);  // the shape found is put back
+}
+
+TEST_F(FieldTest, KeepCursorColumn) {
+  Field().picture = Pic(6, ph::Any);
+  std::string v = "abcdef";
+  Keys({Right, Right, Right, Enter});
+  Edit_Text(v);
+  EXPECT_EQ(Field_Result().cursor_column, 4);
+  Field().keep_cursor_column = true;
+  Keys({K{0, sc::F5}, Enter});  // clear to end from column 4
+  Edit_Text(v);
+  EXPECT_EQ(v, "abc   ");
+}
+
+TEST_F(FieldTest, AllOrNothingPart) {
+  Field().picture = std::string("\5\5-\5\5", 5);
+  Field().all_or_nothing[1] = true;
+  std::string v;
+  Type("12");
+  Type("3");
+  Key(Enter);  // the second part is half filled
+  Type("4");
+  Key(Enter);
+  Edit_Text(v);
+  EXPECT_EQ(v, "1234");
+  EXPECT_EQ(head->Timed("Incomplete"), 1);
+}
+
+TEST_F(FieldTest, PrepareFieldDisplay) {
+  struct Case {
+    int kind, pass;
+    int last_group_in;
+    bool force_in;
+    uint8_t mode;
+    bool to_image, draw, same;
+    int last_group_out;
+  } cases[] = {
+      {0, 0, 2, false, Edit_Mode, false, true, false, 2},
+      {0, 1, 1, false, Show_Mode, true, false, true, 1},
+      {1, 1, 1, true, Show_Mode, true, true, true, 1},
+      {2, 1, 1, false, Alternate_Mode, true, true, false, 2},
+      {3, 3, 3, false, Blank_Mode, true, true, true, 3},
+  };
+  for (const Case& c : cases) {
+    bool draw = true, force = c.force_in, same = false;
+    int last = c.last_group_in;
+    Prepare_Field_Display(c.kind, c.pass, draw, last, force, same);
+    EXPECT_EQ(Field().display_mode, c.mode) << c.kind << "/" << c.pass;
+    EXPECT_EQ(Field().output_to_image, c.to_image);
+    EXPECT_EQ(draw, c.draw) << c.kind << "/" << c.pass;
+    EXPECT_EQ(same, c.same) << c.kind << "/" << c.pass;
+    EXPECT_EQ(last, c.last_group_out);
+    if (c.pass != 0) {
+      EXPECT_FALSE(force);
+    }
+  }
+}
+
+TEST_F(FieldTest, OutputToImageWritesTheViewsImage) {
+  Screen_Image img;
+  img.width = 20;
+  img.rows = 4;
+  img.cells.assign(size_t(20 * 4 * 2), 0);
+  View& v = Screen().view;
+  v.width = 20, v.rows_above = 1, v.scrolling_rows = 2, v.rows_below = 1;
+  v.image = img.cells.data();
+  Field().picture = Pic(3, ph::Any);
+  Field().display_mode = Show_Mode;
+  Field().output_to_image = true;
+  Field().row = 3, Field().col = 5;
+  std::string s = "abc";
+  std::string before = Row(3, 1, 80);
+  Edit_Text(s);
+  EXPECT_EQ(Row(3, 1, 80), before);
+  EXPECT_EQ(img.cells[size_t((2 * 20 + 4) * 2)], 'a');
+  EXPECT_EQ(img.cells[size_t((2 * 20 + 6) * 2)], 'c');
+  // Beyond the image nothing is written.
+  Field().row = 9;
+  Edit_Text(s);
+}
+
+// ---------------------------------------------------------------- choice fields
+
+TEST_F(FieldTest, ChoiceKeysWithoutTheList) {
+  Choices().automatic_list = false;
+  struct Case {
+    std::vector<K> keys;
+    bool space_advances;
+    uint16_t in, out;
+    Command_Code command;
+  } cases[] = {
+      {{Enter}, false, 7, 1, cmd::Next_Field},  // 7 mod 6
+      {{K{' ', 0}, K{' ', 0}, Enter}, false, 0, 2, cmd::Next_Field},
+      {{K{' ', 0}}, true, 5, 0, cmd::Space_Accept},  // wraps
+      {{K{'w', 0}}, false, 0, 3, cmd::Next_Field},   // hot letter
+      {{K{' ', 0}, F7, Left}, false, 2, 2, cmd::Previous_Field},
+      {{K{' ', 0}, Esc}, false, 2, 3, cmd::Exit},
+      {{K{' ', 0}, F10, K{'y', 0}}, false, 2, 2, cmd::Abort},
+  };
+  for (const Case& c : cases) {
+    Field().picture = "Perfect\\Good\\Windy\\Wet\\Humid\\Soggy";
+    Field().width = 10;
+    Field().space_advances = c.space_advances;
+    Choices().hot_letters = "PGIWHS";
+    uint16_t v = c.in;
+    for (K k : c.keys) Key(k);
+    Edit_Choice(v);
+    EXPECT_EQ(v, c.out);
+    EXPECT_EQ(Command(), c.command);
+    EXPECT_TRUE(Choices().hot_letters.empty());  // the options are reset after the field
+  }
+  EXPECT_EQ(Row(5, 10, 19), "Windy     ");
+}
+
+TEST_F(FieldTest, YesNoField) {
+  Choices().automatic_list = false;
+  bool yes = false;
+  Type("y");
+  Edit_Yes_No(yes);
+  EXPECT_TRUE(yes);
+  EXPECT_EQ(Command(), cmd::Next_Field);
+  Keys({K{' ', 0}, Enter});
+  Edit_Yes_No(yes);
+  EXPECT_FALSE(yes);
+  EXPECT_EQ(Row(5, 10, 12), "No ");
+}
+
+TEST_F(FieldTest, ChoiceBlankFirstWordIsNotOffered) {
+  Choices().automatic_list = false;
+  Field().picture = " \\One\\Two";
+  Field().may_be_empty = false;
+  Field().width = 3;
+  uint16_t v = 2;  // "Two"
+  Keys({K{' ', 0}, Enter});  // wraps to "One", never to the blank
+  Edit_Choice(v);
+  EXPECT_EQ(v, 1);
+}
+
+TEST_F(FieldTest, ChoiceOfTooManyWordsGivesTheNotice) {
+  std::string words;
+  for (int i = 0; i < 45; ++i) words += (i ? "\\w" : "w") + std::to_string(i);
+  Field().picture = words;
+  uint16_t v = 3;
+  Key(Esc);  // for the notice
+  Edit_Choice(v);
+  EXPECT_EQ(v, 3);
+  EXPECT_EQ(Command(), cmd::Next_Field);
+}
+
+TEST_F(FieldTest, ChoicePopUpList) {
+  Field().picture = "Perfect\\Good\\Windy\\Wet";
+  Field().width = 8;
+  uint16_t v = 0;
+  Keys({Down, Down, Enter});  // in the list
+  Edit_Choice(v);
+  EXPECT_EQ(v, 2);
+  EXPECT_EQ(Command(), cmd::Next_Field);
+  bool listed = false;
+  for (const std::string& s : head->at_keys) listed |= s.find("Windy") != std::string::npos && s.find("Good") != std::string::npos;
+  EXPECT_TRUE(listed);
+  // Esc closes the list but stays in the field; Esc again leaves it.
+  Field().picture = "Perfect\\Good\\Windy\\Wet";
+  Keys({Down, Esc, K{' ', 0}, Esc});
+  Edit_Choice(v);
+  EXPECT_EQ(v, 3);
+  EXPECT_EQ(Command(), cmd::Exit);
+  // Right in a one-column list leaves with the word under the bar.
+  Field().picture = "Perfect\\Good\\Windy\\Wet";
+  Keys({Up, Right});
+  Edit_Choice(v);
+  EXPECT_EQ(v, 2);
+  EXPECT_EQ(Command(), cmd::Next_Field);
+  // Alt-M switches the list off for the next fields.
+  Field().picture = "Perfect\\Good\\Windy\\Wet";
+  Keys({K{0, 50}, K{' ', 0}, Enter});
+  Edit_Choice(v);
+  EXPECT_EQ(v, 3);
+  EXPECT_FALSE(Choices().automatic_list);
+}
+
+// ---------------------------------------------------------------- the calendar
+
+TEST_F(FieldTest, CalendarMonthsAndYears) {
+  head->start_time.year = 1991, head->start_time.month = 1, head->start_time.day = 15;
+  std::string before = All_Text();
+  Keys({Left, Right, Right, Up, Down, Down, Esc});
+  Show_Calendar(10, 3, 14, 1, 5);
+  ASSERT_EQ(head->at_keys.size(), 7u);
+  auto month_line = [&](size_t i) { return head->at_keys[i].substr(size_t(4 * 81 + 11), 30); };
+  EXPECT_NE(month_line(0).find("January"), std::string::npos);
+  EXPECT_NE(month_line(0).find("1991"), std::string::npos);
+  EXPECT_NE(month_line(1).find("December"), std::string::npos);
+  EXPECT_NE(month_line(1).find("1990"), std::string::npos);
+  EXPECT_NE(month_line(3).find("Febuary"), std::string::npos);
+  EXPECT_NE(month_line(4).find("1992"), std::string::npos);
+  // February 1992: 29 days from Saturday; February 1991: 28 from Friday.
+  auto row = [&](size_t i, int r) { return head->at_keys[i].substr(size_t((r - 1) * 81), 80); };
+  EXPECT_EQ(row(4, 9).substr(12, 28), std::string(24, ' ') + "1   ");
+  EXPECT_NE(row(4, 13).find("23  24  25  26  27  28  29"), std::string::npos);
+  EXPECT_NE(row(5, 9).find("1   2"), std::string::npos);
+  EXPECT_EQ(row(5, 9).substr(12, 21), std::string(20, ' ') + "1");
+  EXPECT_EQ(row(0, 3).substr(10, 34).find("Jan 15"), size_t(13));  // centred in the top border
+  EXPECT_EQ(All_Text(), before);  // restored
+}
+
+TEST_F(FieldTest, CalendarStaysWithinItsYears) {
+  head->start_time.year = 9999, head->start_time.month = 12, head->start_time.day = 1;
+  Keys({Right, Up, Esc});
+  Show_Calendar(10, 3, 14, 1, 5);
+  EXPECT_NE(head->at_keys.back().find("December"), std::string::npos);
+  EXPECT_NE(head->at_keys.back().find("9999"), std::string::npos);
+}
