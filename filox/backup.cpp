@@ -11,6 +11,7 @@
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "ui/bar_menu.h"
+#include "ui/dates.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
 #include "ui/status_lines.h"
@@ -61,15 +62,7 @@ std::vector<std::string> Backup_List(const std::string& data_path) {
   return list;
 }
 
-std::string Backup_Stamp() {
-  static const char* const kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                        "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-  platform::DateTime now = platform::Now();
-  char text[40];
-  std::snprintf(text, sizeof text, "%02d-%s-%02d at %d:%02d", now.day % 100, kMonths[(now.month + 11) % 12],
-                now.year % 100, now.hour, now.minute);
-  return text;
-}
+std::string Backup_Stamp() { return ui::Date_Time_Text(1, 1); }
 
 bool Reminder_Due(const std::string& data_path, const std::string& last_backup) {
   if (!ui::Files_Match(data_path + "*.GLF")) return false;

@@ -9,7 +9,9 @@
 #include "platform/crt.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
+#include "ui/choices.h"
 #include "ui/messages.h"
+#include "ui/pick_list.h"
 #include "ui/screen.h"
 #include "ui/status_lines.h"
 
@@ -83,6 +85,24 @@ void Menu_Status_Line(bool advanced) {
     ui::Status_Text(25, "                  Use \x18\x19 keys or press highlighted letter.");
   else
     ui::Status_Text(25, "    Use \x18\x19 keys to position menu bar, then ENTER or press highlighted letter.");
+}
+
+std::string Read_Entry(int col, int row, int width, bool* esc) {
+  std::string line = ui::Read_Line_At(col, row, width);
+  *esc = ui::Line_Ended_With_Esc();
+  return line;
+}
+
+std::vector<int> Mark_Items(const std::vector<std::string>& items) {
+  ui::Set_List_Colours(14, 1, 1, 14, 0, 7);
+  ui::Pick_List_Options options;
+  options.marking = true;
+  std::vector<bool> marks;
+  ui::Pick_List(items, 27, options, &marks);
+  std::vector<int> marked;
+  for (std::size_t i = 0; i < marks.size(); ++i)
+    if (marks[i]) marked.push_back(int(i));
+  return marked;
 }
 
 void Wait_Key_And_Flush() {

@@ -90,6 +90,13 @@ std::string Standard_Config(const std::string& last_backup = "") {
   return "COURSE.DAT\r\ndata/\r\nOFF\r\n\r\n\r\n\r\n\r\n" + last_backup + "\r\n";
 }
 
+// The text is there and the program waits for a key: the whole screen has come.
+::testing::AssertionResult Shows(Session& s, std::string_view text) {
+  auto r = s.Wait_For_Text(text);
+  if (!r) return r;
+  return s.Wait_Idle();
+}
+
 }  // namespace
 
 TEST(Filox, AdvancedModeWithoutMenuModeLineAndNoReminderOnTheWayOut) {
@@ -97,7 +104,7 @@ TEST(Filox, AdvancedModeWithoutMenuModeLineAndNoReminderOnTheWayOut) {
   dir.Put("PLG.DEF", "COURSE.DAT\r\ndata/\r\n");
   dir.Put("data/YEAR.GLF", Old_File(1, 3));
   Session s(Filox(dir));
-  ASSERT_TRUE(s.Wait_For_Text("MAIN"));
+  ASSERT_TRUE(Shows(s, "MAIN"));
   for (const char* entry : {"-Split-", "Combine", "Backup", "Rename", "Duplicate", "eXit"})
     EXPECT_TRUE(s.Has_Text(entry)) << entry;
   EXPECT_TRUE(s.Has_Text("Roundfiler"));
@@ -116,16 +123,16 @@ TEST(Filox, ReminderSilentTheDayOfTheBackupAndShownTheNext) {
   dir.Put("data/YEAR.GLF", Old_File(1, 3));
   {
     Session s(Filox(dir, "1990-01-05 18:30:00"));
-    ASSERT_TRUE(s.Wait_For_Text("FILOX MENU"));
+    ASSERT_TRUE(Shows(s, "FILOX MENU"));
     EXPECT_TRUE(s.Has_Text("LAST BACKUP \x10    05-JAN-90 at 14:07"));
     s.Send(keys::Esc);
     ASSERT_TRUE(s.Wait_Exit());
     EXPECT_EQ(s.Exit_Code(), 0);
   }
   Session s(Filox(dir, "1990-01-06 08:00:00"));
-  ASSERT_TRUE(s.Wait_For_Text("FILOX MENU"));
+  ASSERT_TRUE(Shows(s, "FILOX MENU"));
   s.Send("x");
-  ASSERT_TRUE(s.Wait_For_Text("! ATTENTION !"));
+  ASSERT_TRUE(Shows(s, "! ATTENTION !"));
   EXPECT_TRUE(s.Has_Text(" I notice that you have not backed up your .GLF files today."));
   s.Send("q");  // not an answer
   s.Send("n");
@@ -141,19 +148,19 @@ TEST(Filox, BackupToDriveAWritesTheStampAndTheTarget) {
   dir.Put("data/COURSE.DAT", std::string(336 * 2, 'c'));
   dir.Put("floppy/YEAR.GLF", "an older copy");
   Session s(Filox(dir, "1990-01-05 14:07:00"));
-  ASSERT_TRUE(s.Wait_For_Text("FILOX MENU"));
+  ASSERT_TRUE(Shows(s, "FILOX MENU"));
   s.Send("b");
-  ASSERT_TRUE(s.Wait_For_Text("BAK-UP"));
+  ASSERT_TRUE(Shows(s, "BAK-UP"));
   EXPECT_TRUE(s.Has_Text("DATA LIST"));
   EXPECT_TRUE(s.Has_Text("    YEAR.GLF\xB3 1464"));
   EXPECT_TRUE(s.Has_Text("  COURSE.DAT\xB3  672"));
   EXPECT_TRUE(s.Has_Text("Space Req:  2.1K"));
   s.Send(keys::Enter);  // A:
-  ASSERT_TRUE(s.Wait_For_Text("2 files backed up"));
+  ASSERT_TRUE(Shows(s, "2 files backed up"));
   EXPECT_TRUE(s.Has_Text("(1464)data/YEAR.GLF OK"));
   EXPECT_TRUE(s.Has_Text("(672)data/COURSE.DAT OK"));
   s.Send(" ");
-  ASSERT_TRUE(s.Wait_For_Text("LAST BACKUP \x10    05-JAN-90 at 14:07"));
+  ASSERT_TRUE(Shows(s, "LAST BACKUP \x10    05-JAN-90 at 14:07"));
   EXPECT_EQ(dir.Get("floppy/YEAR.GLF"), Old_File(1, 3));
   EXPECT_EQ(dir.Get("floppy/COURSE.DAT"), std::string(336 * 2, 'c'));
   s.Send("x");  // backed up today: no reminder
@@ -178,12 +185,12 @@ TEST(Filox, BackupOntoAFullDiskKeepsTheOldCopies) {
   Session s(Filox(dir, "1990-01-05 14:07:00"));
   ::setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, old_handler);
-  ASSERT_TRUE(s.Wait_For_Text("FILOX MENU"));
+  ASSERT_TRUE(Shows(s, "FILOX MENU"));
   s.Send("b");
-  ASSERT_TRUE(s.Wait_For_Text("BAK-UP"));
+  ASSERT_TRUE(Shows(s, "BAK-UP"));
   s.Send("a");
   // The box is small for two files: the lines before these have scrolled out of it.
-  ASSERT_TRUE(s.Wait_For_Text("1 did not back up"));
+  ASSERT_TRUE(Shows(s, "1 did not back up"));
   EXPECT_TRUE(s.Has_Text("data/BIG.GLF did not backup"));
   EXPECT_TRUE(s.Has_Text("1 files backed up"));
   EXPECT_EQ(dir.Get("floppy/BIG.GLF"), "the good old copy");
@@ -201,25 +208,25 @@ TEST(Filox, CombineOfTwoFilesAfterWellDoYa) {
   dir.Put("data/TAKEN.GLF", "");
   fs::rename(dir.Path() + "/data/TAKEN.GLF", dir.Path() + "/TAKEN.GLF");
   Session s(Filox(dir));
-  ASSERT_TRUE(s.Wait_For_Text("MAIN"));
+  ASSERT_TRUE(Shows(s, "MAIN"));
   s.Send("c");
-  ASSERT_TRUE(s.Wait_For_Text("Well, do ya? (Y/N)"));
+  ASSERT_TRUE(Shows(s, "Well, do ya? (Y/N)"));
   EXPECT_TRUE(s.Has_Text("FEB.GLF + JAN.GLF"));
   s.Send("y");
-  ASSERT_TRUE(s.Wait_For_Text("Enter file name to create"));
+  ASSERT_TRUE(Shows(s, "Enter file name to create"));
   s.Send("feb");  // taken: asked again without a message
   s.Send(keys::Enter);
   ASSERT_TRUE(s.Wait_Idle());
   s.Send("q1");
   s.Send(keys::Enter);
-  ASSERT_TRUE(s.Wait_For_Text("Combine successful."));
+  ASSERT_TRUE(Shows(s, "Combine successful."));
   EXPECT_TRUE(s.Has_Text("  2 added from data/FEB.GLF"));
   EXPECT_TRUE(s.Has_Text("  3 added from data/JAN.GLF"));
   EXPECT_TRUE(s.Has_Text("SUMMARY: 5 rounds have been combined into data/q1.GLF"));
   EXPECT_EQ(dir.Get("data/q1.GLF"), New_File(4, 5) + Rounds(1, 3));
   EXPECT_EQ(dir.Get("data/JAN.GLF"), Old_File(1, 3));
   s.Send(" ");
-  ASSERT_TRUE(s.Wait_For_Text("MAIN"));
+  ASSERT_TRUE(Shows(s, "MAIN"));
   s.Send(keys::Esc);
   ASSERT_TRUE(s.Wait_Exit());
   EXPECT_EQ(s.Exit_Code(), 0);
@@ -229,10 +236,12 @@ TEST(Filox, CombineNeedsTwoFiles) {
   Temp_Dir dir;
   dir.Put("PLG.DEF", Standard_Config("05-JAN-90 at 14:07"));
   dir.Put("data/JAN.GLF", Old_File(1, 3));
-  Session s(Filox(dir));
-  ASSERT_TRUE(s.Wait_For_Text("FILOX MENU"));
+  harness::Options o = Filox(dir);
+  o.env["PLG_TIME_SCALE"] = "0.2";  // the notice stands for a while
+  Session s(o);
+  ASSERT_TRUE(Shows(s, "FILOX MENU"));
   s.Send("c");
   ASSERT_TRUE(s.Wait_For_Text(" There must be at least 2 .GLF files to use combine feature."));
   EXPECT_TRUE(s.Has_Text("The combine feature allows you to take one or more .GLF files and combine"));
-  ASSERT_TRUE(s.Wait_For_Text("FILOX MENU"));
+  ASSERT_TRUE(Shows(s, "FILOX MENU"));
 }
