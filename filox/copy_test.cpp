@@ -13,6 +13,7 @@
 #include "data/test_support.h"
 #include "filox/filox.h"
 #include "platform/crt.h"
+#include "platform/dos.h"
 #include "platform/errors.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
@@ -217,4 +218,47 @@ TEST_F(CopyTest, TargetNotReadyChangesNothing) {
   filox::Backup_Data_Files(false);
   EXPECT_NE(platform::Screen_Text(25).find("\x10" "B:\x11 NOT READY OR INVALID"), std::string::npos);
   EXPECT_EQ(File_Bytes("PLG.DEF"), "\r\nd/\r\nOFF\r\n");
+}
+
+TEST_F(CopyTest, SourceThatVanishesBeforeTheCopyIsGlarp) {
+  Put_File("d/JAN.GLF", "rounds");
+  unsetenv("PLG_DRIVE_A");
+  // While the copy waits for the disk, the source goes away.
+  struct Vanish : platform::Headless_Backend {
+    std::string dir;
+    bool Poll_Key(platform::Key* key, int timeout_ms) override {
+      bool got = Headless_Backend::Poll_Key(key, timeout_ms);
+      if (got) {
+        fs::remove("d/JAN.GLF");
+        setenv("PLG_DRIVE_A", dir.c_str(), 1);
+      }
+      return got;
+    }
+  };
+  auto backend = std::make_unique<Vanish>();
+  backend->dir = (tmp.dir / "t").string();
+  backend->Type(" ");
+  platform::Set_Backend(std::move(backend));
+  try {
+    filox::Copy_File("d/JAN.GLF", "A:JAN.GLF", true, false);
+    ADD_FAILURE() << "the program went on";
+  } catch (const platform::Halt_Request& h) {
+    EXPECT_NE(h.code, 0);
+  }
+  EXPECT_NE(Screen().find("GLARP!"), std::string::npos);
+  EXPECT_TRUE(Names_In("t").empty());
+  unsetenv("PLG_DRIVE_A");
+}
+
+TEST_F(CopyTest, ReadOnlyDataDirectory) {
+  Put_File("d/YEAR.GLF", std::string(366, 'z') + std::string(366 * 3, 'r'));
+  EXPECT_EQ(In_Read_Only("d",
+                         [] {
+                           filox::Split_Result r = filox::Split_File("d/YEAR.GLF", "d/A.GLF", "d/B.GLF", 1);
+                           return r.status == filox::Split_Result::Create_Failed && r.failed == "d/A.GLF" ? 0 : 1;
+                         }),
+            0);
+  EXPECT_EQ(In_Read_Only("d", [] { return platform::dos::Rename("d/YEAR.GLF", "d/NEW.GLF"); }), 5);
+  EXPECT_EQ(In_Read_Only("d", [] { return int(filox::Copy_File("d/YEAR.GLF", "d/DUP.GLF", true, false)); }), 105);
+  EXPECT_EQ(Names_In("d"), std::vector<std::string>{"YEAR.GLF"});
 }

@@ -245,3 +245,36 @@ TEST(Filox, CombineNeedsTwoFiles) {
   EXPECT_TRUE(s.Has_Text("The combine feature allows you to take one or more .GLF files and combine"));
   ASSERT_TRUE(Shows(s, "FILOX MENU"));
 }
+
+TEST(Filox, CombineOfTheMarkedFilesInListOrder) {
+  Temp_Dir dir;
+  dir.Put("PLG.DEF", Standard_Config("05-JAN-90 at 14:07"));
+  dir.Put("data/A.GLF", Old_File(1, 2));
+  dir.Put("data/B.GLF", Old_File(3, 3));
+  dir.Put("data/C.GLF", Old_File(4, 6));
+  Session s(Filox(dir));
+  ASSERT_TRUE(Shows(s, "FILOX MENU"));
+  s.Send("c");
+  ASSERT_TRUE(Shows(s, "Use SPACE BAR to indicate which files to combine."));
+  EXPECT_TRUE(s.Has_Text("A (Pat Player)"));
+  s.Send(keys::Down);
+  s.Send(keys::Down);
+  s.Send(keys::Space);  // C
+  s.Send(keys::Up);
+  s.Send(keys::Up);
+  s.Send(keys::Space);  // A
+  s.Send(keys::Enter);
+  ASSERT_TRUE(Shows(s, "Is this what you want to do? (Y/N)"));
+  EXPECT_TRUE(s.Has_Text("Ok, you are about to combine 2 files into one."));
+  EXPECT_EQ(s.Row_Text(4), "     \xB3" "A (Pat Player)             \xB3" + std::string(80 - 34, ' '));
+  EXPECT_EQ(s.Row_Text(5, 1, 34), "     \xB3" "C (Pat Player)             \xB3");
+  s.Send("y");
+  ASSERT_TRUE(Shows(s, "Enter file name to create"));
+  s.Send("a c");
+  s.Send(keys::Enter);
+  ASSERT_TRUE(Shows(s, "Combine successful."));
+  EXPECT_TRUE(s.Has_Text("Size of ac.GLF is 2196 bytes."));
+  EXPECT_EQ(dir.Get("data/ac.GLF"), New_File(1, 2) + Rounds(4, 6));
+  s.Send(" ");
+  ASSERT_TRUE(Shows(s, "FILOX MENU"));
+}
