@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/dir_list.h"
 #include "platform/errors.h"
 
 namespace platform::dos {
@@ -454,7 +455,7 @@ std::vector<Dir_Entry> Find_Files(std::string_view mask, uint8_t attr) {
     out.push_back(std::move(de));
   }
   ::closedir(d);
-  std::sort(out.begin(), out.end(), [](const Dir_Entry& a, const Dir_Entry& b) { return a.name < b.name; });
+  std::sort(out.begin(), out.end(), [](const Dir_Entry& a, const Dir_Entry& b) { return Name_Before(a.name, b.name); });
   return out;
 }
 
