@@ -103,7 +103,8 @@ TEST(Form, TypedAsAPersonTypesIt) {
   s.Send(keys::F(6));  // clear
   s.Send("18");
   s.Send(keys::Enter);
-  ASSERT_TRUE(s.Wait_For_Text("Space Bar") || s.Wait_For_Text("Yes"));
+  ASSERT_TRUE(s.Wait_For_Text("Did your tee-shot"));
+  ASSERT_TRUE(s.Wait_For_Text_At(Row(5) + 3, kCol, "\xb3 Yes \xb3"));  // the yes/no list
   s.Send("y");
   s.Send("12.5");
   s.Send(keys::Enter);
