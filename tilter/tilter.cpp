@@ -43,8 +43,8 @@ void Introduction() {
   crt::GotoXY(1, kBottom);
   Line("TILTER determines a temporary slope rating for a course that has a course");
   Line("rating but no slope rating yet.  The slopes come from the tables of");
-  Line("Appendix E (men) and Appendix F (women) of the USGA Handicap System and");
-  Line("Golf Committee Manual, kept in the files TEMSLOPE.MEN and TEMSLOPE.FEM.");
+  Line("Appendix E and F of the USGA Handicap System and Golf");
+  Line("Committee Manual, kept in the files TEMSLOPE.MEN and TEMSLOPE.FEM.");
   Line("");
 }
 
