@@ -172,7 +172,7 @@ int Make_Slope_Table_Main(const std::vector<std::string>& args, std::string* out
       return 1;
     }
   }
-  f.Close();
+  (void)f.Close();  // read only: nothing to lose
 
   Grid_Result grid;
   std::string why;

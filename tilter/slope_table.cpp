@@ -109,7 +109,7 @@ int Read_Slope_Table(std::string_view path, Slope_Table* table) {
     if (got == 0) break;
     have += got;
   }
-  f.Close();
+  (void)f.Close();  // read only: nothing to lose
   if (have < sizeof bytes) throw platform::Run_Time_Error(100);
   *table = Decode_Slope_Table(bytes);
   return 0;
