@@ -170,8 +170,8 @@ bool Picker::Split_Mask() {
     if (d >= 'a' && d <= 'z') d = char(d - 32);
     std::string root = std::string(1, d) + ":/";
     int err = 0;
-    platform::dos::Resolve_Path(root, &err);
-    dir_ = err ? cwd : root;
+    bool mapped = !platform::dos::Resolve_Path(root, &err).empty() && err == 0;
+    dir_ = mapped ? root : cwd;
   }
   if (file_mask_.empty()) file_mask_ = "*.*";
   return true;
