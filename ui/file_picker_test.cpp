@@ -172,6 +172,10 @@ TEST(DirList, DirectoriesFirstThenFilesCaseBlindHiddenLeftOut) {
   EXPECT_EQ(l.entries[4].size, 1);
   EXPECT_EQ(l.entries[4].attr, dos::kArchive);
   EXPECT_EQ(l.entries[1].attr & dos::kDirectory, dos::kDirectory);
+  // Every directory search keeps the same case-blind order.
+  std::vector<std::string> found;
+  for (auto& e : dos::Find_Files(t.Path() + "*.GLF", dos::kArchive)) found.push_back(e.name);
+  EXPECT_EQ(found, (std::vector<std::string>{"A.glf", "b.GLF", "c.glf", "Z.GLF"}));
   // The root has no "..".
   dos::Dir_Listing root = dos::List_Directory("/", "*.NONE");
   EXPECT_TRUE(root.root);
