@@ -178,8 +178,7 @@ void Backup_Data_Files(bool advanced) {
     crt::Write_Ln(" Enter the drive and path to which these files should");
     crt::Write_Ln(" be copied.  You may send these to the default path in");
     crt::Write_Ln(" a drive by entering only the drive letter.   Hit ENTER");
-    crt::Write_Ln(" with for same or ESC to cancel.");
-    crt::Write_Ln();
+    crt::Write(" with for same or ESC to cancel.");  // the next row is the entry's
     bool esc = false;
     std::string typed = Read_Entry(2 + 8, 7 + 10, 25, &esc);
     target = esc ? std::string() : Typed_Target(typed);
