@@ -372,22 +372,25 @@ int Pack_Help_Main(const std::vector<std::string>& args, std::string* out, std::
     *err = "usage: pack_help SOURCE OUTPUT.PCS\n";
     return 2;
   }
+  // The names as messages show them: through the record filter, so that none can send
+  // commands to the terminal.
+  const std::string source = platform::cp437::To_Locale(args[0]), output = platform::cp437::To_Locale(args[1]);
   std::error_code ec;
   if (std::filesystem::is_directory(args[0], ec)) {
-    *err = "pack_help: cannot read " + args[0] + ": it is a directory\n";
+    *err = "pack_help: cannot read " + source + ": it is a directory\n";
     return 1;
   }
   std::string text;
   {
     std::ifstream in(args[0], std::ios::binary);
     if (!in) {
-      *err = "pack_help: cannot read " + args[0] + ": " + std::strerror(errno) + "\n";
+      *err = "pack_help: cannot read " + source + ": " + std::strerror(errno) + "\n";
       return 1;
     }
     std::ostringstream all;
     all << in.rdbuf();
     if (in.bad()) {
-      *err = "pack_help: cannot read " + args[0] + "\n";
+      *err = "pack_help: cannot read " + source + "\n";
       return 1;
     }
     text = std::move(all).str();
@@ -396,7 +399,7 @@ int Pack_Help_Main(const std::vector<std::string>& args, std::string* out, std::
   std::vector<uint8_t> file;
   std::string error;
   if (!Parse_Help_Source(text, &screens, &error) || !Build_Help_File(screens, &file, &error)) {
-    *err = "pack_help: " + args[0] + ": " + error + "\n";
+    *err = "pack_help: " + source + ": " + error + "\n";
     return 1;
   }
   // The new file is written beside the old one and renamed over it, so a failed write
@@ -405,12 +408,12 @@ int Pack_Help_Main(const std::vector<std::string>& args, std::string* out, std::
   std::filesystem::path target = args[1];
   if (std::filesystem::exists(target, ec)) {
     if (!std::filesystem::is_regular_file(target, ec)) {
-      *err = "pack_help: cannot write " + args[1] + ": it is not an ordinary file\n";
+      *err = "pack_help: cannot write " + output + ": it is not an ordinary file\n";
       return 1;
     }
     target = std::filesystem::canonical(target, ec);
     if (ec) {
-      *err = "pack_help: cannot write " + args[1] + ": " + ec.message() + "\n";
+      *err = "pack_help: cannot write " + output + ": " + ec.message() + "\n";
       return 1;
     }
   }
@@ -421,11 +424,11 @@ int Pack_Help_Main(const std::vector<std::string>& args, std::string* out, std::
   if (e == 0) e = w.Write(file.data(), file.size());
   if (e == 0) e = w.Commit();
   if (e != 0) {
-    *err = "pack_help: cannot write " + args[1] + ": " + ui::DOS_Error_Text(e) + "\n";
+    *err = "pack_help: cannot write " + output + ": " + ui::DOS_Error_Text(e) + "\n";
     return 1;
   }
   *out = "pack_help: " + std::to_string(screens.size()) + " screen" + (screens.size() == 1 ? "" : "s") + " into " +
-         args[1] + " (" + std::to_string(file.size()) + " bytes)\n";
+         output + " (" + std::to_string(file.size()) + " bytes)\n";
   return 0;
 }
 

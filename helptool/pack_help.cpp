@@ -1,4 +1,5 @@
 // pack_help SOURCE OUTPUT.PCS: packs the help screens of a text source into a help-screen file.
+#include <clocale>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "helptool/help_pack.h"
 
 int main(int argc, char** argv) {
+  std::setlocale(LC_CTYPE, "");  // names in messages are shown in the locale's character set
   // An interrupted run leaves no temporary file behind.
   data::Remove_Temporaries_On_Signals();
   std::vector<std::string> args(argv + 1, argv + argc);

@@ -5,9 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "data/course_file.h"
 #include "data/round_file.h"
 #include "data/safe_replace.h"
+#include "main/round_statistics.h"
+#include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/errors.h"
 
@@ -87,46 +90,31 @@ data::CourseRecord Make_Course(const Demo_Course& c) {
   return r;
 }
 
-// The hole-by-hole part of a round and its plain totals; the statistics that the main
-// program derives when it saves a round are left for it.
+// A round as the golfer types it, hole by hole; its statistics are derived as the main
+// program derives them when it saves a round.
 data::RoundRecord Make_Round(const Demo_Round& d) {
   const Demo_Course& c = kCourses[d.course];
   data::RoundRecord r;
   r.CourseName = c.name;
   r.CourseFile = "COURSE.DAT";
   r.DatePlayed = d.date;
-  r.HolesPlayed = 18;
   r.PlayerName = "Demo Golfer";
   r.Gender = 'M';
   r.Tees = 'W';
   r.Conditions = d.conditions;
   r.Temperature = d.temperature;
   r.PlayType = d.play_type;
-  int gross = 0, putts = 0, fairways = 0, greens = 0;
   for (int h = 1; h <= 18; ++h) {
     int par = c.par[h - 1];
-    int strokes = par + d.over[h - 1];
-    r.Gross[h] = uint8_t(strokes);
+    r.Gross[h] = uint8_t(par + d.over[h - 1]);
     r.Putts[h] = uint8_t(d.putts[h - 1]);
-    bool green = strokes - d.putts[h - 1] <= par - 2;
-    bool fairway = par > 3 && (h + d.course) % 3 != 0;
-    r.Regulation[h] = green;
-    r.Fairway[h] = fairway;
-    gross += strokes;
-    putts += d.putts[h - 1];
-    fairways += fairway;
-    greens += green;
+    r.Fairway[h] = par > 3 && (h + d.course) % 3 != 0;
   }
-  r.TotalGross = uint8_t(gross);
-  r.AdjustedScore = uint8_t(gross);
-  r.TotalPutts = uint8_t(putts);
-  r.TotalFairways = uint8_t(fairways);
-  r.TotalRegulations = uint8_t(greens);
   r.CashSpent = data::SixByteReal::From_Double(d.cash);
   r.BetsWonLost = data::SixByteReal::From_Double(d.bets);
   r.HoursPlayed = data::SixByteReal::From_Double(d.hours);
-  r.CourseRating = data::SixByteReal::From_Double(c.rating_white);
-  r.Slope = uint8_t(c.slope_white);
+  plgrun::Statistics_Output quiet;
+  plgrun::Derive_Round_Statistics(r, Make_Course(c), true, quiet);
   return r;
 }
 
@@ -168,7 +156,7 @@ bool Write_New_File(const std::string& path, int count, Write_One write_one) {
 
 int Make(const std::string& dir) {
   if (mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) {
-    std::perror(dir.c_str());
+    std::fprintf(stderr, "%s: %s\n", platform::cp437::To_Locale(dir).c_str(), std::strerror(errno));
     return 1;
   }
   std::string base = dir;
@@ -176,7 +164,7 @@ int Make(const std::string& dir) {
   // Every name is matched case-blind, as the programs open them.
   std::string courses = base + "COURSE.DAT";
   if (platform::dos::Exists(courses)) {
-    std::printf("%s is there already; left as it is\n", courses.c_str());
+    std::printf("%s is there already; left as it is\n", platform::cp437::To_Locale(courses).c_str());
   } else {
     int n = int(std::size(kCourses));
     bool ok = Write_New_File(courses, n, [&](const std::string& temp, int i) {
@@ -184,33 +172,33 @@ int Make(const std::string& dir) {
       return data::Write_Course(temp, i, r);
     });
     if (!ok) {
-      std::fprintf(stderr, "make_demo: could not write %s\n", courses.c_str());
+      std::fprintf(stderr, "make_demo: could not write %s\n", platform::cp437::To_Locale(courses).c_str());
       return 1;
     }
-    std::printf("wrote %s (%d courses)\n", courses.c_str(), n);
+    std::printf("wrote %s (%d courses)\n", platform::cp437::To_Locale(courses).c_str(), n);
   }
   std::string rounds = base + "DEMO.GLF";
   if (platform::dos::Exists(rounds)) {
-    std::printf("%s is there already; left as it is\n", rounds.c_str());
+    std::printf("%s is there already; left as it is\n", platform::cp437::To_Locale(rounds).c_str());
   } else {
     int n = int(std::size(kRounds));
     bool ok = Write_New_File(rounds, n, [&](const std::string& temp, int i) {
       return data::Write_Round(temp, i, Make_Round(kRounds[i - 1]));
     });
     if (!ok) {
-      std::fprintf(stderr, "make_demo: could not write %s\n", rounds.c_str());
+      std::fprintf(stderr, "make_demo: could not write %s\n", platform::cp437::To_Locale(rounds).c_str());
       return 1;
     }
-    std::printf("wrote %s (%d rounds)\n", rounds.c_str(), n);
+    std::printf("wrote %s (%d rounds)\n", platform::cp437::To_Locale(rounds).c_str(), n);
   }
   std::string config = base + "PLG.DEF";
   if (platform::dos::Exists(config)) {
-    std::printf("%s is there already; left as it is\n", config.c_str());
+    std::printf("%s is there already; left as it is\n", platform::cp437::To_Locale(config).c_str());
   } else if (!Write_Config(config)) {
-    std::fprintf(stderr, "make_demo: could not write %s\n", config.c_str());
+    std::fprintf(stderr, "make_demo: could not write %s\n", platform::cp437::To_Locale(config).c_str());
     return 1;
   } else {
-    std::printf("wrote %s\n", config.c_str());
+    std::printf("wrote %s\n", platform::cp437::To_Locale(config).c_str());
   }
   return 0;
 }
@@ -222,6 +210,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make_demo DIR\n");
     return 2;
   }
+  std::setlocale(LC_CTYPE, "");  // names are shown in the locale's character set
   data::Remove_Temporaries_On_Signals();
   try {
     return Make(argv[1]);

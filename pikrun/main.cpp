@@ -1,7 +1,9 @@
 // PIKRUN: a menu for shell scripts; the exit code is the chosen item.
+#include <clocale>
 #include <cstdio>
 
 #include "pikrun/pikrun.h"
+#include "platform/cp437.h"
 #include "platform/program.h"
 #include "ui/startup.h"
 
@@ -14,7 +16,11 @@ int main(int argc, char** argv) {
     ui::Start_Library();
     return pikrun::Batch_Menu();
   });
-  // The screen is gone by now: an error end is repeated where the script's user sees it.
-  if (!pikrun::Last_Error_Text().empty()) std::fprintf(stderr, "pikrun: %s\n", pikrun::Last_Error_Text().c_str());
+  // The screen is gone by now: an error end is repeated where the script's user sees it, in
+  // the glyphs of the screen (a name in it sends nothing to the terminal).
+  if (!pikrun::Last_Error_Text().empty()) {
+    std::setlocale(LC_CTYPE, "");
+    std::fprintf(stderr, "pikrun: %s\n", platform::cp437::To_Locale(pikrun::Last_Error_Text()).c_str());
+  }
   return code;
 }

@@ -132,9 +132,9 @@ void Chime() {
 }
 
 void Error_End(const std::string& text) {
-  g_last_error = "GOSH, AN ERROR! > " + text;
+  g_last_error = std::string("GOSH, AN ERROR! ") + char(16) + " " + text;
   crt::Text_Color(15);
-  Write_On_Own_Line(std::string("GOSH, AN ERROR! ") + char(16) + " " + text);
+  Write_On_Own_Line(g_last_error);
   platform::Delay(2000);
   crt::Text_Attr(0x07);
   ui::Set_Cursor_Shape(8, 13);
@@ -164,9 +164,11 @@ int Choose(const Settings& s, const Menu_Box& box, const std::array<std::string,
   const bool blanker = s.blank_seconds > 0 && s.wait_seconds == 0;
   int current = default_item;
   box.Draw(current, s.bar_attr);
+  // Keys typed while the menu was being built are dropped; those typed while it waits are
+  // the answer, however many arrive at once.
+  platform::Flush_Type_Ahead();
   for (;;) {
-    // Each wait for a key starts afresh: type-ahead dropped, the idle time counted from now.
-    platform::Flush_Type_Ahead();
+    // The idle time is counted from each key.
     double start = platform::Seconds_Since_Midnight();
     for (;;) {
       double elapsed = Elapsed_Since(start);

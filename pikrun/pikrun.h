@@ -94,7 +94,8 @@ bool Password_Key(uint8_t c);
 
 // An error end: the message in white, two seconds, then exit code 0.
 [[noreturn]] void Error_End(const std::string& text);
-// The last error text shown, for repeating it on standard error after the screen is gone.
+// The last error text shown (code page 437, as on the screen), for repeating it on standard
+// error after the screen is gone.
 const std::string& Last_Error_Text();
 
 // The whole program after the information test: menu, password, exit effect; the exit code.

@@ -7,8 +7,9 @@ Style Style_Of(uint8_t attr, Palette palette) {
   int fg = attr & 0x0F, bg = attr >> 4;
   switch (palette) {
     case Palette::Sixteen:
+      // Bit 7 blinks over the background's low three bits, as a PC colour screen shows it.
       s.fg = Dos_To_Curses(fg);
-      s.bg = Dos_To_Curses(bg);
+      s.bg = Dos_To_Curses(bg & 7);
       s.blink = (attr & 0x80) != 0;
       break;
     case Palette::Eight:

@@ -18,7 +18,8 @@ struct Style {
   bool operator==(const Style&) const = default;
 };
 
-// Sixteen: 16 foreground and background colours, bit 7 also blinks.
+// Sixteen: 16 foreground colours; bit 7 blinks over the background's low three bits (never a
+// bright background and blink at once).
 // Eight: bright foreground is bold, bright background (bit 7) is blink.
 // Mono: the monochrome adapter's reading (07 normal, 0F bright, 70 reverse, 01 underline,
 // 00 invisible, bit 7 blink).

@@ -117,6 +117,33 @@ TEST(Pikrun, ArrowsWrapAround) {
   EXPECT_EQ(Exit_Code_After(s), 3);
 }
 
+std::string Cat(std::initializer_list<std::string_view> parts) {
+  std::string s;
+  for (std::string_view p : parts) s += p;
+  return s;
+}
+
+// Keys that arrive together while the menu waits are all the answer, in order.
+TEST(Pikrun, KeysArrivingInOneWriteAreAllTaken) {
+  struct Case {
+    std::string keys;
+    int code;
+  } cases[] = {
+      {Cat({keys::Up, keys::Enter}), 3},
+      {Cat({keys::Down, keys::Down, keys::Enter}), 3},
+      {Cat({keys::Up, keys::Up, keys::Enter}), 2},
+      {Cat({keys::Down, keys::Up, keys::Down, keys::Enter}), 2},
+  };
+  for (const Case& c : cases) {
+    Session s(Pikrun(kWords));
+    Wait_Menu(s);
+    ASSERT_TRUE(Wait_For_Bar(s, 11));
+    ASSERT_TRUE(s.Wait_Idle());
+    s.Send(c.keys);
+    EXPECT_EQ(Exit_Code_After(s), c.code);
+  }
+}
+
 TEST(Pikrun, TimeOutChoosesTheDefault) {
   Session s(Pikrun(With(kWords, {"/o3", "/w1"})));
   Wait_Menu(s);
@@ -258,6 +285,18 @@ TEST(Pikrun, ErrorEnds) {
   EXPECT_FALSE(s.Has_Text("Item14"));
   s.Send("I");  // all share the hot letter: the first is chosen
   EXPECT_EQ(Exit_Code_After(s), 1);
+}
+
+TEST(Pikrun, ErrorCopyOnStandardErrorReadsAsTheScreenAndSendsNoEscapes) {
+  Temp_Dir dir;
+  const std::string hostile = dir.Path() + "/\x1b]0;PWNED\x07\x1b[2Jnot_here";
+  Session s(Pikrun({"/m" + hostile}));
+  EXPECT_EQ(Exit_Code_After(s), 0);
+  s.Pump(50);
+  // The name is shown by its glyphs, on the screen and in the copy after it.
+  ASSERT_TRUE(s.Wait_For_Text("pikrun: GOSH, AN ERROR! \x10 " + dir.Path() + "/\x1b]0;PWNED\x07\x1b[2Jnot_here"));
+  EXPECT_EQ(s.Transcript().find("\x1b]0;PWNED"), std::string::npos) << "the escape sequence reached the terminal";
+  EXPECT_EQ(s.Transcript().find("\x1b[2Jnot_here"), std::string::npos);
 }
 
 TEST(Pikrun, BadNumbersGiveTheDefaults) {

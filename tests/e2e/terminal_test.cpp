@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal_colours.h"
 #include "tests/harness/harness.h"
 
 using harness::Options;
@@ -145,6 +146,18 @@ TEST(TerminalScreen, AllAttributesShowTheirColours) {
     }
     auto white_on_red = s.Raw(5, 16);  // 4Fh
     EXPECT_EQ(white_on_red.bg, 1);
+    // Bit 7 is blink over the background's low three bits, never blink on a bright background.
+    for (int a = 0; a < 256; ++a) {
+      auto got = s.Raw(1 + a / 16, 1 + a % 16);
+      EXPECT_EQ(got.blink, a >= 0x80) << a;
+      if (a >= 0x80) {
+        int bg = platform::colours::Dos_To_Curses((a >> 4) & 7);
+        EXPECT_TRUE(got.bg == bg || (bg == 0 && got.bg == -1)) << a << " has background " << got.bg;
+      }
+    }
+    auto blinking = s.Raw(10, 16);  // 9Fh: bright white blinking on blue, as the exit choice box
+    EXPECT_EQ(blinking.bg, 4);
+    EXPECT_TRUE(blinking.blink);
     EXPECT_EQ(s.Attr(17, 1), 0x07);
   }
 }
@@ -476,6 +489,9 @@ std::string Run_Without_Terminal(const char* mode, int* status) {
     dup2(out[1], 1);
     dup2(out[1], 2);
     close(out[0]);
+    // A terminal type is named, as in a login's environment: only the terminal is missing.
+    setenv("TERM", "xterm-256color", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
     std::string bin = harness::Test_Bin("term_probe");
     execl(bin.c_str(), bin.c_str(), mode, nullptr);
     _exit(127);
