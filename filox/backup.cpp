@@ -6,6 +6,7 @@
 #include "data/settings_file.h"
 #include "filox/filox.h"
 #include "filox/screens.h"
+#include "platform/errors.h"
 #include "platform/clock.h"
 #include "platform/crt.h"
 #include "platform/dos.h"
@@ -86,7 +87,8 @@ bool Target_Usable(const std::string& target) {
     dir.pop_back();
   std::string here = dos::Current_Directory();
   if (dos::Change_Directory(dir) != 0) return false;
-  dos::Change_Directory(here);
+  // PLG.DEF is in the directory the program started in: not getting back there is the end.
+  if (int err = dos::Change_Directory(here)) throw platform::Run_Time_Error(err);
   return true;
 }
 
