@@ -357,3 +357,33 @@ TEST_F(Pruno, FilesOfMoreThan255RoundsAreListedWhole) {
   EXPECT_EQ(Read("golf/VOSS.GLF"), File_Of(r, kRound));
   Leave(s);
 }
+
+TEST_F(Pruno, TheFilePickedIsTheFileErased) {
+  Config("OFF");
+  const std::string voss = File_Of({Record(kRound, 1, "OAK")}, kRound);
+  Write("golf/VOSS.GLF", voss);
+  fs::create_directory(fs::path(dir) / "golf" / "sub");
+  Write("golf/sub/VOSS.GLF", File_Of({Record(kRound, 2, "ELM")}, kRound));
+  Session s(Options());
+  ASSERT_TRUE(s.Wait_For_Text("manipulate Round data"));
+  s.Send("r");
+  ASSERT_TRUE(s.Wait_For_Text("Erase an entire GLF file"));
+  s.Send("e");
+  ASSERT_TRUE(s.Wait_For_Text("<DIR>"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Down);  // "..", then the subdirectory
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_For_Text("sub/*.glf"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Down);
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_For_Text("Are you sure you want to delete VOSS.GLF?"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Enter);
+  ASSERT_TRUE(Wait_Until(s, [&] { return !Exists("golf/sub/VOSS.GLF"); }, "the picked file erased"));
+  EXPECT_EQ(Read("golf/VOSS.GLF"), voss);
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_For_Text("Erase an entire GLF file"));
+  Leave(s);
+}
