@@ -167,7 +167,7 @@ File::~File() {
 }
 
 int File::Open(std::string_view path, Mode mode) {
-  if (fd_ >= 0) Close();
+  if (fd_ >= 0) (void)Close();  // the handle is reused, as DOS reuses it
   int err = 0;
   std::string p = Resolve_Path(path, &err);
   if (err) return err;
@@ -189,7 +189,7 @@ int File::Open(std::string_view path, Mode mode) {
 }
 
 int File::Create(std::string_view path) {
-  if (fd_ >= 0) Close();
+  if (fd_ >= 0) (void)Close();  // the handle is reused, as DOS reuses it
   int err = 0;
   std::string p = Resolve_Path(path, &err);
   if (err) return err;

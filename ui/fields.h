@@ -187,6 +187,12 @@ std::string Justify(std::string_view text, int width, char fill, int justificati
 // The completeness test of a value against its parts.
 bool Is_Complete(std::string_view value, const std::vector<Picture_Part>& parts, bool may_be_empty,
                  const std::array<bool, kMaxSubfields>& all_or_nothing);
+// Makes prompt (cut to its capacity of 80 visible characters) the field prompt and shows the
+// bottom row as a field being entered shows it.
+void Show_Field_Prompt(const std::string& prompt);
+// One cell of a field at (row, col): on the screen, or in the View's image in a display mode
+// with output_to_image. Cells outside the target are not drawn.
+void Put_Field_Cell(int row, int col, uint8_t ch, uint8_t attr);
 // Draws a value through its picture at the field's place in attr (the field settings'
 // hide_input, show_control and output target apply).
 void Draw_Field(std::string_view value, std::string_view picture, uint8_t attr);

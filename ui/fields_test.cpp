@@ -792,7 +792,8 @@ TEST_F(FieldTest, ChoiceKeysWithoutTheList) {
     uint16_t in, out;
     Command_Code command;
   } cases[] = {
-      {{Enter}, false, 7, 1, cmd::Next_Field},  // 7 mod 6
+      {{Enter}, false, 7, 7, cmd::Next_Field},          // shows word 2 (7 mod 6) and keeps 7
+      {{K{' ', 0}, Enter}, false, 7, 2, cmd::Next_Field},  // from word 2 to word 3
       {{K{' ', 0}, K{' ', 0}, Enter}, false, 0, 2, cmd::Next_Field},
       {{K{' ', 0}}, true, 5, 0, cmd::Space_Accept},  // wraps
       {{K{'w', 0}}, false, 0, 3, cmd::Next_Field},   // hot letter
@@ -912,4 +913,45 @@ TEST_F(FieldTest, CalendarStaysWithinItsYears) {
   Show_Calendar(10, 3, 14, 1, 5);
   EXPECT_NE(head->at_keys.back().find("December"), std::string::npos);
   EXPECT_NE(head->at_keys.back().find("9999"), std::string::npos);
+}
+
+TEST_F(FieldTest, PromptsLongerThanTheRowAreCut) {
+  Field().picture = Pic(3, ph::Any);
+  Field().prompt = std::string(120, 'p');
+  std::string v;
+  Key(Enter);
+  Edit_Text(v);  // no over-long warning waiting for a key
+  EXPECT_EQ(Screen_Text(25), std::string(80, 'p'));
+  // A number field's own prompt with bounds wider than their columns.
+  Field().width = 8;
+  Field().decimals = 0;
+  Field().bounds_mode = Both_Bounds;
+  Field().lower = data::SixByteReal::From_Double(-1e20);
+  Field().upper = data::SixByteReal::From_Double(1e20);
+  Field().prompt.clear();
+  data::SixByteReal r;
+  Key(Enter);
+  Edit_Real(r);
+  EXPECT_EQ(Command(), cmd::Next_Field);
+}
+
+TEST_F(FieldTest, ChoiceShownOrPassedThroughKeepsItsStoredIndex) {
+  Choices().automatic_list = false;
+  Field().picture = "No\\Yes";
+  Field().width = 0;  // as wide as the longest word
+  uint16_t v = 7;
+  Field().display_mode = Show_Mode;
+  Edit_Choice(v);
+  EXPECT_EQ(v, 7);
+  EXPECT_EQ(Row(5, 10, 12), "Yes");  // 7 mod 2
+  Field().display_mode = Edit_Mode;
+  Field().picture = "No\\Yes";
+  Key(Enter);
+  Edit_Choice(v);
+  EXPECT_EQ(v, 7);
+  EXPECT_FALSE(Field_Result().changed);
+  Field().picture = "No\\Yes";
+  Keys({K{' ', 0}, Enter});
+  Edit_Choice(v);
+  EXPECT_EQ(v, 0);
 }
