@@ -1121,3 +1121,15 @@ TEST_F(FieldTest, RandomKeysKeepEveryValueWithinItsField) {
     }
   }
 }
+
+TEST_F(FieldTest, ChoiceListInTwoColumnsMovesSideways) {
+  Field().picture = "Perfect\\Good\\Windy\\Wet";
+  Field().width = 8;
+  Choices().columns = 2;
+  uint16_t v = 0;
+  Keys({Right, Down, Enter});  // Good, then Wet below it
+  Edit_Choice(v);
+  EXPECT_EQ(v, 3);
+  EXPECT_EQ(Command(), cmd::Next_Field);
+  EXPECT_EQ(Choices().columns, 1);  // reset after the field
+}
