@@ -134,7 +134,7 @@ TEST_F(MainMenuTest, LoopEndsWithTheExitCodes) {
   EXPECT_EQ(plgrun::Main_Loop(), 1);
   EXPECT_EQ(ui::Window_Depth(), 0);
   // Esc and entries that lead nowhere yet show the menu again; Done, then EXIT ends with 0.
-  head->Type("\x1b" "rcu" "d\r");
+  head->Type("\x1b" "cu" "d\r");
   EXPECT_EQ(plgrun::Main_Loop(), 0);
   EXPECT_TRUE(head->keys.empty());
   EXPECT_EQ(ui::Window_Depth(), 0);
