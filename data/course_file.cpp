@@ -92,7 +92,7 @@ bool Read_Course(std::string_view path, int n, CourseRecord* out) {
   if (n < 1 || int64_t(n) * int64_t(kSlot) > f.Size()) return false;
   uint8_t buf[kSlot];
   if (detail::Read_Slot(f, n, kSlot, buf) != 0) {
-    f.Close();
+    (void)f.Close();  // opened for reading
     Error_Line("I/O ERROR reading course file.");
     return false;
   }
@@ -116,7 +116,7 @@ bool Write_Course(std::string_view path, int n, CourseRecord& record) {
       return true;
     }
     if (n < 1 || n > slots) {
-      f.Close();
+      (void)f.Close();  // nothing written
       Error_Line("I/O ERROR seeking in course file.  Data NOT saved.");
       return false;
     }
@@ -135,7 +135,7 @@ std::vector<std::string> List_Course_Names(std::string_view path) {
   if (f.Open(path, Mode::Read) != 0) {
     Error_Line("COURSE DATA FILE NOT FOUND");
   } else if (f.Size() < int64_t(kSlot)) {
-    f.Close();
+    (void)f.Close();  // opened for reading
     Error_Line("I/O ERROR seeking in course data file.");
   } else {
     int64_t slots = detail::Slots(f, kSlot);
@@ -147,7 +147,7 @@ std::vector<std::string> List_Course_Names(std::string_view path) {
       std::string_view name = r.Name.view();
       names.emplace_back(name.substr(0, std::min<std::size_t>(name.size(), 20)));
     }
-    f.Close();
+    (void)f.Close();  // opened for reading
   }
   Clear_Row_Hook(25);
   return names;
@@ -163,7 +163,7 @@ bool Find_Course(std::string_view path, std::string_view file_name, std::string_
     uint8_t buf[kSlot];
     for (int64_t k = 1; k * int64_t(kSlot) < size; ++k) {
       if (detail::Read_Slot(f, k, kSlot, buf) != 0) {
-        f.Close();
+        (void)f.Close();  // nothing written
         Error_Line("ERROR:  Invalid course data file");
         platform::Delay(500);
         break;
@@ -180,6 +180,38 @@ bool Find_Course(std::string_view path, std::string_view file_name, std::string_
       if (found) *found = r;
       ok = true;
       break;
+    }
+  }
+  if (f.Is_Open()) (void)f.Close();  // nothing written (a write closes the file itself)
+  if (ok) {
+    Status_Line(25, "FOUND " + std::string(file_name));
+  } else {
+    Error_Line("OOPS!  Course not found in " + std::string(file_name));
+  }
+  platform::Delay(500);
+  return ok;
+}
+
+bool Find_Course_At(std::string_view path, std::string_view file_name, int n, bool count_use, CourseRecord* found) {
+  Status_Flag_Hook("WORKING", 1, 25);
+  bool ok = false;
+  File f;
+  if (n >= 1 && f.Open(path, count_use ? Mode::Read_Write : Mode::Read) == 0 && detail::Slots(f, kSlot) > n) {
+    uint8_t buf[kSlot];
+    if (detail::Read_Slot(f, n, kSlot, buf) != 0) {
+      f.Close();
+      Error_Line("ERROR:  Invalid course data file");
+      platform::Delay(500);
+    } else {
+      CourseRecord r;
+      r.Decode(buf);
+      if (count_use) {
+        r.TimesAccessed = uint16_t(r.TimesAccessed + 1);
+        r.Encode(buf);
+        detail::Write_And_Close(f, path, int64_t(n) * int64_t(kSlot), buf, kSlot, false);
+      }
+      if (found) *found = r;
+      ok = true;
     }
   }
   if (f.Is_Open()) f.Close();

@@ -174,6 +174,37 @@ TEST(CourseFile, FindCourseStopsAtTheFirstNameThatBeginsWithTheText) {
   EXPECT_EQ(m.log().back(), "error:OOPS!  Course not found in NONE.DAT");
 }
 
+TEST(CourseFile, FindCourseAtTakesTheSlot) {
+  Temp_Dir t;
+  Record_Messages m;
+  auto& h = platform::Use_Headless();
+  // Two names that share their beginning: the slot tells them apart.
+  Make_File("C.DAT", {Course("PINE VALLEY", 2), Course("PINE", 4)});
+  std::string before = File_Bytes("C.DAT");
+  CourseRecord c;
+  EXPECT_TRUE(Find_Course_At("C.DAT", "C.DAT", 2, false, &c));
+  EXPECT_EQ(c.Name.str(), "PINE");
+  EXPECT_EQ(File_Bytes("C.DAT"), before);
+  EXPECT_TRUE(Find_Course_At("C.DAT", "C.DAT", 2, true, &c));
+  EXPECT_EQ(c.TimesAccessed, 5);
+  std::string after = File_Bytes("C.DAT");
+  ASSERT_EQ(after.size(), before.size());
+  // Only the use count of slot 2 changed.
+  for (size_t i = 0; i < after.size(); ++i)
+    if (i != 2 * 336 + course_offsets::TimesAccessed) {
+      EXPECT_EQ(after[i], before[i]) << i;
+    }
+  EXPECT_EQ(uint8_t(after[2 * 336 + course_offsets::TimesAccessed]), 5);
+  EXPECT_EQ(m.log().back(), "status:25:FOUND C.DAT");
+  EXPECT_EQ(h.delays, (std::vector<double>{500, 500}));
+  for (int n : {0, 3, -1}) {
+    EXPECT_FALSE(Find_Course_At("C.DAT", "C.DAT", n, true, &c)) << n;
+    EXPECT_EQ(m.log().back(), "error:OOPS!  Course not found in C.DAT");
+  }
+  EXPECT_FALSE(Find_Course_At("GONE.DAT", "GONE.DAT", 1, true, &c));
+  EXPECT_EQ(File_Bytes("C.DAT"), after);
+}
+
 TEST(CourseFile, FindCourseOnABrokenFile) {
   Temp_Dir t;
   Record_Messages m;

@@ -33,10 +33,11 @@ int Read_Slot(File& f, int64_t n, std::size_t slot_size, uint8_t* out) {
 }
 
 namespace {
-// Puts the file back: the saved bytes at pos, then the old size.
+// Puts the file back: the saved bytes at pos, then the old size. Done on the way out of a
+// failure, whose own error is the one reported: what fails here cannot be reported as well.
 void Restore(File& f, int64_t pos, const std::vector<uint8_t>& saved, int64_t old_size) {
-  if (!saved.empty() && f.Seek(pos) == 0) f.Write(saved.data(), saved.size());
-  f.Truncate(old_size);
+  if (!saved.empty() && f.Seek(pos) == 0) (void)f.Write(saved.data(), saved.size());
+  (void)f.Truncate(old_size);
 }
 }  // namespace
 
@@ -51,31 +52,32 @@ void Write_And_Close(File& f, std::string_view path, int64_t pos, const uint8_t*
     saved.resize(std::size_t(keep));
     std::size_t got = 0;
     if (f.Seek(pos) != 0 || f.Read(saved.data(), saved.size(), &got) != 0 || got != saved.size()) {
-      f.Close();
+      (void)f.Close();  // nothing written yet
       throw platform::Run_Time_Error(platform::doserr::DiskRead);
     }
   }
   int err = f.Seek(pos);
   if (err == 0) err = f.Write(data, count);
   if (err) {
+    // The write's error is reported; the file made by this operation goes again.
     if (created) {
-      f.Close();
-      platform::dos::Delete(path);
+      (void)f.Close();
+      (void)platform::dos::Delete(path);
     } else {
       Restore(f, pos, saved, old_size);
-      f.Close();
+      (void)f.Close();
     }
     throw platform::Run_Time_Error(err);
   }
   err = f.Close();
   if (err) {
     if (created) {
-      platform::dos::Delete(path);
+      (void)platform::dos::Delete(path);
     } else {
       File again;
       if (again.Open(path, Mode::Read_Write) == 0) {
         Restore(again, pos, saved, old_size);
-        again.Close();
+        (void)again.Close();
       }
     }
     throw platform::Run_Time_Error(err);

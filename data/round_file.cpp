@@ -149,7 +149,7 @@ bool Write_Round(std::string_view path, int n, const RoundRecord& record) {
       return true;
     }
     if (n < 1 || n > slots) {
-      f.Close();
+      (void)f.Close();  // nothing written
       Error_Line(" Yipes! I/O ERROR seeking " + std::string(path) + "  Round NOT saved!");
       return false;
     }

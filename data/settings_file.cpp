@@ -7,7 +7,7 @@ namespace data {
 
 bool Config_Exists() {
   platform::dos::File f;
-  return f.Open(kConfigFile, platform::dos::Mode::Read) == 0;
+  return Open_Regular_File(f, kConfigFile) == 0;
 }
 
 std::string Read_Setting(const Setting& s) {

@@ -37,7 +37,7 @@ struct Plg_Def_Lines {
 };
 inline constexpr Plg_Def_Lines kPlgDef{};
 
-// True when PLG.DEF exists (can be opened).
+// True when PLG.DEF exists as an ordinary file that can be opened.
 bool Config_Exists();
 
 // The setting's line cut to its capacity; the no_file value when PLG.DEF does not exist.

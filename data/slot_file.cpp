@@ -17,7 +17,7 @@ int Slot_File::Open(std::string_view path) {
 }
 
 void Slot_File::Close() {
-  if (file_.Is_Open()) file_.Close();
+  if (file_.Is_Open()) (void)file_.Close();  // opened for reading
 }
 
 long Slot_File::Count() const {

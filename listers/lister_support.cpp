@@ -35,8 +35,9 @@ void Report_File::Close() {
 
 Report_File::~Report_File() {
   if (!writer_ || closed_) return;
-  if (file_.Is_Open()) file_.Close();
-  platform::dos::Delete("@");
+  // A report that was not finished is removed; its own failure was reported already.
+  if (file_.Is_Open()) (void)file_.Close();
+  (void)platform::dos::Delete("@");
 }
 
 namespace {

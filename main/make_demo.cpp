@@ -16,6 +16,7 @@
 #include "data/course_file.h"
 #include "data/round_file.h"
 #include "data/safe_replace.h"
+#include "main/round_statistics.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/errors.h"
@@ -89,46 +90,31 @@ data::CourseRecord Make_Course(const Demo_Course& c) {
   return r;
 }
 
-// The hole-by-hole part of a round and its plain totals; the statistics that the main
-// program derives when it saves a round are left for it.
+// A round as the golfer types it, hole by hole; its statistics are derived as the main
+// program derives them when it saves a round.
 data::RoundRecord Make_Round(const Demo_Round& d) {
   const Demo_Course& c = kCourses[d.course];
   data::RoundRecord r;
   r.CourseName = c.name;
   r.CourseFile = "COURSE.DAT";
   r.DatePlayed = d.date;
-  r.HolesPlayed = 18;
   r.PlayerName = "Demo Golfer";
   r.Gender = 'M';
   r.Tees = 'W';
   r.Conditions = d.conditions;
   r.Temperature = d.temperature;
   r.PlayType = d.play_type;
-  int gross = 0, putts = 0, fairways = 0, greens = 0;
   for (int h = 1; h <= 18; ++h) {
     int par = c.par[h - 1];
-    int strokes = par + d.over[h - 1];
-    r.Gross[h] = uint8_t(strokes);
+    r.Gross[h] = uint8_t(par + d.over[h - 1]);
     r.Putts[h] = uint8_t(d.putts[h - 1]);
-    bool green = strokes - d.putts[h - 1] <= par - 2;
-    bool fairway = par > 3 && (h + d.course) % 3 != 0;
-    r.Regulation[h] = green;
-    r.Fairway[h] = fairway;
-    gross += strokes;
-    putts += d.putts[h - 1];
-    fairways += fairway;
-    greens += green;
+    r.Fairway[h] = par > 3 && (h + d.course) % 3 != 0;
   }
-  r.TotalGross = uint8_t(gross);
-  r.AdjustedScore = uint8_t(gross);
-  r.TotalPutts = uint8_t(putts);
-  r.TotalFairways = uint8_t(fairways);
-  r.TotalRegulations = uint8_t(greens);
   r.CashSpent = data::SixByteReal::From_Double(d.cash);
   r.BetsWonLost = data::SixByteReal::From_Double(d.bets);
   r.HoursPlayed = data::SixByteReal::From_Double(d.hours);
-  r.CourseRating = data::SixByteReal::From_Double(c.rating_white);
-  r.Slope = uint8_t(c.slope_white);
+  plgrun::Statistics_Output quiet;
+  plgrun::Derive_Round_Statistics(r, Make_Course(c), true, quiet);
   return r;
 }
 

@@ -2,20 +2,8 @@
 
 #include <string>
 
-#include "platform/clock.h"
-#include "ui/status_lines.h"
 
 namespace plgrun {
-
-Statistics_Output Screen_Statistics_Output() {
-  Statistics_Output out;
-  out.step = [](std::string_view text) {
-    ui::Status_Text(25, text);
-    platform::Delay(25);
-  };
-  out.notice = [](std::string_view text) { ui::Notice_Text(25, text); };
-  return out;
-}
 
 int Hole_Par(const data::RoundRecord& round, const data::CourseRecord& course, int hole) {
   uint16_t par = round.Gender == 'M' ? course.MensPar[hole] : course.LadiesPar[hole];

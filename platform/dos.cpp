@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/dir_list.h"
 #include "platform/errors.h"
 
 namespace platform::dos {
@@ -166,7 +167,7 @@ File::~File() {
 }
 
 int File::Open(std::string_view path, Mode mode) {
-  if (fd_ >= 0) Close();
+  if (fd_ >= 0) (void)Close();  // the handle is reused, as DOS reuses it
   int err = 0;
   std::string p = Resolve_Path(path, &err);
   if (err) return err;
@@ -188,7 +189,7 @@ int File::Open(std::string_view path, Mode mode) {
 }
 
 int File::Create(std::string_view path) {
-  if (fd_ >= 0) Close();
+  if (fd_ >= 0) (void)Close();  // the handle is reused, as DOS reuses it
   int err = 0;
   std::string p = Resolve_Path(path, &err);
   if (err) return err;
@@ -454,7 +455,7 @@ std::vector<Dir_Entry> Find_Files(std::string_view mask, uint8_t attr) {
     out.push_back(std::move(de));
   }
   ::closedir(d);
-  std::sort(out.begin(), out.end(), [](const Dir_Entry& a, const Dir_Entry& b) { return a.name < b.name; });
+  std::sort(out.begin(), out.end(), [](const Dir_Entry& a, const Dir_Entry& b) { return Name_Before(a.name, b.name); });
   return out;
 }
 

@@ -12,7 +12,7 @@ namespace platform::dos {
 // A DOS path (either separator, optional drive letter) as a Linux path. Drive X maps to
 // $PLG_DRIVE_X; each existing component is matched case-blind when its exact name is absent.
 // error (optional) receives 15 for a drive that maps nowhere (not ready), else 0.
-std::string Resolve_Path(std::string_view dos_path, int* error = nullptr);
+[[nodiscard]] std::string Resolve_Path(std::string_view dos_path, int* error = nullptr);
 
 enum class Mode { Read, Write, Read_Write };
 
@@ -26,16 +26,16 @@ class File {
   File& operator=(File&& other) noexcept;
   ~File();  // closes silently
 
-  int Open(std::string_view path, Mode mode = Mode::Read_Write);
-  int Create(std::string_view path);  // truncates or makes the file
-  int Read(void* buffer, std::size_t count, std::size_t* got);
-  int Write(const void* buffer, std::size_t count);
-  int Seek(int64_t position);
+  [[nodiscard]] int Open(std::string_view path, Mode mode = Mode::Read_Write);
+  [[nodiscard]] int Create(std::string_view path);  // truncates or makes the file
+  [[nodiscard]] int Read(void* buffer, std::size_t count, std::size_t* got);
+  [[nodiscard]] int Write(const void* buffer, std::size_t count);
+  [[nodiscard]] int Seek(int64_t position);
   int64_t Position() const;
   int64_t Size() const;  // -1 when not open
-  int Truncate(int64_t size);
-  int Flush();  // data reaches the disk (fsync)
-  int Close();
+  [[nodiscard]] int Truncate(int64_t size);
+  [[nodiscard]] int Flush();  // data reaches the disk (fsync)
+  [[nodiscard]] int Close();
   bool Is_Open() const { return fd_ >= 0; }
   const std::string& Linux_Path() const { return path_; }
 
@@ -44,15 +44,15 @@ class File {
   std::string path_;
 };
 
-bool Exists(std::string_view path);  // an ordinary file that can be opened for reading
-int Delete(std::string_view path);
+[[nodiscard]] bool Exists(std::string_view path);  // an ordinary file that can be opened for reading
+[[nodiscard]] int Delete(std::string_view path);
 // DOS rename: fails with 5 when the new name exists already (a change of case is allowed).
-int Rename(std::string_view from, std::string_view to);
+[[nodiscard]] int Rename(std::string_view from, std::string_view to);
 // Atomic rename over an existing name (POSIX rename), for the safe-change steps.
-int Replace(std::string_view from, std::string_view to);
+[[nodiscard]] int Replace(std::string_view from, std::string_view to);
 // A second name (hard link) for an existing file.
-int Link(std::string_view existing, std::string_view new_name);
-int64_t File_Size(std::string_view path);  // -1 when it cannot be opened
+[[nodiscard]] int Link(std::string_view existing, std::string_view new_name);
+[[nodiscard]] int64_t File_Size(std::string_view path);  // -1 when it cannot be opened
 
 // Directory search: attribute bits as DOS (0x10 directory, 0x20 archive, 0x01 read-only,
 // 0x02 hidden, 0x04 system, 0x08 volume).
@@ -79,8 +79,8 @@ bool Dos_Match(std::string_view mask, std::string_view name);
 // Free bytes of drive 0 (current), 1 = A, 2 = B ...; -1 for a drive that is not ready.
 int64_t Free_Space(int drive);
 std::string Current_Directory();
-int Change_Directory(std::string_view path);
-int Set_File_Time(std::string_view path, int64_t mtime);
+[[nodiscard]] int Change_Directory(std::string_view path);
+[[nodiscard]] int Set_File_Time(std::string_view path, int64_t mtime);
 
 // The environment variable, "" when unset. COMSPEC, when unset, is the user's shell
 // ($SHELL, else /bin/sh).

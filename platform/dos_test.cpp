@@ -60,7 +60,7 @@ TEST(Dos, CaseBlindDirectoriesAndBothSeparators) {
   EXPECT_EQ(Resolve_Path("GOLF\\DATA\\NEW.GLF"), "golf/Data/NEW.GLF");
   File f;
   EXPECT_EQ(f.Create("GOLF\\DATA\\NEW.GLF"), 0);
-  f.Close();
+  EXPECT_EQ(f.Close(), 0);
   EXPECT_TRUE(fs::exists(t.dir / "golf/Data/NEW.GLF"));
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "data/text_file.h"
 #include "platform/dos.h"
 #include "platform/errors.h"
 #include "platform/keyboard.h"
@@ -209,7 +210,7 @@ int Bar_Menu(const Menu_Entries& entries, std::string_view hot_letters, std::str
 int Read_Menu_File(std::string_view path, Menu_Entries& entries, int n, std::string& hot_letters) {
   n = std::clamp(n, 0, kMaxBarEntries);
   platform::dos::File f;
-  int rc = f.Open(path, platform::dos::Mode::Read);
+  int rc = data::Open_Regular_File(f, path);  // never a device or a pipe
   if (rc != 0) {
     hot_letters.clear();
     return rc;
@@ -240,8 +241,10 @@ int Read_Menu_File(std::string_view path, Menu_Entries& entries, int n, std::str
   auto read_line = [&](size_t cap) {
     std::string line;
     int c;
+    size_t bytes = 0;
     while (next_byte(&c)) {
       if (c == '\n') break;
+      if (++bytes > data::kMaxLineBytes) eof = true;  // a line without end ends the file
       if (line.size() < cap + 1) line.push_back(char(c));
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -250,7 +253,7 @@ int Read_Menu_File(std::string_view path, Menu_Entries& entries, int n, std::str
   };
   for (int i = 0; i < n; ++i) entries[size_t(i)] = read_line(kBarEntryCapacity);
   hot_letters = read_line(kHotLetterCapacity);
-  f.Close();
+  (void)f.Close();  // opened for reading
   return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/video.h"
 #include "ui/bar_menu.h"
+#include "ui/dialog_guard.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
 
@@ -63,8 +64,7 @@ void Edit_Choice(uint16_t& value) {
 
   int width = std::clamp(f.width, 1, platform::kScreenCols);
   auto blank_area = [&] {
-    for (int i = 0; i < width; ++i)
-      if (f.col + i <= platform::kScreenCols) platform::Put_Cell(f.row, f.col + i, ' ', f.alt_attr);
+    for (int i = 0; i < width; ++i) Put_Field_Cell(f.row, f.col + i, ' ', f.alt_attr);
   };
   if (f.display_mode == Blank_Mode) {
     blank_area();
@@ -91,136 +91,135 @@ void Edit_Choice(uint16_t& value) {
     return;
   }
   const int n = int(words.size());
+  if (f.width < 1) {  // no width given: as wide as the longest word
+    width = 1;
+    for (const std::string& w : words) width = std::max(width, int(w.size()));
+    width = std::min(width, platform::kScreenCols);
+  }
   int current = (int(value) - offset) % n;
   if (current < 0) current += n;
 
   auto show = [&](uint8_t attr) {
     std::string w = words[size_t(current)];
     w.resize(size_t(width), ' ');
-    for (int i = 0; i < width; ++i)
-      if (f.col + i <= platform::kScreenCols) platform::Put_Cell(f.row, f.col + i, uint8_t(w[size_t(i)]), attr);
+    for (int i = 0; i < width; ++i) Put_Field_Cell(f.row, f.col + i, uint8_t(w[size_t(i)]), attr);
   };
   if (f.display_mode != Edit_Mode) {
     show(f.display_mode == Show_Mode ? f.show_attr : f.alt_attr);
-    value = uint16_t(current + offset);
     return;
   }
 
   const int entry = current;
-  const Cursor_Save cursor = Save_Cursor();
-  k.field_prompt = f.prompt.empty() ? Choice_Prompt() : f.prompt;
-  k.command = cmd::None;
+  Dialog_Guard guard;
+  guard.Cursor();
   Set_Cursor_Shape(0, 0);
-  Show_Bottom_Line();
+  Show_Field_Prompt(f.prompt.empty() ? Choice_Prompt() : f.prompt);
   bool dismissed = false;
   Command_Code c = cmd::None;
   auto leave = [&](Command_Code how) {
     c = how;
     return true;
   };
-  try {
-    for (;;) {
+  for (;;) {
+    show(f.edit_attr);
+    platform::Set_Cursor_Position(f.row, std::clamp(f.col + width - 1, 1, platform::kScreenCols));
+    Command_Code got;
+    if (o.automatic_list && !dismissed) {
+      std::vector<Coded_String> items(words.begin(), words.end());
+      Pop_Up_Options po;
+      po.columns = o.columns;
+      po.initial = current + 1;
+      po.frame_attr = Role(38);
+      po.text_attr = Role(39);
+      po.bar_attr = Role(40);
+      po.title_attr = Role(41);
+      po.list_flag = o.list_flag;
+      if (!o.hot_letters.empty()) po.hot_letters = o.hot_letters;
+      po.exit_set = Command_Set{cmd::Abort, 22, 23, 24, 25, 26, 27, 28, cmd::Next_Field, cmd::Pop_Up};
+      if (o.columns <= 1) po.exit_set.Add(cmd::Left), po.exit_set.Add(cmd::Right);
+      int chosen = 0;
+      platform::Set_Cursor_Position(f.row, std::clamp(f.col, 1, platform::kScreenCols));  // the list opens under the field
+      Pop_Up_List(items, po, &chosen);
+      got = k.command == cmd::Exit_Key ? k.exit_command : k.command;
+      if (got == cmd::Left || got == cmd::Right) got = Apply_Arrow_Mode(k.tables, 2, got);
+      if (got == cmd::Exit) {
+        dismissed = true;
+        got = cmd::None;
+      }
+      if (got != cmd::None && got != cmd::Abort && got != cmd::Exit && got != cmd::Pop_Up && chosen >= 1)
+        current = chosen - 1;
       show(f.edit_attr);
-      platform::Set_Cursor_Position(f.row, std::clamp(f.col + width - 1, 1, platform::kScreenCols));
-      Command_Code got;
-      if (o.automatic_list && !dismissed) {
-        std::vector<Coded_String> items(words.begin(), words.end());
-        Pop_Up_Options po;
-        po.columns = o.columns;
-        po.initial = current + 1;
-        po.frame_attr = Role(38);
-        po.text_attr = Role(39);
-        po.bar_attr = Role(40);
-        po.title_attr = Role(41);
-        po.list_flag = o.list_flag;
-        if (!o.hot_letters.empty()) po.hot_letters = o.hot_letters;
-        po.exit_set = Command_Set{cmd::Abort, 22, 23, 24, 25, 26, 27, 28, cmd::Next_Field, cmd::Pop_Up};
-        if (o.columns <= 1) po.exit_set.Add(cmd::Left), po.exit_set.Add(cmd::Right);
-        int chosen = 0;
-        Pop_Up_List(items, po, &chosen);
-        got = k.command == cmd::Exit_Key ? k.exit_command : k.command;
-        if (got == cmd::Left || got == cmd::Right) got = Apply_Arrow_Mode(k.tables, 2, got);
-        if (got == cmd::Exit) {
-          dismissed = true;
-          got = cmd::None;
-        }
-        if (got != cmd::None && got != cmd::Abort && got != cmd::Exit && got != cmd::Pop_Up && chosen >= 1)
-          current = chosen - 1;
-        show(f.edit_attr);
-      } else {
-        got = Get_Command();
-      }
-      bool done = false;
-      switch (got) {
-        case cmd::Abort:
-          if (Ask_Abort()) {
-            current = entry;
-            done = leave(cmd::Abort);
-          }
-          break;
-        case cmd::Restore:
-          current = entry;
-          break;
-        case cmd::Bottom_Line:
-          Show_Bottom_Line();
-          break;
-        case cmd::Character: {
-          uint8_t ch = Upper(k.key_char);
-          if (ch == ' ') {
-            current = (current + 1) % n;
-            if (f.space_advances) done = leave(cmd::Space_Accept);
-            break;
-          }
-          size_t hit = ch ? o.hot_letters.find(char(ch)) : std::string::npos;
-          if (hit == std::string::npos && ch) {
-            // Hot letters are compared upper-cased both ways.
-            for (size_t i = 0; i < o.hot_letters.size(); ++i)
-              if (Upper(uint8_t(o.hot_letters[i])) == ch) {
-                hit = i;
-                break;
-              }
-          }
-          if (hit != std::string::npos && int(hit) < n) {
-            current = int(hit);
-            done = leave(cmd::Next_Field);
-          }
-          break;
-        }
-        case cmd::Enter:
-          done = leave(cmd::Next_Field);
-          break;
-        case cmd::Cursor_Left:
-          done = leave(cmd::Previous_Field);
-          break;
-        case cmd::Cursor_Right:
-          done = leave(cmd::Next_Field);
-          break;
-        case cmd::Pop_Up:
-          if (dismissed || !o.automatic_list) {
-            o.automatic_list = true;
-            dismissed = false;
-          } else {
-            o.automatic_list = false;
-          }
-          Show_Bottom_Line();
-          break;
-        default:
-          if (got == cmd::Exit || (got >= cmd::Previous_Field && got <= cmd::Next_Field) ||
-              (got >= cmd::Up && got <= cmd::Page_Down) || got == cmd::Exit_Key)
-            done = leave(got);
-          break;
-      }
-      if (done) break;
+    } else {
+      got = Get_Command();
     }
-  } catch (...) {
-    Restore_Cursor(cursor);
-    throw;
+    bool done = false;
+    switch (got) {
+      case cmd::Abort:
+        if (Ask_Abort()) {
+          current = entry;
+          done = leave(cmd::Abort);
+        }
+        break;
+      case cmd::Restore:
+        current = entry;
+        break;
+      case cmd::Bottom_Line:
+        Show_Bottom_Line();
+        break;
+      case cmd::Character: {
+        uint8_t ch = Upper(k.key_char);
+        if (ch == ' ') {
+          current = (current + 1) % n;
+          if (f.space_advances) done = leave(cmd::Space_Accept);
+          break;
+        }
+        size_t hit = ch ? o.hot_letters.find(char(ch)) : std::string::npos;
+        if (hit == std::string::npos && ch) {
+          // Hot letters are compared upper-cased both ways.
+          for (size_t i = 0; i < o.hot_letters.size(); ++i)
+            if (Upper(uint8_t(o.hot_letters[i])) == ch) {
+              hit = i;
+              break;
+            }
+        }
+        if (hit != std::string::npos && int(hit) < n) {
+          current = int(hit);
+          done = leave(cmd::Next_Field);
+        }
+        break;
+      }
+      case cmd::Enter:
+        done = leave(cmd::Next_Field);
+        break;
+      case cmd::Cursor_Left:
+        done = leave(cmd::Previous_Field);
+        break;
+      case cmd::Cursor_Right:
+        done = leave(cmd::Next_Field);
+        break;
+      case cmd::Pop_Up:
+        if (dismissed || !o.automatic_list) {
+          o.automatic_list = true;
+          dismissed = false;
+        } else {
+          o.automatic_list = false;
+        }
+        Show_Bottom_Line();
+        break;
+      default:
+        if (got == cmd::Exit || (got >= cmd::Previous_Field && got <= cmd::Next_Field) ||
+            (got >= cmd::Up && got <= cmd::Page_Down) || got == cmd::Exit_Key)
+          done = leave(got);
+        break;
+    }
+    if (done) break;
   }
   r.command = c;
   r.changed = current != entry;
   show(f.show_attr);
-  Restore_Cursor(cursor);
-  value = uint16_t(current + offset);
+  guard.Restore();
+  // A field left as it was keeps its stored index, even one beyond the words.
+  if (r.changed) value = uint16_t(current + offset);
 }
 
 void Edit_Choice(uint8_t& value) {
@@ -232,23 +231,30 @@ void Edit_Choice(uint8_t& value) {
 void Edit_Yes_No(bool& flag) {
   Field_Settings& f = Field();
   Choice_Options& o = Choices();
-  const int width = f.width;
-  const std::string saved_string = o.choice_string;
+  // The field's own words and letters; the caller's options come back afterwards (the kept
+  // ones too).
+  struct Put_Back {
+    int width;
+    Choice_Options options;
+    ~Put_Back() {
+      Field().width = width;
+      Choice_Options& now = Choices();
+      if (options.keep_options) {
+        options.automatic_list = now.automatic_list;  // Alt-M in this field holds
+        options.last_words = now.last_words;
+        now = options;
+      } else {
+        now.choice_string = options.choice_string;  // the rest was reset after the field
+      }
+    }
+  } put_back{f.width, o};
   o.source = 1;
   o.choice_string = "No\\Yes";
   o.hot_letters = "NY";
   o.list_flag = 1;
   f.width = 3;
   uint16_t v = flag ? 1 : 0;
-  try {
-    Edit_Choice(v);
-  } catch (...) {
-    f.width = width;
-    o.choice_string = saved_string;
-    throw;
-  }
-  f.width = width;
-  o.choice_string = saved_string;
+  Edit_Choice(v);
   flag = v != 0;
 }
 
@@ -294,8 +300,9 @@ std::string Read_Line_At(int column, int row, int width) {
     for (int i = 0; i < width; ++i)
       platform::Put_Cell(row, column + i, i < int(line.size()) ? uint8_t(line[size_t(i)]) : ' ', attr);
   };
-  const Cursor_Save cursor = Save_Cursor();
-  if (cursor.hidden) Set_Cursor_Shape(Screen().block_cursor[0], Screen().block_cursor[1]);
+  Dialog_Guard guard;
+  guard.Cursor();
+  if (platform::Video().cursor_hidden) Set_Cursor_Shape(Screen().block_cursor[0], Screen().block_cursor[1]);
   if (width == 0) {
     le.last_key = platform::Key{kEnter, 28};
     return line;
@@ -353,7 +360,7 @@ std::string Read_Line_At(int column, int row, int width) {
   }
 done:
   draw(le.result_attr);
-  Restore_Cursor(cursor);
+  guard.Restore();
   return line;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/crt.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
+#include "ui/dialog_guard.h"
 #include "ui/screen.h"
 
 namespace ui {
@@ -91,7 +92,8 @@ void Show_Calendar(int x, int y, int text_colour, int background_colour, int fra
   std::string name = Calendar_Month_Name(today.month);
   std::string title = name.substr(0, today.month == 6 || today.month == 7 || today.month == 9 ? 4 : 3);
   title += " " + std::to_string(today.day);
-  const Cursor_Save cursor = Save_Cursor();
+  Dialog_Guard guard;
+  guard.Cursor().Windows();
   Open_Window(x, y, x + 33, y + 16, frame_style, attr, title);
   Set_Cursor_Shape(0, 0);
   uint8_t horizontal = Border_Style(frame_style).c[4];
@@ -101,50 +103,43 @@ void Show_Calendar(int x, int y, int text_colour, int background_colour, int fra
   Write_At(x + 8, y + 15, "ESC to Exit", attr);
 
   int month = today.month, year = std::clamp(today.year, data::kFirstYear, data::kLastYear);
-  try {
-    for (;;) {
-      int w = data::Weekday(year, month, 1), d = data::Days_In_Month(year, month);
-      for (int r = y + 2; r <= y + 11; ++r)
-        for (int c = x + 1; c <= x + 30; ++c) platform::Put_Cell(r, c, ' ', attr);
-      Write_At(x + 2, y + 2, Calendar_Month_Name(month), attr);
-      Write_At(x + 26, y + 2, std::to_string(year), attr);
-      Write_At(x + 2, y + 4, " Sun Mon Tue Wed Thu Fri Sat", attr);
-      for (int cell = 1; cell <= w + d; ++cell) {
-        int r = y + 6 + (cell - 1) / 7, c = x + 3 + ((cell - 1) % 7) * 4;
-        Write_At(c, r, cell <= w ? std::string("    ") : std::to_string(cell - w), attr);
-      }
-      platform::Key k = platform::Read_Key();
-      if (k.ch == 27) break;
-      if (k.ch != 0) continue;
-      switch (k.scan) {
-        case platform::scan::Up:
-          if (year < data::kLastYear) ++year;
-          break;
-        case platform::scan::Down:
-          if (year > data::kFirstYear) --year;
-          break;
-        case platform::scan::Right:
-          if (month < 12)
-            ++month;
-          else if (year < data::kLastYear)
-            month = 1, ++year;
-          break;
-        case platform::scan::Left:
-          if (month > 1)
-            --month;
-          else if (year > data::kFirstYear)
-            month = 12, --year;
-          break;
-        default: break;
-      }
+  for (;;) {
+    int w = data::Weekday(year, month, 1), d = data::Days_In_Month(year, month);
+    for (int r = y + 2; r <= y + 11; ++r)
+      for (int c = x + 1; c <= x + 30; ++c) platform::Put_Cell(r, c, ' ', attr);
+    Write_At(x + 2, y + 2, Calendar_Month_Name(month), attr);
+    Write_At(x + 26, y + 2, std::to_string(year), attr);
+    Write_At(x + 2, y + 4, " Sun Mon Tue Wed Thu Fri Sat", attr);
+    for (int cell = 1; cell <= w + d; ++cell) {
+      int r = y + 6 + (cell - 1) / 7, c = x + 3 + ((cell - 1) % 7) * 4;
+      Write_At(c, r, cell <= w ? std::string("    ") : std::to_string(cell - w), attr);
     }
-  } catch (...) {
-    Close_Window();
-    Restore_Cursor(cursor);
-    throw;
+    platform::Key k = platform::Read_Key();
+    if (k.ch == 27) break;
+    if (k.ch != 0) continue;
+    switch (k.scan) {
+      case platform::scan::Up:
+        if (year < data::kLastYear) ++year;
+        break;
+      case platform::scan::Down:
+        if (year > data::kFirstYear) --year;
+        break;
+      case platform::scan::Right:
+        if (month < 12)
+          ++month;
+        else if (year < data::kLastYear)
+          month = 1, ++year;
+        break;
+      case platform::scan::Left:
+        if (month > 1)
+          --month;
+        else if (year > data::kFirstYear)
+          month = 12, --year;
+        break;
+      default: break;
+    }
   }
-  Close_Window();
-  Restore_Cursor(cursor);
+  guard.Restore();  // closes the window: the screen under it comes back
 }
 
 }  // namespace ui

@@ -7,6 +7,7 @@
 #include "data/years.h"
 #include "platform/errors.h"
 #include "platform/video.h"
+#include "ui/dialog_guard.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
 
@@ -43,23 +44,6 @@ void Set_Edit_Cursor() {
     Set_Cursor_Shape(s.insert_cursor[0], s.insert_cursor[1]);
   else
     Set_Cursor_Shape(s.block_cursor[0], s.block_cursor[1]);
-}
-
-// One cell of a field on the screen, or in the View's image for display modes with the
-// output-to-image setting. Cells outside the target are not drawn.
-void Put_Field_Cell(int row, int col, uint8_t ch, uint8_t attr) {
-  const Field_Settings& f = Field();
-  if (f.display_mode != Edit_Mode && f.output_to_image) {
-    View& v = Screen().view;
-    int rows = v.rows_above + v.scrolling_rows + v.rows_below;
-    if (!v.image || row < 1 || row > rows || col < 1 || col > v.width) return;
-    uint8_t* cell = v.image + (size_t(row - 1) * size_t(v.width) + size_t(col - 1)) * 2;
-    cell[0] = ch;
-    cell[1] = attr;
-    return;
-  }
-  if (row < 1 || row > platform::kScreenRows || col < 1 || col > platform::kScreenCols) return;
-  platform::Put_Cell(row, col, ch, attr);
 }
 
 // A character of a value as the field shows it.
@@ -129,7 +113,6 @@ struct Field_Call {
 void Run_Field(std::string& value, const Field_Call& call) {
   Field_Settings& f = Field();
   Field_Results& r = Field_Result();
-  Keyboard_State& k = Keyboard();
   const std::string& pic = call.picture;
   int width = int(pic.size());
   if (f.display_mode == Blank_Mode) {
@@ -140,9 +123,9 @@ void Run_Field(std::string& value, const Field_Call& call) {
   if (!Split_Picture(pic, &parts)) Too_Many_Subfields();
   bool several = parts.size() > 1;
   char fill = several && call.fill == kNoFill ? ' ' : call.fill;
-  if (f.display_mode != Edit_Mode) {
-    if (!parts.empty()) value = Prepare_Value(value, parts, fill, call.justification);
-    Draw_Field(value, pic, f.display_mode == Show_Mode ? f.show_attr : f.alt_attr);
+  if (f.display_mode != Edit_Mode) {  // shown only: the value itself stays as it is
+    std::string shown = parts.empty() ? value : Prepare_Value(value, parts, fill, call.justification);
+    Draw_Field(shown, pic, f.display_mode == Show_Mode ? f.show_attr : f.alt_attr);
     return;
   }
   if (parts.empty()) {  // nothing to type into
@@ -153,11 +136,10 @@ void Run_Field(std::string& value, const Field_Call& call) {
   }
   value = Prepare_Value(value, parts, fill, call.justification);
   const std::string entry = value;
-  const Cursor_Save cursor = Save_Cursor();
+  Dialog_Guard guard;
+  guard.Cursor();
   Draw_Field(value, pic, f.edit_attr);
-  k.field_prompt = call.prompt;
-  k.command = cmd::None;
-  Show_Bottom_Line();
+  Show_Field_Prompt(call.prompt);
   g_edit = Field_Edit{};
 
   auto complete = [&] {
@@ -186,12 +168,7 @@ void Run_Field(std::string& value, const Field_Call& call) {
     lp.start_col = start_col;
     start_col = 0;
     backwards = false;
-    try {
-      c = Edit_Line(text, lp);
-    } catch (...) {
-      Restore_Cursor(cursor);
-      throw;
-    }
+    c = Edit_Line(text, lp);
     if (several) {
       text.resize(size_t(pp.length), ' ');
       value.replace(size_t(pp.value_start), size_t(pp.length), text);
@@ -279,7 +256,7 @@ void Run_Field(std::string& value, const Field_Call& call) {
   if (call.fill == kNoFill && All_Blank(value)) value.clear();
   r.command = c;
   r.changed = value != entry && !(call.fill == kNoFill && All_Blank(entry) && value.empty());
-  Restore_Cursor(cursor);
+  guard.Restore();
 }
 
 std::string Bound_Text(double v, int decimals) { return data::Real_To_Text(v, 0, decimals); }
@@ -425,6 +402,30 @@ bool Is_Complete(std::string_view value, const std::vector<Picture_Part>& parts,
     }
   }
   return true;
+}
+
+void Show_Field_Prompt(const std::string& prompt) {
+  Keyboard_State& k = Keyboard();
+  k.field_prompt = prompt;
+  // A longer prompt would stop the program with the over-long message warning.
+  while (TextLen(k.field_prompt) > kPromptCapacity) k.field_prompt.pop_back();
+  k.command = cmd::None;
+  Show_Bottom_Line();
+}
+
+void Put_Field_Cell(int row, int col, uint8_t ch, uint8_t attr) {
+  const Field_Settings& f = Field();
+  if (f.display_mode != Edit_Mode && f.output_to_image) {
+    View& v = Screen().view;
+    int rows = v.rows_above + v.scrolling_rows + v.rows_below;
+    if (!v.image || row < 1 || row > rows || col < 1 || col > v.width) return;
+    uint8_t* cell = v.image + (size_t(row - 1) * size_t(v.width) + size_t(col - 1)) * 2;
+    cell[0] = ch;
+    cell[1] = attr;
+    return;
+  }
+  if (row < 1 || row > platform::kScreenRows || col < 1 || col > platform::kScreenCols) return;
+  platform::Put_Cell(row, col, ch, attr);
 }
 
 void Draw_Field(std::string_view value, std::string_view picture, uint8_t attr) {
@@ -843,11 +844,9 @@ void Edit_Char(uint8_t& value) {
     return;
   }
   const uint8_t entry = value;
-  const Cursor_Save cursor = Save_Cursor();
-  Keyboard_State& k = Keyboard();
-  k.field_prompt = f.prompt;
-  k.command = cmd::None;
-  Show_Bottom_Line();
+  Dialog_Guard guard;
+  guard.Cursor();
+  Show_Field_Prompt(f.prompt);
   g_edit = Field_Edit{};
   Line_Part lp;
   lp.row = f.row;
@@ -859,12 +858,7 @@ void Edit_Char(uint8_t& value) {
   Command_Code c;
   for (;;) {
     std::string t = one;
-    try {
-      c = Edit_Line(t, lp);
-    } catch (...) {
-      Restore_Cursor(cursor);
-      throw;
-    }
+    c = Edit_Line(t, lp);
     one = t.empty() ? std::string(1, ' ') : t.substr(0, 1);
     if (c == cmd::Abort) {
       if (Ask_Abort()) {
@@ -893,7 +887,7 @@ void Edit_Char(uint8_t& value) {
   Draw_Part(one, f.row, f.col, 1, f.show_attr);
   r.command = c;
   r.changed = value != entry;
-  Restore_Cursor(cursor);
+  guard.Restore();
 }
 
 void Edit_Char(char& value) {

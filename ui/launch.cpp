@@ -3,12 +3,15 @@
 #include <array>
 
 #include "platform/crt.h"
+#include "platform/dir_list.h"
 #include "platform/dos.h"
 #include "platform/exec.h"
 #include "platform/keyboard.h"
 #include "platform/program.h"
 #include "platform/video.h"
+#include "ui/dates.h"
 #include "ui/screen.h"
+#include "ui/status_lines.h"
 
 namespace ui {
 
@@ -76,6 +79,53 @@ void Show_Start_Error(std::string_view program_name, std::string_view error_text
   platform::Read_Key();
   platform::Flush_Type_Ahead();
   Close_Window();
+}
+
+std::string Free_Space_Text(int64_t bytes) {
+  if (bytes < 0) return "not ready";
+  if (bytes < 1000000) return std::to_string(bytes / 1024) + " Kbytes";
+  int64_t megs = bytes / 1048576;
+  // Beyond what the box's column holds, in gigabytes.
+  if (megs > 999999) return std::to_string(bytes / (int64_t(1) << 30)) + " gigs";
+  std::string m = std::to_string(megs);
+  return (m.size() < 2 ? " " : "") + m + " megs";
+}
+
+void Show_Drive_Status(std::string_view doc_path, std::string_view data_path) {
+  const bool mono = platform::Is_Monochrome_Adapter();
+  const uint8_t frame = mono ? 112 : 30, figures = mono ? 112 : 31;
+  auto put = [](int row, int col, const std::string& text, uint8_t attr) {
+    for (size_t i = 0; i < text.size() && col + int(i) <= platform::kScreenCols; ++i)
+      platform::Put_Cell(row, col + int(i), uint8_t(text[i]), attr);
+  };
+  const std::string h(1, char(196));
+  auto line = [&](char l, char j, char r, const std::string& a, const std::string& b, const std::string& c,
+                  const std::string& d, const std::string& e) {
+    return std::string(1, l) + a + j + b + j + c + j + d + std::string(1, j == char(197) ? char(180) : j) + e + r;
+  };
+  auto run = [&](int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += h;
+    return s;
+  };
+  std::string sp15(15, ' '), sp9(9, ' '), sp24(24, ' ');
+  put(21, 5, line(char(218), char(194), char(191), run(15), run(9), run(9), run(9), run(24)), frame);
+  put(22, 5,
+      line(char(195), char(197), char(179), h + "Drive Space" + run(3), h + "GLF Qty" + h, h + "DAT Qty" + h,
+           h + "DOC Qty" + h, "        Today is        "),
+      frame);
+  put(23, 5, line(char(179), char(179), char(179), sp15, sp9, sp9, sp9, sp24), frame);
+  put(24, 5, line(char(192), char(193), char(217), run(15), run(9), run(9), run(9), run(24)), frame);
+  auto count = [](const std::string& pattern) {
+    std::string n = std::to_string(Count_Files(pattern));
+    return n.size() < 3 ? std::string(3 - n.size(), ' ') + n : n;
+  };
+  std::string data(data_path), doc(doc_path);
+  put(23, 10, Free_Space_Text(platform::dos::Free_Space_At(data_path)), figures);
+  put(23, 25, count(data + "*.GLF"), figures);
+  put(23, 35, count(data + "*.DAT"), figures);
+  put(23, 45, count(doc + "*.DOC"), figures);
+  put(23, 53, Date_Time_Text(2, 1), figures);
 }
 
 }  // namespace ui

@@ -1,5 +1,6 @@
 // Starting other programs as children and the drive-status box of the utilities screen.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -25,5 +26,7 @@ void Show_Start_Error(std::string_view program_name, std::string_view error_text
 // numbers of .GLF and .DAT files in the data path and of .DOC files in the DOC path, and
 // today's date and time.
 void Show_Drive_Status(std::string_view doc_path, std::string_view data_path);
+// The free-space figure of the box: "500 Kbytes", " 1 megs"; "not ready" for -1.
+std::string Free_Space_Text(int64_t bytes);
 
 }  // namespace ui

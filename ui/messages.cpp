@@ -7,6 +7,7 @@
 
 #include "platform/clock.h"
 #include "platform/crt.h"
+#include "data/text_file.h"
 #include "platform/dos.h"
 #include "platform/errors.h"
 #include "platform/keyboard.h"
@@ -400,7 +401,7 @@ bool Load_Screen(int source, const uint8_t* library, size_t library_size, std::s
   platform::dos::File file;
   Reader reader;
   if (source == From_File) {
-    io = file.Open(path, platform::dos::Mode::Read);
+    io = data::Open_Regular_File(file, path);  // never a device or a pipe
     reader.file = &file;
   } else {
     reader.block = library;
@@ -443,7 +444,7 @@ bool Load_Screen(int source, const uint8_t* library, size_t library_size, std::s
       }
     }
   }
-  file.Close();
+  if (file.Is_Open()) (void)file.Close();  // opened for reading
   if (io && failure == Load_Failure::None) failure = source == From_File ? Load_Failure::Io : Load_Failure::Damaged_Library;
 
   if (failure != Load_Failure::None) {

@@ -489,6 +489,9 @@ std::string Run_Without_Terminal(const char* mode, int* status) {
     dup2(out[1], 1);
     dup2(out[1], 2);
     close(out[0]);
+    // A terminal type is named, as in a login's environment: only the terminal is missing.
+    setenv("TERM", "xterm-256color", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
     std::string bin = harness::Test_Bin("term_probe");
     execl(bin.c_str(), bin.c_str(), mode, nullptr);
     _exit(127);

@@ -1,0 +1,245 @@
+// The backup of the data files, with its daily reminder.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "data/settings_file.h"
+#include "filox/filox.h"
+#include "filox/screens.h"
+#include "platform/errors.h"
+#include "platform/clock.h"
+#include "platform/crt.h"
+#include "platform/dos.h"
+#include "platform/keyboard.h"
+#include "ui/bar_menu.h"
+#include "ui/dates.h"
+#include "ui/messages.h"
+#include "ui/screen.h"
+#include "ui/status_lines.h"
+
+namespace filox {
+
+namespace dos = platform::dos;
+namespace crt = platform::crt;
+
+namespace {
+
+bool Drive_Alone(const std::string& t) {
+  return t.size() == 2 && t[1] == ':' && ((t[0] >= 'A' && t[0] <= 'Z') || (t[0] >= 'a' && t[0] <= 'z'));
+}
+
+std::string Right(const std::string& s, std::size_t width) {
+  return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
+}
+
+// One line of the data list: the name right-aligned in 12 columns, a bar, the size in 5;
+// a longer size takes room from the name, so that the line fits the box.
+std::string List_Line(const std::string& name, int64_t size) {
+  std::string s = Right(std::to_string(size), 5);
+  std::size_t name_width = s.size() + 1 >= 19 ? 0 : 19 - 1 - s.size();
+  if (name_width > 12) name_width = 12;
+  std::string n = name.substr(0, name_width);
+  return Right(n, name_width) + "\xB3" + s;
+}
+
+int List_Bottom(std::size_t files) { return files < 18 ? int(files) + 5 : 22; }
+
+}  // namespace
+
+std::vector<std::string> Backup_List(const std::string& data_path) {
+  std::vector<std::string> list;
+  struct Group {
+    const char* mask;
+    std::size_t most;
+  } groups[] = {{"*.GLF", 225}, {"*.DAT", 30}, {"*.OVR", 30}};
+  for (const Group& g : groups) {
+    std::size_t taken = 0;
+    for (const dos::Dir_Entry& e : dos::Find_Files(data_path + g.mask, dos::kAnyFile)) {
+      if (taken == g.most || list.size() == 255) break;
+      list.push_back(e.name);
+      ++taken;
+    }
+  }
+  return list;
+}
+
+std::string Backup_Stamp() { return ui::Date_Time_Text(1, 1); }
+
+bool Reminder_Due(const std::string& data_path, const std::string& last_backup) {
+  if (!ui::Files_Match(data_path + "*.GLF")) return false;
+  return Backup_Stamp().substr(0, 9) != last_backup.substr(0, 9);
+}
+
+std::string Typed_Target(const std::string& typed) {
+  std::string t = ui::Strip_Blanks(typed);
+  if (t.empty() || Drive_Alone(t)) return t;
+  return ui::Add_Backslash(t);
+}
+
+bool Target_Usable(const std::string& target) {
+  if (Drive_Alone(target)) {
+    char d = target[0];
+    if (d >= 'a' && d <= 'z') d = char(d - 32);
+    return dos::Free_Space(d - 'A' + 1) > 0;
+  }
+  std::string dir = target;
+  if (dir.size() > 1 && (dir.back() == '\\' || dir.back() == '/') && !Drive_Alone(dir.substr(0, dir.size() - 1)))
+    dir.pop_back();
+  std::string here = dos::Current_Directory();
+  if (dos::Change_Directory(dir) != 0) return false;
+  // PLG.DEF is in the directory the program started in: not getting back there is the end.
+  if (int err = dos::Change_Directory(here)) throw platform::Run_Time_Error(err);
+  return true;
+}
+
+char Backup_Reminder() {
+  Program_State& p = Program();
+  if (!Reminder_Due(p.data_path, data::Read_Setting(data::kPlgDef.Last_Backup))) return 0;
+  ui::Open_Window(9, 8, 71, 20, ui::Double, 0x70, "! ATTENTION !");
+  crt::Text_Attr(0x70);
+  static const char* const kLines[] = {
+      "",
+      " I notice that you have not backed up your .GLF files today.",
+      "",
+      " As long as you are here, why not attend to this so that",
+      " we can both sleep a bit better tonight.",
+      "",
+      " If you have not experienced the pain of data loss, then",
+      " consider yourself very lucky.  Backing up to a floppy only",
+      " takes a few minutes.  This is time very well invested.",
+      "",
+  };
+  for (const char* line : kLines) crt::Write_Ln(line);
+  crt::Write(" Do you want to back-up your data files now? (Y/N)");
+  char answer = Yes_No_Echo();
+  ui::Close_Window();
+  return answer;
+}
+
+void Backup_Data_Files(bool advanced) {
+  Program_State& p = Program();
+  Full_Screen(0x0A);
+  ui::Status_Text(1, " PLG BACK UP FACILITY");
+  std::vector<std::string> files = Backup_List(p.data_path);
+  if (files.empty()) {
+    ui::Notice_Text(25, "NO GLF/DAT/OVR FILES FOUND!");
+    return;
+  }
+  crt::Text_Attr(0x07);
+  static const char* const kFound[] = {
+      "These files were found on disk \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF",
+      "and are now ready to be copied to the   \xB3",
+      "drive of your choice.  Use the up-down  \xC0\xC4\xC4\x10",
+      "to select the destination.",
+      "Hit ESC or select Cancel to abort.",
+  };
+  for (int i = 0; i < 5; ++i) {
+    crt::GotoXY(2, 3 + i);
+    crt::Write(kFound[i]);
+  }
+  int bottom = List_Bottom(files.size());
+  ui::Open_Window(50, 2, 70, bottom, ui::Single, 0x4E, "DATA LIST");
+  crt::Text_Attr(0x0A);
+  crt::Clr_Scr();
+  int64_t total = 0;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    int64_t size = ui::File_Size(p.data_path + files[i]);
+    total += size;
+    if (i) crt::Write_Ln();
+    crt::Write(List_Line(files[i], size));
+  }
+  crt::Write_Ln();
+  crt::Write_Ln();
+  char space[32];
+  std::snprintf(space, sizeof space, "%5.1f", double(total) / 1024.0);
+  crt::Write(std::string("Space Req:") + space + "K");
+
+  ui::Menu_Entries entries{};
+  std::string hot = "ABOC";
+  entries[0] = "A:";
+  entries[1] = "B:";
+  entries[2] = "Other";
+  entries[3] = "Cancel";
+  Load_Menu_File(p.data_path + "BACKUP.MNU", 4, entries, hot);
+  Set_Menu_Settings(advanced, false, 5);
+  Menu_Status_Line(advanced);
+  int choice = ui::Bar_Menu(entries, hot, "BAK-UP", 4, 1);
+  ui::Close_Window();
+  ui::Bar_Settings().margin = 1;
+  if (choice < 1 || choice > 3) return;
+
+  std::string target;
+  if (choice == 1) target = "A:";
+  if (choice == 2) target = "B:";
+  if (choice == 3) {
+    std::string last = data::Read_Setting(data::kPlgDef.Backup_Target);
+    ui::Open_Window(8, 10, 67, 18, ui::Single_Double, 0x1E, "BACKUP FILE TARGET");
+    crt::Text_Attr(0x1E);
+    if (!last.empty()) crt::Write_Ln(" Last backup went to " + last);
+    crt::Write_Ln();
+    crt::Write_Ln(" Enter the drive and path to which these files should");
+    crt::Write_Ln(" be copied.  You may send these to the default path in");
+    crt::Write_Ln(" a drive by entering only the drive letter.   Hit ENTER");
+    crt::Write(" with for same or ESC to cancel.");  // the next row is the entry's
+    bool esc = false;
+    std::string typed = Read_Entry(2 + 8, 7 + 10, 25, &esc);
+    target = esc ? std::string() : Typed_Target(typed);
+    if (target.empty() && !esc) target = last;
+    ui::Close_Window();
+    if (target.empty()) return;
+  }
+  if (!Target_Usable(target)) {
+    Full_Screen(0x0A);
+    ui::Notice_Text(25, std::string("    \x10") + target + "\x11 NOT READY OR INVALID");
+    return;
+  }
+
+  crt::Text_Attr(0x07);
+  static const char* const kBacking[] = {
+      "I am nowing backing up these files\xC4\xBF  ",
+      "to the drive/path indicated below. \xB3  ",
+      "                                   \xC0\xC4\x10",
+  };
+  for (int i = 0; i < 3; ++i) {
+    crt::GotoXY(2, 3 + i);
+    crt::Write(kBacking[i]);
+  }
+  crt::GotoXY(2, 6);
+  crt::Write("Target \x10 " + target + std::string(19, ' '));
+  crt::GotoXY(2, 7);
+  crt::Write("Hit ESC to cancel                     ");
+  ui::Status_Text(25, " Hit ESC to cancel.   When finished, press any key to continue.");
+  ui::Open_Window(40, 2, 78, bottom, ui::Single, 0x4E, "BACKING UP");
+  crt::Text_Attr(0x4E);
+  crt::Write_Ln(std::to_string(files.size()) + " to backup");
+  int backed_up = 0, not_backed_up = 0;
+  bool stopped = false;
+  for (const std::string& name : files) {
+    if (!stopped && platform::Key_Available()) {
+      platform::Key k = platform::Read_Key();
+      if (k.ch == 27) {
+        crt::Write_Ln("ESC pressed.");
+        stopped = true;
+      }
+    }
+    int64_t bytes = 0;
+    if (!stopped) bytes = Copy_File(p.data_path + name, target + name, true, false);
+    if (bytes > 0) {
+      crt::Write_Ln("(" + std::to_string(bytes) + ")" + p.data_path + name + " OK");
+      ++backed_up;
+    } else {
+      crt::Write_Ln(p.data_path + name + " did not backup");
+      ++not_backed_up;
+    }
+  }
+  data::Write_Setting(data::kPlgDef.Backup_Target, target);
+  crt::Write_Ln(std::to_string(backed_up) + " files backed up");
+  if (not_backed_up) crt::Write_Ln(std::to_string(not_backed_up) + " did not back up");
+  if (backed_up > 0) data::Write_Setting(data::kPlgDef.Last_Backup, Backup_Stamp());
+  platform::Read_Key();
+  platform::Flush_Type_Ahead();
+  ui::Close_Window();
+  crt::Window(1, 1, 80, 25);
+}
+
+}  // namespace filox

@@ -1,0 +1,30 @@
+// The pieces of screen and keyboard that FILOX's dialogues share.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "ui/bar_menu.h"
+
+namespace filox {
+
+// The whole screen as the window, cleared in attr.
+void Full_Screen(uint8_t attr);
+// " PARLEDGER/ii", blanks, the name, blanks, the version, on row 1.
+void Title_Line(const std::string& name);
+// Y or N (either case), echoed; no other key is taken.
+char Yes_No_Echo();
+// The line editor at a screen column and row; *esc tells an Esc from Enter on nothing.
+std::string Read_Entry(int col, int row, int width, bool* esc);
+// The menu file's n entries and hot letters when the file exists and shows something.
+void Load_Menu_File(const std::string& path, int n, ui::Menu_Entries& entries, std::string& hot);
+// The bar-menu settings of FILOX's menus (margin 3 advanced, 1 standard unless given).
+void Set_Menu_Settings(bool advanced, bool shadow, int margin = 0);
+void Menu_Status_Line(bool advanced);
+// The picker on data path + "*.GLF"; the name of the file picked, or "" for none.
+std::string Pick_Round_File(const std::string& data_path);
+// The combine list with marking; the numbers (0-based) of the marked items in list order.
+std::vector<int> Mark_Items(const std::vector<std::string>& items);
+// Waits for a key, then drops the keys typed ahead.
+void Wait_Key_And_Flush();
+
+}  // namespace filox

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "data/notify.h"
+#include "main/round_menu.h"
+#include "platform/headless.h"
+#include "platform/video.h"
+#include "ui/messages.h"
+#include "ui/screen.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class RoundEntryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_dir = fs::current_path();
+    char tmpl[] = "/tmp/plg_rounds_XXXXXX";
+    dir = mkdtemp(tmpl);
+    fs::current_path(dir);
+    head = &platform::Use_Headless();
+    ui::Start_Screen();
+    ui::Screen().window_sound = false;
+    ui::Start_Messages();
+    ui::Keyboard() = ui::Keyboard_State{};
+    // Keep every message the data layer and the program show.
+    data::Notifier n;
+    n.error_text = [this](std::string_view t) { log.push_back("error:" + std::string(t)); };
+    n.status_text = [this](int, std::string_view t) { log.push_back("status:" + std::string(t)); };
+    old_hooks = data::Install_Notifier(n);
+  }
+  void TearDown() override {
+    data::Install_Notifier(old_hooks);
+    fs::current_path(old_dir);
+    fs::permissions(dir, fs::perms::owner_all);
+    fs::remove_all(dir);
+  }
+  static std::string Bytes(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static void Put(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+  }
+  static data::CourseRecord Course(const char* name, uint16_t times) {
+    data::CourseRecord c;
+    c.Name = name;
+    c.TimesAccessed = times;
+    for (int h = 1; h <= 18; ++h) c.MensPar[h] = c.LadiesPar[h] = 4;
+    return c;
+  }
+  static void Course_File(const std::string& name, const std::vector<data::CourseRecord>& courses) {
+    std::string b(336, '\0');
+    for (const auto& c : courses) {
+      auto e = c.Encode();
+      b.append(e.begin(), e.end());
+    }
+    Put(name, b);
+  }
+  static data::RoundRecord Round(const char* course, const char* date, int holes, int adjusted) {
+    data::RoundRecord r;
+    r.CourseName = course;
+    r.DatePlayed = date;
+    r.HolesPlayed = uint8_t(holes);
+    r.AdjustedScore = uint8_t(adjusted);
+    r.Tees = 'W';
+    r.Gender = 'M';
+    return r;
+  }
+
+  fs::path old_dir, dir;
+  platform::Headless_Backend* head = nullptr;
+  data::Notifier old_hooks;
+  std::vector<std::string> log;
+};
+
+}  // namespace
+
+TEST_F(RoundEntryTest, RoundListEntries) {
+  struct Case {
+    int n;
+    const char* course;
+    const char* date;
+    int holes, adjusted;
+    const char* entry;
+  } cases[] = {
+      {1, "HERON CREEK GOLF CLUB", "041494", 18, 85, "  1:HERON CREEK G\xB3" "041494\xB3" "18\xB3 85"},
+      {12, "OAK", "120199", 9, 7, " 12:          OAK\xB3" "120199\xB3 9\xB3" "7"},
+      {254, "PINE", "010100", 18, 102, "254:         PINE\xB3" "010100\xB3" "18\xB3" "102"},
+      // Four and five digits take their columns from the course name.
+      {1000, "HERON CREEK GOLF CLUB", "041494", 18, 85, "1000:HERON CREEK \xB3" "041494\xB3" "18\xB3 85"},
+      {50000, "HERON CREEK GOLF CLUB", "041494", 18, 85, "50000:HERON CREEK\xB3" "041494\xB3" "18\xB3 85"},
+  };
+  for (const Case& c : cases) {
+    std::string e = plgrun::Round_List_Entry(c.n, Round(c.course, c.date, c.holes, c.adjusted));
+    EXPECT_EQ(e, c.entry) << c.n;
+    if (c.adjusted >= 10 && c.adjusted <= 99) {
+      EXPECT_EQ(e.size(), 31u) << c.n;
+    }
+  }
+}
+
+TEST_F(RoundEntryTest, RoundListOfAFile) {
+  std::string b(366, '\0');
+  for (int k = 1; k <= 3; ++k) {
+    auto e = Round("OAK", "010194", 18, 70 + k).Encode();
+    b.append(e.begin(), e.end());
+  }
+  b += std::string(100, 'x');  // half a record at the end is no round
+  Put("R.GLF", b);
+  std::vector<std::string> list = plgrun::Round_List("R.GLF", data::Round_Count("R.GLF") + 1);
+  ASSERT_EQ(list.size(), 4u);
+  EXPECT_EQ(list[0], "<<<     ADD A ROUND     >>>");
+  EXPECT_EQ(list[3].substr(0, 4), "  3:");
+  EXPECT_EQ(plgrun::Round_List("NONE.GLF", 0).size(), 1u);
+}
+
+TEST_F(RoundEntryTest, CourseListMostUsedFirst) {
+  Course_File("C.DAT", {Course("OAK", 5), Course("PINE VALLEY COUNTRY CLUB AND RESORT", 9), Course("ELM", 1),
+                        Course("ASH", 5)});
+  plgrun::Course_List l = plgrun::Read_Course_List("C.DAT");
+  EXPECT_EQ(l.slots, (std::vector<int>{2, 1, 4, 3}));
+  EXPECT_EQ(l.names[0], "PINE VALLEY COUNTRY CLUB AND RE");  // 31 characters
+  EXPECT_EQ(l.names[1], "OAK");
+  EXPECT_EQ(plgrun::Accesses_Line(l.counts), "ACCESSES\x10  9  5  5  1");
+  std::vector<int> many(30, 100);
+  EXPECT_EQ(plgrun::Accesses_Line(many).size(), 59u);
+}
+
+TEST_F(RoundEntryTest, CourseListFailures) {
+  struct Case {
+    const char* what;
+    std::string bytes;  // empty: no file
+    const char* error;
+  } cases[] = {
+      {"missing", "", " COURSE DATA FILE NOT FOUND"},
+      {"shorter than a slot", std::string(100, '\0'), " WARNING!  POSSIBLE COURSE FILE FORMAT ERROR"},
+      {"half a record", std::string(336 + 336 + 20, '\0'), " READ ERROR!  COURSE FILE FORMAT IS INVALID"},
+  };
+  for (const Case& c : cases) {
+    fs::remove("C.DAT");
+    if (!c.bytes.empty()) Put("C.DAT", c.bytes);
+    platform::Clear_Video();
+    plgrun::Course_List l = plgrun::Read_Course_List("C.DAT");
+    EXPECT_TRUE(l.names.empty()) << c.what;
+    EXPECT_EQ(platform::Screen_Text(25, 1, int(std::string(c.error).size())), c.error) << c.what;
+  }
+}
+
+TEST_F(RoundEntryTest, PuttsWarnings) {
+  data::RoundRecord r = Round("OAK", "010194", 0, 0);
+  r.Gross[2] = 3, r.Putts[2] = 3;   // putts = gross
+  r.Gross[3] = 0, r.Putts[3] = 2, r.Fairway[3] = 1, r.Regulation[3] = 1;  // between played holes
+  r.Gross[4] = 2, r.Putts[4] = 4;
+  r.Gross[5] = 5, r.Putts[5] = 2;
+  r.Putts[9] = 2;  // after the last hole played: left alone
+  plgrun::Putts_Warnings(r);
+  EXPECT_EQ(r.Putts[3], 0);
+  EXPECT_EQ(r.Fairway[3], 0);
+  EXPECT_EQ(r.Regulation[3], 0);
+  EXPECT_EQ(r.Putts[9], 2);
+  // The notices stood on row 25; the last one is hole 4's.
+  EXPECT_EQ(platform::Screen_Text(25, 1, 33), "WARNING!  Putts >= gross (hole=4)");
+  int notices = 0;
+  for (double d : head->delays)
+    if (d == 75.0 * 33) ++notices;  // each notice reads 75 ms a character
+  EXPECT_EQ(notices, 2);
+}
+
+TEST_F(RoundEntryTest, DefaultsOfANewRound) {
+  head->start_time.year = 1991, head->start_time.month = 3, head->start_time.day = 5;
+  data::RoundRecord r = Round("OAK", "010194", 18, 80);
+  r.PlayerName = "Jane Doe";
+  r.Gross[4] = 5;
+  r.Spl[2] = "ABC";
+  plgrun::Set_Round_Defaults(r, true);
+  EXPECT_EQ(r.PlayerName.str(), "Jane Doe");
+  EXPECT_TRUE(r.CourseName.empty());
+  EXPECT_EQ(r.DatePlayed.str(), "030591");
+  EXPECT_EQ(r.Gender, 'M');
+  EXPECT_EQ(r.Tees, 'W');
+  EXPECT_EQ(r.Conditions, 1);
+  EXPECT_EQ(r.Temperature, 1);
+  EXPECT_EQ(r.PlayType, 1);
+  EXPECT_EQ(r.Gross[4], 0);
+  EXPECT_EQ(r.Putts[7], 2);
+  EXPECT_TRUE(r.Spl[2].empty());
+  EXPECT_EQ(r.LongForm, 1);
+  EXPECT_EQ(r.HolesPlayed, 0);
+  EXPECT_EQ(r.AdjustedScore, 0);
+}
+
+TEST_F(RoundEntryTest, FailedSavesLeaveTheFileAsItWas) {
+  data::CourseRecord c = Course("OAK", 1);
+  data::RoundRecord r = Round("OAK", "010194", 18, 0);
+  for (int h = 1; h <= 18; ++h) r.Gross[h] = 4, r.Putts[h] = 2;
+  ASSERT_TRUE(plgrun::Save_Round("R.GLF", 1, r, c, true));
+  ASSERT_EQ(fs::file_size("R.GLF"), 2u * 366);
+  std::string before = Bytes("R.GLF");
+
+  // A full disk: the file may not grow by another round.
+  {
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old;
+    limit.rlim_cur = 2 * 366 + 100;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    log.clear();
+    bool saved = plgrun::Save_Round("R.GLF", 2, r, c, true);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, handler);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(Bytes("R.GLF"), before);
+    EXPECT_NE(platform::Screen_Text(25).find("Round NOT saved"), std::string::npos) << platform::Screen_Text(25);
+  }
+  // A read-only file.
+  if (::geteuid() != 0) {
+    fs::permissions("R.GLF", fs::perms::owner_read);
+    log.clear();
+    EXPECT_FALSE(plgrun::Save_Round("R.GLF", 2, r, c, true));
+    EXPECT_EQ(Bytes("R.GLF"), before);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "error: Yipes!  I/O ERROR opening R.GLF  Round NOT saved");
+  }
+}

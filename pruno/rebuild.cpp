@@ -1,0 +1,526 @@
+// Sorting, deleting and the swap of the rebuilt file.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/course_file.h"
+#include "data/round_file.h"
+#include "data/safe_replace.h"
+#include "data/settings_file.h"
+#include "data/slot_file.h"
+#include "data/text_field.h"
+#include "data/text_file.h"
+#include "data/years.h"
+#include "platform/dos.h"
+#include "pruno/pruno.h"
+#include "ui/messages.h"
+#include "ui/status_lines.h"
+
+namespace pruno {
+
+Program_State& State() {
+  static Program_State s;
+  return s;
+}
+
+void Read_Configuration() {
+  Program_State& s = State();
+  s.course_file = data::Read_Setting(data::Setting{1, 255});
+  s.data_path = data::Read_Setting(data::kPlgDef.Data_Path);
+  s.advanced = data::Advanced_Menu_Mode(data::Read_Setting(data::kPlgDef.Menu_Mode));
+  s.round_file = data::Read_Setting(data::kPlgDef.Round_File);
+}
+
+// ---------------------------------------------------------------- sort keys
+
+Text_Key::Text_Key(std::string_view s) {
+  length = uint8_t(std::min<std::size_t>(s.size(), c.size()));
+  std::memcpy(c.data(), s.data(), length);
+}
+
+static_assert(std::endian::native == std::endian::little);
+
+// Byte order over the 12 bytes (unused ones are 0), then the length: the same order as
+// comparing the texts byte by byte with a prefix first.
+bool operator<(const Text_Key& a, const Text_Key& b) {
+  auto high = [](const Text_Key& k) {
+    uint64_t v;
+    std::memcpy(&v, k.c.data(), 8);
+    return __builtin_bswap64(v);
+  };
+  auto low = [](const Text_Key& k) {
+    uint32_t v;
+    std::memcpy(&v, k.c.data() + 8, 4);
+    return __builtin_bswap32(v);
+  };
+  uint64_t ha = high(a), hb = high(b);
+  if (ha != hb) return ha < hb;
+  uint32_t la = low(a), lb = low(b);
+  if (la != lb) return la < lb;
+  return a.length < b.length;
+}
+
+namespace {
+
+// Positions are 1-based: entry p is keys[p - 1]. The smaller part is sorted by recursion and
+// the larger one by the loop, so that the depth stays small; the parts do not overlap, so the
+// order in which they are sorted does not change the result.
+template <typename Key, typename Before>
+void Quick_Sort(std::vector<Key>& keys, std::vector<int32_t>& slots, int lo, int hi, Before before) {
+  while (lo < hi) {
+    const Key pivot = keys[std::size_t((lo + hi) / 2 - 1)];
+    int i = lo, j = hi;
+    do {
+      while (before(keys[std::size_t(i - 1)], pivot)) ++i;
+      while (before(pivot, keys[std::size_t(j - 1)])) --j;
+      if (i <= j) {
+        std::swap(keys[std::size_t(i - 1)], keys[std::size_t(j - 1)]);
+        std::swap(slots[std::size_t(i - 1)], slots[std::size_t(j - 1)]);
+        ++i;
+        --j;
+      }
+    } while (i <= j);
+    if (j - lo < hi - i) {
+      if (lo < j) Quick_Sort(keys, slots, lo, j, before);
+      lo = i;
+    } else {
+      if (i < hi) Quick_Sort(keys, slots, i, hi, before);
+      hi = j;
+    }
+  }
+}
+
+}  // namespace
+
+void Sort_Keys(std::vector<Text_Key>& keys, std::vector<int32_t>& slots, int n) {
+  Quick_Sort(keys, slots, 1, n, [](const Text_Key& a, const Text_Key& b) { return a < b; });
+}
+
+void Sort_Keys(std::vector<uint16_t>& keys, std::vector<int32_t>& slots, int n) {
+  Quick_Sort(keys, slots, 1, n, [](uint16_t a, uint16_t b) { return a > b; });
+}
+
+Text_Key Date_Key(std::string_view d) {
+  std::string yymmdd;
+  if (d.size() >= 6) yymmdd = std::string(d.substr(4, 2)) + std::string(d.substr(0, 2)) + std::string(d.substr(2, 2));
+  else yymmdd = std::string(d);
+  bool digits = yymmdd.size() == 6 && std::all_of(yymmdd.begin(), yymmdd.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+  if (!digits) return Text_Key(yymmdd);
+  int year = data::Full_Year((yymmdd[0] - '0') * 10 + (yymmdd[1] - '0'));
+  return Text_Key(std::to_string(year) + yymmdd.substr(2));
+}
+
+// ---------------------------------------------------------------- file names and notices
+
+std::string Derived_Name(std::string_view file_name, std::string_view extension) {
+  return State().data_path + data::Base_Name(file_name) + std::string(extension);
+}
+
+namespace {
+
+void Notice(std::string_view text) { ui::Notice_Text(25, text); }
+
+struct Kind_Info {
+  std::size_t record_size;
+  const std::string& file_name;
+};
+Kind_Info Info(File_Kind kind) {
+  const Program_State& s = State();
+  if (kind == File_Kind::Course) return {data::CourseRecord::kSize, s.course_file};
+  return {data::RoundRecord::kSize, s.round_file};
+}
+std::string Source_Path(File_Kind kind) { return State().data_path + Info(kind).file_name; }
+
+// True when the rebuilt file would have the source's own name (a source named VOSS.SRT or
+// VOSS.NEW): the rebuild would then overwrite the file it reads. Names are case-blind.
+bool Rebuilt_Is_Source(const std::string& file_name, std::string_view extension) {
+  std::string rebuilt = data::Base_Name(file_name) + std::string(extension);
+  return rebuilt.size() == file_name.size() &&
+         std::equal(rebuilt.begin(), rebuilt.end(), file_name.begin(), [](char a, char b) {
+           auto up = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; };
+           return up(a) == up(b);
+         });
+}
+void Own_Name_Refused(const std::string& file_name) {
+  ui::Notice_Text(25, " ERROR:  " + file_name + " cannot be rebuilt under its own name.  Rename it first.");
+}
+
+// The name of the record in the " is history" notice.
+std::string Record_Name(File_Kind kind, const uint8_t* record) {
+  std::size_t offset = kind == File_Kind::Course ? data::course_offsets::Name : data::round_offsets::CourseName;
+  data::Text<45> name;
+  name.Decode(record + offset);
+  return name.str();
+}
+
+// The rebuilt file, written in large pieces through a whole-file writer: it appears under its
+// name only when it is complete, and is removed when the rebuild stops before that.
+class Rebuilt_File {
+ public:
+  explicit Rebuilt_File(std::string path) : path_(std::move(path)) {}
+  int Open() { return writer_.Open(path_); }
+  int Append(const uint8_t* bytes, std::size_t count) {
+    if (buffer_.size() + count > kBuffer) {
+      if (int e = Flush()) return e;
+      if (count >= kBuffer) return writer_.Write(bytes, count);
+    }
+    buffer_.insert(buffer_.end(), bytes, bytes + count);
+    return 0;
+  }
+  int Commit() {
+    if (int e = Flush()) return e;
+    return writer_.Commit();
+  }
+  void Abandon() { writer_.Abandon(); }
+
+ private:
+  static constexpr std::size_t kBuffer = 1 << 20;
+  int Flush() {
+    if (buffer_.empty()) return 0;
+    int e = writer_.Write(buffer_.data(), buffer_.size());
+    buffer_.clear();
+    return e;
+  }
+  std::string path_;
+  data::Whole_File_Writer writer_;
+  std::vector<uint8_t> buffer_;
+};
+
+// The messages of a rebuild that cannot write its file.
+void Create_Failed(std::string_view name, int error) {
+  Notice(" ERROR:  Unable to create " + std::string(name) + ".  " + ui::DOS_Error_Text(error) + "  File unchanged.");
+}
+void Write_Failed(std::string_view name, int error) {
+  Notice(" ERROR:  Unable to write " + std::string(name) + ".  " + ui::DOS_Error_Text(error) + "  File unchanged.");
+}
+
+// Slot 0 of the source as it is (zeros where the file is shorter), for the rebuilt file.
+std::vector<uint8_t> Slot_Zero(platform::dos::File& source, std::size_t record_size) {
+  std::vector<uint8_t> slot(record_size, 0);
+  std::size_t got = 0;
+  if (source.Seek(0) == 0) source.Read(slot.data(), slot.size(), &got);
+  return slot;
+}
+
+// Reads from any position of the source in one call a piece.
+class Source_Reader {
+ public:
+  explicit Source_Reader(const platform::dos::File& opened)
+      : fd_(::open(opened.Linux_Path().c_str(), O_RDONLY | O_CLOEXEC)) {}
+  ~Source_Reader() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Source_Reader(const Source_Reader&) = delete;
+  Source_Reader& operator=(const Source_Reader&) = delete;
+  bool Read_At(int64_t at, uint8_t* bytes, std::size_t count) const {
+    while (count > 0) {
+      ssize_t n = fd_ < 0 ? -1 : ::pread(fd_, bytes, count, off_t(at));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      bytes += n;
+      at += n;
+      count -= std::size_t(n);
+    }
+    return true;
+  }
+
+ private:
+  int fd_;
+};
+
+// Copies the records of source at the given slots, in that order, to out. Output is made
+// a block at a time; the slots of a block are read in file order, neighbours in one read.
+// Returns 0, -1 for a read failure, or the DOS number of a write failure.
+int Copy_In_Order(const Source_Reader& source, std::size_t record_size, const std::vector<int32_t>& slots,
+                  Rebuilt_File& out) {
+  constexpr std::size_t kBlock = 4096;  // records of output a block
+  constexpr int32_t kRun = 1024;         // records of one read at most
+  constexpr int32_t kGap = 32;          // slots skipped within one read at most
+  const std::size_t block_records = std::min(kBlock, slots.size());
+  std::vector<uint8_t> block(block_records * record_size);
+  std::vector<uint8_t> run(std::min(std::size_t(kRun), slots.size()) * record_size);
+  std::vector<std::pair<int32_t, uint32_t>> order;
+  order.reserve(block_records);
+  for (std::size_t start = 0; start < slots.size(); start += block_records) {
+    std::size_t m = std::min(block_records, slots.size() - start);
+    order.clear();
+    for (std::size_t i = 0; i < m; ++i) order.emplace_back(slots[start + i], uint32_t(i));
+    std::sort(order.begin(), order.end());
+    for (std::size_t a = 0; a < m;) {
+      int32_t first = order[a].first;
+      std::size_t b = a + 1;
+      while (b < m && order[b].first - order[b - 1].first <= kGap &&
+             std::size_t(order[b].first - first) < run.size() / record_size)
+        ++b;
+      std::size_t count = std::size_t(order[b - 1].first - first + 1);
+      if (!source.Read_At(int64_t(first) * int64_t(record_size), run.data(), count * record_size)) return -1;
+      for (std::size_t k = a; k < b; ++k)
+        std::memcpy(block.data() + std::size_t(order[k].second) * record_size,
+                    run.data() + std::size_t(order[k].first - first) * record_size, record_size);
+      a = b;
+    }
+    if (int e = out.Append(block.data(), m * record_size)) return e;
+  }
+  return 0;
+}
+
+// Sorts the file of the given kind by the keys that key_of gives each record.
+template <typename Key, typename Key_Of>
+Rebuild_Result Sort_File(File_Kind kind, std::string_view not_found, Key_Of key_of) {
+  const Kind_Info info = Info(kind);
+  const std::string path = Source_Path(kind);
+  data::Slot_File in(info.record_size, 256);
+  if (in.Open(path) != 0) {
+    Notice(not_found);
+    return Rebuild_Result::Not_Found;
+  }
+  if (!in.Seek_Slot(1)) {
+    Notice(" ERROR:  File format error seeking " + info.file_name);
+    return Rebuild_Result::Failed;
+  }
+  if (Rebuilt_Is_Source(info.file_name, ".SRT")) {
+    Own_Name_Refused(info.file_name);
+    return Rebuild_Result::Failed;
+  }
+  std::vector<Key> keys;
+  std::vector<int32_t> slots;
+  for (int32_t k = 1;; ++k) {
+    auto r = in.Read();
+    if (r == data::Slot_File::Read_Result::End) break;
+    if (r == data::Slot_File::Read_Result::Failed) {
+      Notice(" ERROR:  File format error reading " + info.file_name);
+      return Rebuild_Result::Failed;
+    }
+    keys.push_back(key_of(in.data()));
+    slots.push_back(k);
+  }
+  in.Close();
+  if (keys.empty()) return Rebuild_Result::Empty;
+  Sort_Keys(keys, slots, int(keys.size()));
+
+  platform::dos::File source;
+  if (source.Open(path, platform::dos::Mode::Read) != 0) {
+    Notice(not_found);
+    return Rebuild_Result::Not_Found;
+  }
+  const std::string srt_name = data::Base_Name(info.file_name) + ".SRT";
+  Rebuilt_File out(Derived_Name(info.file_name, ".SRT"));
+  if (int e = out.Open()) {
+    Create_Failed(srt_name, e);
+    return Rebuild_Result::Failed;
+  }
+  std::vector<uint8_t> zero = Slot_Zero(source, info.record_size);
+  int e = out.Append(zero.data(), zero.size());
+  if (e == 0) e = Copy_In_Order(Source_Reader(source), info.record_size, slots, out);
+  if (e == 0) e = out.Commit();
+  source.Close();
+  if (e != 0) {
+    out.Abandon();
+    if (e < 0) Notice(" ERROR:  File format error reading " + info.file_name);
+    else Write_Failed(srt_name, e);
+    return Rebuild_Result::Failed;
+  }
+  Notice("FILE SORTED!");
+  Swap_In_Rebuilt_File(kind, ".SRT");
+  return Rebuild_Result::Done;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- sorting
+
+Rebuild_Result Sort_Courses(char key) {
+  if (key == 'A') {
+    Notice("SORTING (ACCESS)");
+    return Sort_File<uint16_t>(File_Kind::Course, "COURSE DATA FILE NOT FOUND", [](const uint8_t* r) {
+      return data::le::U16(r + data::course_offsets::TimesAccessed);
+    });
+  }
+  Notice("SORTING (NAME)");
+  return Sort_File<Text_Key>(File_Kind::Course, "COURSE DATA FILE NOT FOUND", [](const uint8_t* r) {
+    data::Text<45> name;
+    name.Decode(r + data::course_offsets::Name);
+    return Text_Key(name.view().substr(0, 12));
+  });
+}
+
+Rebuild_Result Sort_Rounds_By_Date() {
+  Notice("SORTING (PLAYDATE)");
+  return Sort_File<Text_Key>(File_Kind::Round, "GLF DATA NOT FOUND", [](const uint8_t* r) {
+    data::Text<6> date;
+    date.Decode(r + data::round_offsets::DatePlayed);
+    return Date_Key(date.view());
+  });
+}
+
+// ---------------------------------------------------------------- deleting
+
+Rebuild_Result Delete_Records(File_Kind kind, const std::vector<bool>& marked) {
+  const Kind_Info info = Info(kind);
+  data::Slot_File in(info.record_size, 256);
+  if (in.Open(Source_Path(kind)) != 0) return Rebuild_Result::Not_Found;
+  if (Rebuilt_Is_Source(info.file_name, ".NEW")) {
+    Own_Name_Refused(info.file_name);
+    return Rebuild_Result::Failed;
+  }
+  platform::dos::File zero_source;
+  std::vector<uint8_t> zero(info.record_size, 0);
+  if (zero_source.Open(Source_Path(kind), platform::dos::Mode::Read) == 0) zero = Slot_Zero(zero_source, info.record_size);
+  zero_source.Close();
+
+  const std::string new_name = data::Base_Name(info.file_name) + ".NEW";
+  Rebuilt_File out(Derived_Name(info.file_name, ".NEW"));
+  if (int e = out.Open()) {
+    Create_Failed(new_name, e);
+    return Rebuild_Result::Failed;
+  }
+  auto stop = [&](std::string_view text) {
+    out.Abandon();
+    Notice(text);
+    return Rebuild_Result::Failed;
+  };
+  if (!in.Seek_Slot(1)) return stop(" ERROR:  File format error seeking " + info.file_name);
+  int e = out.Append(zero.data(), zero.size());
+  // Every record is copied, also any that came after the list was read; the marks count for
+  // the records of the list.
+  for (std::size_t k = 1; e == 0; ++k) {
+    auto r = in.Read();
+    if (r == data::Slot_File::Read_Result::End) {
+      if (k <= marked.size()) return stop(" ERROR:  File format error seeking " + info.file_name);
+      break;
+    }
+    if (r == data::Slot_File::Read_Result::Failed) return stop(" ERROR:  File format error reading " + info.file_name);
+    if (k <= marked.size() && marked[k - 1]) {
+      Notice(Record_Name(kind, in.data()) + " is history");
+      continue;
+    }
+    e = out.Append(in.data(), info.record_size);
+  }
+  in.Close();
+  if (e == 0) e = out.Commit();
+  if (e != 0) {
+    out.Abandon();
+    Write_Failed(new_name, e);
+    return Rebuild_Result::Failed;
+  }
+  Swap_In_Rebuilt_File(kind, ".NEW");
+  return Rebuild_Result::Done;
+}
+
+// ---------------------------------------------------------------- the swap
+
+bool Swap_In_Rebuilt_File(File_Kind kind, std::string_view extension) {
+  const std::string& file_name = Info(kind).file_name;
+  int e = data::Replace_Keeping_Old(Source_Path(kind), Derived_Name(file_name, extension), Derived_Name(file_name, ".OLD"));
+  if (e != 0) {
+    if (extension == ".SRT") Notice("UNABLE TO RENAME.  Sorted file uses .SRT extension.  Plz rename manually.");
+    else Notice("UNABLE TO RENAME.  Updated file uses .NEW extension.  Plz rename manually.");
+    return false;
+  }
+  Notice("FILES RENAMED.  Original uses .OLD extension.");
+  return true;
+}
+
+// ---------------------------------------------------------------- lists
+
+std::string Round_Entry(int number, std::string_view course_name, std::string_view date_played, int holes,
+                        int adjusted_score) {
+  auto right = [](std::string s, std::size_t width) {
+    return s.size() < width ? std::string(width - s.size(), ' ') + s : s;
+  };
+  std::string date(date_played);
+  date.resize(std::max<std::size_t>(date.size(), 6), ' ');
+  std::string score = std::to_string(adjusted_score);
+  if (score.size() == 2) score = " " + score;
+  return right(std::to_string(number), 3) + ":" + right(std::string(course_name.substr(0, 13)), 13) + "\xB3" + date +
+         "\xB3" + right(std::to_string(holes), 2) + "\xB3" + score;
+}
+
+bool Course_List(std::vector<std::string>* entries) {
+  entries->clear();
+  const std::string path = Source_Path(File_Kind::Course);
+  data::Slot_File in(data::CourseRecord::kSize, 256);
+  if (in.Open(path) != 0) {
+    Notice("COURSE DATA FILE NOT FOUND");
+    return false;
+  }
+  if (!in.Seek_Slot(1)) return true;  // no course at all
+  for (;;) {
+    auto r = in.Read();
+    if (r == data::Slot_File::Read_Result::End) break;
+    if (r == data::Slot_File::Read_Result::Failed) {
+      Notice(" ERROR:  File format error in " + path);
+      break;
+    }
+    data::Text<45> name;
+    name.Decode(in.data() + data::course_offsets::Name);
+    entries->push_back(std::string(name.view().substr(0, 31)));
+  }
+  return true;
+}
+
+bool Round_List(std::vector<std::string>* entries) {
+  entries->clear();
+  const Program_State& s = State();
+  data::Slot_File in(data::RoundRecord::kSize, 256);
+  if (in.Open(Source_Path(File_Kind::Round)) != 0) {
+    Notice(" Sorry bucko. " + s.round_file + " not found in " + s.data_path);
+    return false;
+  }
+  if (!in.Seek_Slot(1)) {
+    Notice(" ERROR:  File format error seeking " + s.round_file);
+    return false;
+  }
+  for (int k = 1;; ++k) {
+    auto r = in.Read();
+    if (r == data::Slot_File::Read_Result::End) break;
+    if (r == data::Slot_File::Read_Result::Failed) {
+      Notice(" ERROR:  File format error reading " + s.round_file);
+      entries->clear();
+      return false;
+    }
+    const uint8_t* p = in.data();
+    data::Text<45> course;
+    data::Text<6> date;
+    course.Decode(p + data::round_offsets::CourseName);
+    date.Decode(p + data::round_offsets::DatePlayed);
+    entries->push_back(Round_Entry(k, course.view(), date.view(), p[data::round_offsets::HolesPlayed],
+                                   p[data::round_offsets::AdjustedScore]));
+  }
+  if (entries->empty()) {
+    Notice("  Possible file format error.  Unable to read from " + s.round_file);
+    return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- use counter
+
+bool Write_Times_Accessed(int n, uint16_t accesses) {
+  const Program_State& s = State();
+  platform::dos::File f;
+  int e = f.Open(Source_Path(File_Kind::Course), platform::dos::Mode::Read_Write);
+  if (e == 0 && (n < 1 || (int64_t(n) + 1) * int64_t(data::CourseRecord::kSize) > f.Size())) {
+    Notice(" ERROR:  File format error in " + s.course_file);
+    return false;
+  }
+  uint8_t bytes[2];
+  data::le::Put_U16(bytes, accesses);
+  if (e == 0) e = f.Seek(int64_t(n) * int64_t(data::CourseRecord::kSize) + int64_t(data::course_offsets::TimesAccessed));
+  if (e == 0) e = f.Write(bytes, 2);
+  if (e == 0) e = f.Close();
+  if (e != 0) {
+    Notice(" ERROR:  Unable to write " + s.course_file + ".  " + ui::DOS_Error_Text(e));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace pruno

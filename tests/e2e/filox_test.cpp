@@ -1,0 +1,328 @@
+// FILOX on a real terminal: its menus, the split typed as a person types it, the combine, the
+// backup with its reminder, renaming, and what a full disk or a read-only directory does.
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/harness/harness.h"
+
+namespace {
+
+using harness::Session;
+namespace keys = harness::keys;
+namespace fs = std::filesystem;
+
+constexpr std::size_t kSlot = 366;
+
+// Round n: every byte its own, a player's name in its place.
+std::string Round(int n) {
+  std::string r(kSlot, '\0');
+  for (std::size_t k = 0; k < kSlot; ++k) r[k] = char((n * 31 + k * 7) & 0xFF);
+  const std::string player = "Pat Player";
+  r[67] = char(player.size());
+  r.replace(68, player.size(), player);
+  return r;
+}
+std::string Rounds(int first, int last) {
+  std::string s;
+  for (int n = first; n <= last; ++n) s += Round(n);
+  return s;
+}
+std::string Old_File(int first, int last) { return std::string(kSlot, '\xEE') + Rounds(first, last); }
+std::string New_File(int first, int last) { return std::string(kSlot, '\0') + Rounds(first, last); }
+
+class Temp_Dir {
+ public:
+  Temp_Dir() {
+    char pattern[] = "/tmp/filox_e2e_XXXXXX";
+    path_ = mkdtemp(pattern);
+    fs::create_directory(path_ + "/data");
+    fs::permissions(path_, fs::perms::all);
+  }
+  ~Temp_Dir() {
+    fs::permissions(path_ + "/data", fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(path_);
+  }
+  void Put(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path_ + "/" + name, std::ios::binary) << bytes;
+  }
+  std::string Get(const std::string& name) const {
+    std::ifstream in(path_ + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  bool Has(const std::string& name) const { return fs::exists(path_ + "/" + name); }
+  std::vector<std::string> Data_Files() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(path_ + "/data")) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// FILOX in the directory, delays skipped; at a fixed time when one is given.
+harness::Options Filox(const Temp_Dir& dir, const std::string& faketime = "") {
+  harness::Options o;
+  o.argv = {harness::Bin("filox")};
+  o.cwd = dir.Path();
+  o.env = {{"PLG_TIME_SCALE", "0"}, {"PLG_DRIVE_A", dir.Path() + "/floppy"}, {"PLG_DRIVE_B", std::nullopt}};
+  if (!faketime.empty()) {
+    for (const char* lib : {"/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
+                            "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1", "/usr/lib/faketime/libfaketime.so.1"})
+      if (fs::exists(lib)) o.env["LD_PRELOAD"] = lib;
+    o.env["FAKETIME"] = "@" + faketime;
+    o.env["FAKETIME_DONT_FAKE_MONOTONIC"] = "1";
+  }
+  return o;
+}
+
+// The standard menu mode, the data path "data/", and the given last backup.
+std::string Standard_Config(const std::string& last_backup = "") {
+  return "COURSE.DAT\r\ndata/\r\nOFF\r\n\r\n\r\n\r\n\r\n" + last_backup + "\r\n";
+}
+
+// The text is there and the program waits for a key: the whole screen has come.
+::testing::AssertionResult Shows(Session& s, std::string_view text) {
+  auto r = s.Wait_For_Text(text);
+  if (!r) return r;
+  return s.Wait_Idle();
+}
+
+}  // namespace
+
+TEST(Filox, AdvancedModeWithoutMenuModeLineAndNoReminderOnTheWayOut) {
+  Temp_Dir dir;
+  dir.Put("PLG.DEF", "COURSE.DAT\r\ndata/\r\n");
+  dir.Put("data/YEAR.GLF", Old_File(1, 3));
+  Session s(Filox(dir));
+  ASSERT_TRUE(Shows(s, "MAIN"));
+  for (const char* entry : {"-Split-", "Combine", "Backup", "Rename", "Duplicate", "eXit"})
+    EXPECT_TRUE(s.Has_Text(entry)) << entry;
+  EXPECT_TRUE(s.Has_Text("Roundfiler"));
+  EXPECT_TRUE(s.Has_Text("0i13"));
+  EXPECT_TRUE(s.Has_Text("DATA PATH   \x10 "));
+  EXPECT_TRUE(s.Has_Text("* BACKUP REQUIRED *"));
+  s.Send("x");
+  ASSERT_TRUE(s.Wait_Exit());
+  EXPECT_EQ(s.Exit_Code(), 0);
+  EXPECT_FALSE(s.Has_Text("ATTENTION"));
+}
+
+TEST(Filox, ReminderSilentTheDayOfTheBackupAndShownTheNext) {
+  Temp_Dir dir;
+  dir.Put("PLG.DEF", Standard_Config("05-JAN-90 at 14:07"));
+  dir.Put("data/YEAR.GLF", Old_File(1, 3));
+  {
+    Session s(Filox(dir, "1990-01-05 18:30:00"));
+    ASSERT_TRUE(Shows(s, "FILOX MENU"));
+    EXPECT_TRUE(s.Has_Text("LAST BACKUP \x10    05-JAN-90 at 14:07"));
+    s.Send(keys::Esc);
+    ASSERT_TRUE(s.Wait_Exit());
+    EXPECT_EQ(s.Exit_Code(), 0);
+  }
+  Session s(Filox(dir, "1990-01-06 08:00:00"));
+  ASSERT_TRUE(Shows(s, "FILOX MENU"));
+  s.Send("x");
+  ASSERT_TRUE(Shows(s, "! ATTENTION !"));
+  EXPECT_TRUE(s.Has_Text(" I notice that you have not backed up your .GLF files today."));
+  s.Send("q");  // not an answer
+  s.Send("n");
+  ASSERT_TRUE(s.Wait_Exit());
+  EXPECT_EQ(s.Exit_Code(), 0);
+}
+
+TEST(Filox, BackupToDriveAWritesTheStampAndTheTarget) {
+  Temp_Dir dir;
+  dir.Put("PLG.DEF", Standard_Config());
+  fs::create_directory(dir.Path() + "/floppy");
+  dir.Put("data/YEAR.GLF", Old_File(1, 3));
+  dir.Put("data/COURSE.DAT", std::string(336 * 2, 'c'));
+  dir.Put("floppy/YEAR.GLF", "an older copy");
+  Session s(Filox(dir, "1990-01-05 14:07:00"));
+  ASSERT_TRUE(Shows(s, "FILOX MENU"));
+  s.Send("b");
+  ASSERT_TRUE(Shows(s, "BAK-UP"));
+  EXPECT_TRUE(s.Has_Text("DATA LIST"));
+  EXPECT_TRUE(s.Has_Text("    YEAR.GLF\xB3 1464"));
+  EXPECT_TRUE(s.Has_Text("  COURSE.DAT\xB3  672"));
+  EXPECT_TRUE(s.Has_Text("Space Req:  2.1K"));
+  s.Send(keys::Enter);  // A:
+  ASSERT_TRUE(Shows(s, "2 files backed up"));
+  EXPECT_TRUE(s.Has_Text("(1464)data/YEAR.GLF OK"));
+  EXPECT_TRUE(s.Has_Text("(672)data/COURSE.DAT OK"));
+  s.Send(" ");
+  ASSERT_TRUE(Shows(s, "LAST BACKUP \x10    05-JAN-90 at 14:07"));
+  EXPECT_EQ(dir.Get("floppy/YEAR.GLF"), Old_File(1, 3));
+  EXPECT_EQ(dir.Get("floppy/COURSE.DAT"), std::string(336 * 2, 'c'));
+  s.Send("x");  // backed up today: no reminder
+  ASSERT_TRUE(s.Wait_Exit());
+  EXPECT_EQ(dir.Get("PLG.DEF"), "COURSE.DAT\r\ndata/\r\nOFF\r\n\r\n\r\n\r\n\r\n05-JAN-90 at 14:07\r\nA:\r\n");
+}
+
+TEST(Filox, BackupOntoAFullDiskKeepsTheOldCopies) {
+  Temp_Dir dir;
+  dir.Put("PLG.DEF", Standard_Config());
+  fs::create_directory(dir.Path() + "/floppy");
+  dir.Put("data/A.GLF", Old_File(1, 2));
+  dir.Put("data/BIG.GLF", Old_File(1, 100));
+  dir.Put("floppy/BIG.GLF", "the good old copy");
+  // Files of the program may not grow past 4000 bytes; the limit passes on to the child.
+  rlimit old{};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 4000;
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  Session s(Filox(dir, "1990-01-05 14:07:00"));
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, old_handler);
+  ASSERT_TRUE(Shows(s, "FILOX MENU"));
+  s.Send("b");
+  ASSERT_TRUE(Shows(s, "BAK-UP"));
+  s.Send("a");
+  // The box is small for two files: the lines before these have scrolled out of it.
+  ASSERT_TRUE(Shows(s, "1 did not back up"));
+  EXPECT_TRUE(s.Has_Text("data/BIG.GLF did not backup"));
+  EXPECT_TRUE(s.Has_Text("1 files backed up"));
+  EXPECT_EQ(dir.Get("floppy/BIG.GLF"), "the good old copy");
+  std::vector<std::string> floppy;
+  for (const auto& e : fs::directory_iterator(dir.Path() + "/floppy")) floppy.push_back(e.path().filename().string());
+  std::sort(floppy.begin(), floppy.end());
+  EXPECT_EQ(floppy, (std::vector<std::string>{"A.GLF", "BIG.GLF"}));
+}
+
+TEST(Filox, CombineOfTwoFilesAfterWellDoYa) {
+  Temp_Dir dir;
+  dir.Put("PLG.DEF", "COURSE.DAT\r\ndata/\r\n");
+  dir.Put("data/FEB.GLF", Old_File(4, 5));
+  dir.Put("data/JAN.GLF", Old_File(1, 3));
+  dir.Put("data/TAKEN.GLF", "");
+  fs::rename(dir.Path() + "/data/TAKEN.GLF", dir.Path() + "/TAKEN.GLF");
+  Session s(Filox(dir));
+  ASSERT_TRUE(Shows(s, "MAIN"));
+  s.Send("c");
+  ASSERT_TRUE(Shows(s, "Well, do ya? (Y/N)"));
+  EXPECT_TRUE(s.Has_Text("FEB.GLF + JAN.GLF"));
+  s.Send("y");
+  ASSERT_TRUE(Shows(s, "Enter file name to create"));
+  s.Send("feb");  // taken: asked again without a message
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("q1");
+  s.Send(keys::Enter);
+  ASSERT_TRUE(Shows(s, "Combine successful."));
+  EXPECT_TRUE(s.Has_Text("  2 added from data/FEB.GLF"));
+  EXPECT_TRUE(s.Has_Text("  3 added from data/JAN.GLF"));
+  EXPECT_TRUE(s.Has_Text("SUMMARY: 5 rounds have been combined into data/q1.GLF"));
+  EXPECT_EQ(dir.Get("data/q1.GLF"), New_File(4, 5) + Rounds(1, 3));
+  EXPECT_EQ(dir.Get("data/JAN.GLF"), Old_File(1, 3));
+  s.Send(" ");
+  ASSERT_TRUE(Shows(s, "MAIN"));
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_Exit());
+  EXPECT_EQ(s.Exit_Code(), 0);
+}
+
+TEST(Filox, CombineNeedsTwoFiles) {
+  Temp_Dir dir;
+  dir.Put("PLG.DEF", Standard_Config("05-JAN-90 at 14:07"));
+  dir.Put("data/JAN.GLF", Old_File(1, 3));
+  harness::Options o = Filox(dir);
+  o.env["PLG_TIME_SCALE"] = "0.2";  // the notice stands for a while
+  Session s(o);
+  ASSERT_TRUE(Shows(s, "FILOX MENU"));
+  s.Send("c");
+  ASSERT_TRUE(s.Wait_For_Text(" There must be at least 2 .GLF files to use combine feature."));
+  EXPECT_TRUE(s.Has_Text("The combine feature allows you to take one or more .GLF files and combine"));
+  ASSERT_TRUE(Shows(s, "FILOX MENU"));
+}
+
+TEST(Filox, CombineOfTheMarkedFilesInListOrder) {
+  Temp_Dir dir;
+  dir.Put("PLG.DEF", Standard_Config("05-JAN-90 at 14:07"));
+  dir.Put("data/A.GLF", Old_File(1, 2));
+  dir.Put("data/B.GLF", Old_File(3, 3));
+  dir.Put("data/C.GLF", Old_File(4, 6));
+  Session s(Filox(dir));
+  ASSERT_TRUE(Shows(s, "FILOX MENU"));
+  s.Send("c");
+  ASSERT_TRUE(Shows(s, "Use SPACE BAR to indicate which files to combine."));
+  EXPECT_TRUE(s.Has_Text("A (Pat Player)"));
+  s.Send(keys::Down);
+  s.Send(keys::Down);
+  s.Send(keys::Space);  // C
+  s.Send(keys::Up);
+  s.Send(keys::Up);
+  s.Send(keys::Space);  // A
+  s.Send(keys::Enter);
+  ASSERT_TRUE(Shows(s, "Is this what you want to do? (Y/N)"));
+  EXPECT_TRUE(s.Has_Text("Ok, you are about to combine 2 files into one."));
+  EXPECT_EQ(s.Row_Text(4), "     \xB3" "A (Pat Player)             \xB3" + std::string(80 - 34, ' '));
+  EXPECT_EQ(s.Row_Text(5, 1, 34), "     \xB3" "C (Pat Player)             \xB3");
+  s.Send("y");
+  ASSERT_TRUE(Shows(s, "Enter file name to create"));
+  s.Send("a c");
+  s.Send(keys::Enter);
+  ASSERT_TRUE(Shows(s, "Combine successful."));
+  EXPECT_TRUE(s.Has_Text("Size of ac.GLF is 2196 bytes."));
+  EXPECT_EQ(dir.Get("data/ac.GLF"), New_File(1, 2) + Rounds(4, 6));
+  s.Send(" ");
+  ASSERT_TRUE(Shows(s, "FILOX MENU"));
+}
+
+TEST(Filox, BackupToATypedDirectoryAndThenToTheSameByEnter) {
+  Temp_Dir dir;
+  dir.Put("PLG.DEF", Standard_Config("01-JAN-90 at 9:00"));
+  fs::create_directory(dir.Path() + "/save");
+  dir.Put("data/YEAR.GLF", Old_File(1, 3));
+  {
+    harness::Options o = Filox(dir, "1990-01-05 14:07:00");
+    o.env["PLG_TIME_SCALE"] = "0.2";  // the notice stands for a while
+    Session s(o);
+    ASSERT_TRUE(Shows(s, "FILOX MENU"));
+    s.Send("b");
+    ASSERT_TRUE(Shows(s, "BAK-UP"));
+    s.Send("o");
+    ASSERT_TRUE(Shows(s, "BACKUP FILE TARGET"));
+    EXPECT_FALSE(s.Has_Text("Last backup went to"));
+    s.Send("no where");
+    s.Send(keys::Enter);
+    ASSERT_TRUE(s.Wait_For_Text("\x10nowhere/\x11 NOT READY OR INVALID"));
+    ASSERT_TRUE(Shows(s, "FILOX MENU"));
+    EXPECT_EQ(dir.Get("PLG.DEF"), Standard_Config("01-JAN-90 at 9:00"));
+    s.Send("b");
+    ASSERT_TRUE(Shows(s, "BAK-UP"));
+    s.Send("o");
+    ASSERT_TRUE(Shows(s, "BACKUP FILE TARGET"));
+    s.Send("sa ve");
+    s.Send(keys::Enter);
+    ASSERT_TRUE(Shows(s, "1 files backed up"));
+    EXPECT_TRUE(s.Has_Text("Target \x10 save/"));
+    EXPECT_EQ(dir.Get("save/YEAR.GLF"), Old_File(1, 3));
+    s.Send(keys::Enter);
+    ASSERT_TRUE(s.Wait_Until_Gone("BACKING UP"));
+    ASSERT_TRUE(Shows(s, "FILOX MENU"));
+    s.Send(keys::Esc);
+    ASSERT_TRUE(s.Wait_Exit());
+  }
+  EXPECT_EQ(dir.Get("PLG.DEF"), Standard_Config("05-JAN-90 at 14:07") + "save/\r\n");
+  fs::remove(dir.Path() + "/save/YEAR.GLF");
+  Session s(Filox(dir, "1990-01-05 15:00:00"));
+  ASSERT_TRUE(Shows(s, "FILOX MENU"));
+  s.Send("b");
+  ASSERT_TRUE(Shows(s, "BAK-UP"));
+  s.Send("o");
+  ASSERT_TRUE(Shows(s, " Last backup went to save/"));
+  s.Send(keys::Enter);
+  ASSERT_TRUE(Shows(s, "1 files backed up"));
+  EXPECT_EQ(dir.Get("save/YEAR.GLF"), Old_File(1, 3));
+}

@@ -1,0 +1,119 @@
+// The file picker and the new-name prompt on a real terminal.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/harness/harness.h"
+
+namespace {
+
+using harness::Session;
+namespace keys = harness::keys;
+namespace fs = std::filesystem;
+
+struct Temp_Dir {
+  fs::path dir;
+  Temp_Dir() {
+    char tmpl[] = "/tmp/plg_pickterm_XXXXXX";
+    dir = ::mkdtemp(tmpl);
+  }
+  ~Temp_Dir() { fs::remove_all(dir); }
+  void File(const std::string& name) { std::ofstream(dir / name) << "x"; }
+  std::string Path() const { return dir.string() + "/"; }
+};
+
+harness::Options Demo(const Temp_Dir& t, std::map<std::string, std::optional<std::string>> env = {}) {
+  harness::Options o;
+  o.argv = {harness::Test_Bin("picker_demo"), t.Path() + "*.GLF"};
+  o.env = std::move(env);
+  o.env["PLG_TIME_SCALE"] = "0";
+  return o;
+}
+
+}  // namespace
+
+TEST(PickerTerminal, PicksAFileAndPutsTheScreenBack) {
+  Temp_Dir t;
+  t.File("alpha.glf");
+  t.File("BETA.GLF");
+  t.File("esc\x1b[2J\x1b]0;x\x07.glf");  // control characters in a name
+  Session s(Demo(t));
+  ASSERT_TRUE(s.Wait_For_Text("PICKER DEMO"));
+  s.Send("p");
+  ASSERT_TRUE(s.Wait_For_Text("alpha.glf"));
+  ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_EQ(s.Char(5, 13), 218);  // the frame, black on cyan
+  EXPECT_EQ(s.Attr(5, 13), 0x30);
+  EXPECT_EQ(s.Row_Text(6, 15, 34), "..             <DIR>");
+  EXPECT_EQ(s.Attr(6, 14), 0x03);  // the bar on ".."
+  // The name with control characters shows them as glyphs; none reaches the terminal raw.
+  EXPECT_EQ(s.Row_Text(9, 15, 26), std::string("esc\x1b[2J\x1b]0;\x10", 12));
+  EXPECT_EQ(s.Transcript().find("esc\x1b["), std::string::npos);
+  EXPECT_EQ(s.Transcript().find("\x1b]0;x"), std::string::npos);
+  s.Send(keys::Down);
+  ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_EQ(s.Attr(7, 20), 0x03);
+  EXPECT_EQ(s.Attr(6, 15), 0x3F);
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_For_Text("STATUS 0 PATH " + t.Path() + "alpha.glf|"));
+  ASSERT_TRUE(s.Wait_Idle());
+  for (int r = 5; r <= 14; ++r) EXPECT_EQ(s.Char(r, 40), 0xB1) << r;  // the background is back
+  s.Send("p");
+  ASSERT_TRUE(s.Wait_For_Text("alpha.glf"));
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_For_Text("STATUS 1 PATH |"));
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_Exit());
+  EXPECT_EQ(s.Exit_Code(), 0);
+}
+
+TEST(PickerTerminal, MouseButtonsAndWheel) {
+  Temp_Dir t;
+  t.File("alpha.glf");
+  t.File("beta.glf");
+  Session s(Demo(t, {{"PLG_MOUSE", "1"}}));
+  ASSERT_TRUE(s.Wait_For_Text("PICKER DEMO"));
+  s.Send("p");
+  ASSERT_TRUE(s.Wait_For_Text("alpha.glf"));
+  s.Send("\x1b[<65;20;8M");  // wheel down twice
+  s.Send("\x1b[<65;20;8M");
+  s.Send("\x1b[<0;20;8M\x1b[<0;20;8m");  // left button: choose
+  ASSERT_TRUE(s.Wait_For_Text("STATUS 0 PATH " + t.Path() + "beta.glf|"));
+  s.Send("p");
+  ASSERT_TRUE(s.Wait_For_Text("alpha.glf"));
+  s.Send("\x1b[<2;20;8M\x1b[<2;20;8m");  // right button: cancel
+  ASSERT_TRUE(s.Wait_For_Text("STATUS 1 PATH |"));
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_Exit());
+}
+
+TEST(PickerTerminal, NewFileName) {
+  Temp_Dir t;
+  Session s(Demo(t));
+  ASSERT_TRUE(s.Wait_For_Text("PICKER DEMO"));
+  s.Send("n");
+  ASSERT_TRUE(s.Wait_For_Text("Enter file name  []  or ESC to select"));
+  ASSERT_TRUE(s.Wait_For_Text("Enter the new file name and then press ENTER or hit ESC."));
+  ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_EQ(s.Char(16, 36), 4);  // the empty field's diamond
+  EXPECT_EQ(s.Attr(16, 36), 0x70);
+  EXPECT_EQ(s.Char(10, 1), 177);
+  EXPECT_EQ(s.Attr(10, 1), 0x04);
+  s.Send("golf");
+  ASSERT_TRUE(s.Wait_For_Text_At(16, 36, "golf\x10"));
+  s.Send("90\r");
+  ASSERT_TRUE(s.Wait_For_Text("NAME golf90.GLF|"));
+  // A forbidden character: the message, then the name as it was.
+  s.Send("n");
+  ASSERT_TRUE(s.Wait_For_Text("or ESC to select"));
+  s.Send("GOLF-90\r");
+  ASSERT_TRUE(s.Wait_For_Text("NAME |"));
+  // Eight characters end the entry by themselves.
+  s.Send("n");
+  ASSERT_TRUE(s.Wait_For_Text("or ESC to select"));
+  s.Send("abcdefgh");
+  ASSERT_TRUE(s.Wait_For_Text("NAME abcdefgh.GLF|"));
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_Exit());
+}

@@ -1,0 +1,389 @@
+// PRUNO on a terminal: its menus in both modes, rounds marked with Space and deleted after Y,
+// courses sorted from the course menu, the use counter typed in, whole files erased.
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/harness/harness.h"
+
+namespace {
+
+using harness::Session;
+namespace keys = harness::keys;
+namespace fs = std::filesystem;
+
+constexpr std::size_t kRound = 366, kCourse = 336;
+
+// A record with every byte set and the name (and play date, for rounds) in place.
+std::string Record(std::size_t size, int seed, std::string_view name, std::string_view date = "010190",
+                   uint16_t accesses = 0) {
+  std::string r(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) r[i] = char((seed * 41 + int(i) * 7 + 3) & 0xFF);
+  r[0] = char(name.size());
+  std::memcpy(&r[1], name.data(), name.size());
+  if (size == kRound) {
+    r[59] = char(date.size());
+    std::memcpy(&r[60], date.data(), date.size());
+    r[66] = 18;         // holes
+    r[102] = char(80);  // adjusted score
+  } else {
+    r[334] = char(accesses & 0xFF);
+    r[335] = char(accesses >> 8);
+  }
+  return r;
+}
+std::string File_Of(const std::vector<std::string>& records, std::size_t size) {
+  std::string s(size, '\0');
+  for (const auto& r : records) s += r;
+  return s;
+}
+
+class Pruno : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/plg_pruno_XXXXXX";
+    dir = mkdtemp(tmpl);
+    fs::create_directory(fs::path(dir) / "golf");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(fs::path(dir) / name, std::ios::binary) << bytes;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(fs::path(dir) / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  bool Exists(const std::string& name) const { return fs::exists(fs::path(dir) / name); }
+  void Config(const std::string& mode) { Write("PLG.DEF", "COURSE.DAT\r\ngolf/\r\n" + mode + "\r\nVOSS.GLF\r\n"); }
+  harness::Options Options() const {
+    harness::Options o;
+    o.argv = {harness::Bin("pruno")};
+    o.cwd = dir;
+    o.env = {{"PLG_TIME_SCALE", "0"}};
+    return o;
+  }
+
+  std::string dir;
+};
+
+template <typename Condition>
+::testing::AssertionResult Wait_Until(Session& s, Condition done, const char* what, int timeout_ms = 5000) {
+  for (int waited = 0; waited < timeout_ms; waited += 10) {
+    s.Pump(10);
+    if (done()) return ::testing::AssertionSuccess();
+  }
+  return s.Failure(what);
+}
+
+// Leaves the menus with Esc until the program ends.
+void Leave(Session& s) {
+  for (int i = 0; i < 4 && !s.Exited(); ++i) {
+    s.Send(keys::Esc);
+    s.Pump(100);
+  }
+  ASSERT_TRUE(s.Wait_Exit());
+  EXPECT_EQ(s.Exit_Code(), 0);
+}
+
+}  // namespace
+
+TEST_F(Pruno, MainMenuInTheStandardMode) {
+  Config("OFF");
+  Write("golf/VOSS.GLF", File_Of({Record(kRound, 1, "OAK")}, kRound));
+  Session s(Options());
+  ASSERT_TRUE(s.Wait_For_Text("eXit to previous"));
+  ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_EQ(s.Row_Text(1, 1, 13), " PARLEDGER/ii");
+  EXPECT_EQ(s.Row_Text(1, 33, 48), "Delete-Sort Menu");
+  EXPECT_EQ(s.Row_Text(1, 76, 79), "0i13");
+  EXPECT_EQ(s.Attr(1, 2), 0x1E);
+  // The header box: double frame from column 3, rows 3 to 7.
+  EXPECT_EQ(s.Char(3, 3), 0xC9);
+  EXPECT_EQ(s.Char(7, 3), 0xC8);
+  EXPECT_EQ(s.Row_Text(4, 5, 29), "GLF FILE    \x10    VOSS.GLF");
+  EXPECT_EQ(s.Row_Text(5, 5, 31), "COURSE FILE \x10    COURSE.DAT");
+  EXPECT_EQ(s.Row_Text(6, 5, 26), "DATA PATH   \x10    golf/");
+  EXPECT_EQ(s.Attr(4, 10), 0x70);
+  // Shaded behind, the menu centred with its entries, the bar on the first.
+  EXPECT_EQ(s.Char(20, 5), 178);
+  EXPECT_EQ(s.Attr(20, 5), 0x0B);
+  EXPECT_NE(s.Row_Text(10).find("PRUNO MENU"), std::string::npos);
+  EXPECT_EQ(s.Char(10, 21), 0xDA);  // single frame, columns 21 to 58
+  EXPECT_EQ(s.Char(14, 58), 0xD9);
+  EXPECT_NE(s.Row_Text(11).find("select from the Course menu"), std::string::npos);
+  EXPECT_NE(s.Row_Text(12).find("manipulate Round data (GLF files)"), std::string::npos);
+  EXPECT_EQ(s.Row_Text(25, 1, 77), "    Use \x18\x19 keys to position menu bar, then ENTER or press highlighted letter.");
+  // The wider shadow: two columns on the right.
+  EXPECT_EQ(s.Char(12, 59), 0xB0);
+  EXPECT_EQ(s.Char(12, 60), 0xB0);
+  s.Send("x");
+  ASSERT_TRUE(s.Wait_Exit());
+  EXPECT_EQ(s.Exit_Code(), 0);
+}
+
+TEST_F(Pruno, NoDataFilesEndsWithItsNotice) {
+  Config("OFF");
+  Session s(Options());
+  ASSERT_TRUE(s.Wait_Exit());
+  EXPECT_EQ(s.Exit_Code(), 0);
+  EXPECT_NE(s.Transcript().find("No data files available!"), std::string::npos);
+}
+
+TEST_F(Pruno, RoundsMarkedWithSpaceAreDeletedAfterY) {
+  Config("OFF");
+  std::vector<std::string> r;
+  for (int i = 1; i <= 6; ++i) r.push_back(Record(kRound, i, "COURSE " + std::to_string(i), "0101" + std::to_string(90 + i)));
+  const std::string before = File_Of(r, kRound);
+  Write("golf/VOSS.GLF", before);
+  Session s(Options());
+  ASSERT_TRUE(s.Wait_For_Text("manipulate Round data"));
+  s.Send("r");
+  ASSERT_TRUE(s.Wait_For_Text("select round(s) for Deletion"));
+  EXPECT_EQ(s.Row_Text(1, 33, 48), "PRUNO Round Menu");
+  s.Send("d");
+  ASSERT_TRUE(s.Wait_For_Text("Use SPACE BAR mark rounds for deletion."));
+  ASSERT_TRUE(s.Wait_For_Text("  6:     COURSE 6\xB3" "010196\xB3" "18\xB3 80"));
+  // The explanation of the standard mode.
+  EXPECT_EQ(s.Row_Text(3, 1, 75), " be removed from the left side of the round.  If the character is there, it");
+  EXPECT_NE(s.Row_Text(22).find("(Use Split/Delete/Backup to make GLF duplicates)"), std::string::npos);
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Down);
+  s.Send(keys::Space);
+  s.Send(keys::Down);
+  s.Send(keys::Down);
+  s.Send(keys::Down);
+  s.Send(keys::Space);
+  ASSERT_TRUE(Wait_Until(s, [&] {
+    int marks = 0;
+    for (int row = 2; row <= 24; ++row)
+      for (int col = 1; col <= 80; ++col) marks += s.Char(row, col) == 251;
+    return marks == 2 + 1;  // the two entries and the explanation's own character
+  }, "two marks"));
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_For_Text("CONFIRM REMOVAL OF 2 ROUNDS  (Y/N)"));
+  s.Send("y");
+  ASSERT_TRUE(s.Wait_For_Text("select round(s) for Deletion"));
+  ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_EQ(Read("golf/VOSS.GLF"), File_Of({r[0], r[2], r[3], r[5]}, kRound));
+  EXPECT_EQ(Read("golf/VOSS.OLD"), before);
+  EXPECT_FALSE(Exists("golf/VOSS.NEW"));
+  Leave(s);
+}
+
+TEST_F(Pruno, EscInTheListAndNoChangeNothing) {
+  Config("OFF");
+  const std::string before = File_Of({Record(kRound, 1, "OAK"), Record(kRound, 2, "ELM")}, kRound);
+  Write("golf/VOSS.GLF", before);
+  Session s(Options());
+  ASSERT_TRUE(s.Wait_For_Text("manipulate Round data"));
+  s.Send("r");
+  ASSERT_TRUE(s.Wait_For_Text("select round(s) for Deletion"));
+  s.Send("d");
+  ASSERT_TRUE(s.Wait_For_Text("ENTER=Continues"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Space);
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_For_Text("select round(s) for Deletion"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("d");
+  ASSERT_TRUE(s.Wait_For_Text("ENTER=Continues"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Space);
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_For_Text("CONFIRM REMOVAL OF 1 ROUNDS  (Y/N)"));
+  s.Send("n");
+  ASSERT_TRUE(s.Wait_For_Text("select round(s) for Deletion"));
+  ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_EQ(Read("golf/VOSS.GLF"), before);
+  EXPECT_FALSE(Exists("golf/VOSS.OLD"));
+  Leave(s);
+}
+
+TEST_F(Pruno, AdvancedModeSortsCoursesWithoutExplanations) {
+  Config("ON");
+  std::vector<std::string> c = {Record(kCourse, 1, "apple hill", {}, 9), Record(kCourse, 2, "Zebra Links", {}, 2),
+                                Record(kCourse, 3, "OAK", {}, 30)};
+  const std::string before = File_Of(c, kCourse);
+  Write("golf/COURSE.DAT", before);
+  Session s(Options());
+  ASSERT_TRUE(s.Wait_For_Text("Courses"));
+  ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_EQ(s.Row_Text(25, 1, 58), "                  Use \x18\x19 keys or press highlighted letter.");
+  s.Send("c");
+  ASSERT_TRUE(s.Wait_For_Text("set Access"));
+  EXPECT_EQ(s.Row_Text(1, 33, 49), "PRUNO Course Menu");
+  EXPECT_EQ(s.Char(10, 2), 219);
+  s.Send("s");
+  ASSERT_TRUE(s.Wait_For_Text("SORT COURSES BY ACCESSES OR NAMES?  (A, N or ESC)"));
+  s.Send("n");
+  ASSERT_TRUE(Wait_Until(s, [&] { return Exists("golf/COURSE.OLD"); }, "the sorted file"));
+  ASSERT_TRUE(s.Wait_For_Text("set Access"));
+  ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_EQ(Read("golf/COURSE.DAT"), File_Of({c[2], c[1], c[0]}, kCourse));
+  EXPECT_EQ(Read("golf/COURSE.OLD"), before);
+  // The marking list comes without the explanation.
+  s.Send("d");
+  ASSERT_TRUE(s.Wait_For_Text("SPACEBAR to mark course(s) for deletion."));
+  ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_FALSE(s.Has_Text("Each time you press the SPACE BAR"));
+  EXPECT_FALSE(s.Has_Text("Your original data file will be preserved"));
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_For_Text("set Access"));
+  Leave(s);
+}
+
+TEST_F(Pruno, UseCounterTypedForOneCourse) {
+  Config("OFF");
+  std::vector<std::string> c = {Record(kCourse, 1, "OAK", {}, 3), Record(kCourse, 2, "ELM", {}, 4)};
+  const std::string before = File_Of(c, kCourse);
+  Write("golf/COURSE.DAT", before);
+  Session s(Options());
+  ASSERT_TRUE(s.Wait_For_Text("select from the Course menu"));
+  s.Send("c");
+  ASSERT_TRUE(s.Wait_For_Text("set times Accessed variable"));
+  EXPECT_NE(s.Screen_Text().find("Sort courses in COURSE.DAT"), std::string::npos);
+  s.Send("a");
+  ASSERT_TRUE(s.Wait_For_Text("ESC to cancel."));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Down);
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_For_Text("CURRENT ACCESSES = 4  NEW VALUE?"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("1x2");  // only digits are taken
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_For_Text("set times Accessed variable"));
+  ASSERT_TRUE(s.Wait_Idle());
+  std::string expected = before;
+  expected[2 * kCourse + 334] = 12;
+  expected[2 * kCourse + 335] = 0;
+  EXPECT_EQ(Read("golf/COURSE.DAT"), expected);
+  EXPECT_NE(s.Transcript().find("Ok, ACCESS=12"), std::string::npos);
+  Leave(s);
+}
+
+TEST_F(Pruno, MenuFilesReplaceTheBuiltInTexts) {
+  Config("OFF");
+  Write("golf/VOSS.GLF", File_Of({Record(kRound, 1, "OAK")}, kRound));
+  Write("golf/PRUNO_S.MNU", "Courses here\r\nRounds there\r\neXit now\r\nCRX\r\n");
+  Session s(Options());
+  ASSERT_TRUE(s.Wait_For_Text("Rounds there"));
+  ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_FALSE(s.Has_Text("manipulate Round data"));
+  s.Send("x");
+  ASSERT_TRUE(s.Wait_Exit());
+}
+
+TEST_F(Pruno, WholeRoundFileErasedAfterEnter) {
+  Config("OFF");
+  const std::string voss = File_Of({Record(kRound, 1, "OAK")}, kRound);
+  Write("golf/VOSS.GLF", voss);
+  Write("golf/OLD1990.GLF", File_Of({Record(kRound, 2, "ELM")}, kRound));
+  Session s(Options());
+  ASSERT_TRUE(s.Wait_For_Text("manipulate Round data"));
+  s.Send("r");
+  ASSERT_TRUE(s.Wait_For_Text("Erase an entire GLF file"));
+  s.Send("e");
+  ASSERT_TRUE(s.Wait_For_Text("This feature is to delete round files from disk."));
+  ASSERT_TRUE(s.Wait_For_Text("OLD1990.GLF"));
+  ASSERT_TRUE(s.Wait_Idle());
+  // The listing: "..", then the files by name.
+  s.Send(keys::Down);
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_For_Text("Are you sure you want to delete OLD1990.GLF?"));
+  EXPECT_EQ(s.Attr(12, 13), 0x4E);
+  ASSERT_TRUE(s.Wait_For_Text(" Press ENTER to delete OLD1990.GLF  Any other key to cancel."));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Enter);
+  ASSERT_TRUE(Wait_Until(s, [&] { return !Exists("golf/OLD1990.GLF"); }, "the file erased"));
+  // The picker again, without it; any other key keeps a file.
+  ASSERT_TRUE(s.Wait_Until_Gone("OLD1990.GLF"));
+  ASSERT_TRUE(s.Wait_For_Text("VOSS.GLF"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Down);
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_For_Text("Are you sure you want to delete VOSS.GLF?"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("n");
+  ASSERT_TRUE(s.Wait_Until_Gone("Are you sure"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_For_Text("Erase an entire GLF file"));
+  EXPECT_EQ(Read("golf/VOSS.GLF"), voss);
+  Leave(s);
+}
+
+TEST_F(Pruno, EraseWithoutFilesOfTheKindSaysSo) {
+  Config("OFF");
+  Write("golf/VOSS.GLF", File_Of({Record(kRound, 1, "OAK")}, kRound));
+  Session s(Options());
+  ASSERT_TRUE(s.Wait_For_Text("select from the Course menu"));
+  s.Send("c");
+  ASSERT_TRUE(s.Wait_For_Text("Erase a course file from disk"));
+  s.Send("e");
+  ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_NE(s.Transcript().find(" No course (.dat) files found"), std::string::npos);
+  EXPECT_TRUE(s.Has_Text("Erase a course file from disk"));
+  Leave(s);
+}
+
+TEST_F(Pruno, FilesOfMoreThan255RoundsAreListedWhole) {
+  Config("ON");
+  std::vector<std::string> r;
+  for (int i = 1; i <= 300; ++i) r.push_back(Record(kRound, i, "R" + std::to_string(i), "010190"));
+  Write("golf/VOSS.GLF", File_Of(r, kRound));
+  Session s(Options());
+  ASSERT_TRUE(s.Wait_For_Text("Rounds"));
+  s.Send("r");
+  ASSERT_TRUE(s.Wait_For_Text("Delete round"));
+  s.Send("d");
+  ASSERT_TRUE(s.Wait_For_Text("ENTER=Continues"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::End);
+  ASSERT_TRUE(s.Wait_For_Text("300:         R300"));
+  s.Send(keys::Space);
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_For_Text("CONFIRM REMOVAL OF 1 ROUNDS  (Y/N)"));
+  s.Send("Y");
+  ASSERT_TRUE(Wait_Until(s, [&] { return Exists("golf/VOSS.OLD"); }, "the old file"));
+  ASSERT_TRUE(s.Wait_For_Text("Delete round"));
+  ASSERT_TRUE(s.Wait_Idle());
+  r.pop_back();
+  EXPECT_EQ(Read("golf/VOSS.GLF"), File_Of(r, kRound));
+  Leave(s);
+}
+
+TEST_F(Pruno, TheFilePickedIsTheFileErased) {
+  Config("OFF");
+  const std::string voss = File_Of({Record(kRound, 1, "OAK")}, kRound);
+  Write("golf/VOSS.GLF", voss);
+  fs::create_directory(fs::path(dir) / "golf" / "sub");
+  Write("golf/sub/VOSS.GLF", File_Of({Record(kRound, 2, "ELM")}, kRound));
+  Session s(Options());
+  ASSERT_TRUE(s.Wait_For_Text("manipulate Round data"));
+  s.Send("r");
+  ASSERT_TRUE(s.Wait_For_Text("Erase an entire GLF file"));
+  s.Send("e");
+  ASSERT_TRUE(s.Wait_For_Text("<DIR>"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Down);  // "..", then the subdirectory
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_For_Text("sub/*.glf"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Down);
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_For_Text("Are you sure you want to delete VOSS.GLF?"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Enter);
+  ASSERT_TRUE(Wait_Until(s, [&] { return !Exists("golf/sub/VOSS.GLF"); }, "the picked file erased"));
+  EXPECT_EQ(Read("golf/VOSS.GLF"), voss);
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_For_Text("Erase an entire GLF file"));
+  Leave(s);
+}

@@ -1,0 +1,172 @@
+// Benchmark of PRUNO's rebuilds: the play-date sort and the deletion of every tenth record
+// of a round file of 100,000 rounds, the name and access sorts and the deletion of a course
+// file of 10,000 courses; each against cp of the same file and sort(1) of its keys as text,
+// run in the same session, with the peak memory of each operation.
+//
+//   build/bench/bench_pruno [rounds] [courses]
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "data/course_file.h"
+#include "data/round_file.h"
+#include "platform/headless.h"
+#include "pruno/pruno.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Measure {
+  double ms = 0;
+  long peak_kb = 0;
+  int status = 0;
+};
+
+// Runs body in a child process; its wall time and its peak resident memory.
+Measure In_Child(const std::function<int()>& body) {
+  auto t0 = std::chrono::steady_clock::now();
+  pid_t pid = ::fork();
+  if (pid == 0) ::_exit(body());
+  int status = 0;
+  rusage ru{};
+  ::wait4(pid, &status, 0, &ru);
+  Measure m;
+  m.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  m.peak_kb = ru.ru_maxrss;
+  m.status = status;
+  return m;
+}
+
+Measure Command(const std::vector<std::string>& argv) {
+  return In_Child([&] {
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::execvp(args[0], args.data());
+    return 127;
+  });
+}
+
+// A round file of n rounds with dates spread over 1980..2024, written a piece at a time:
+// in random order, or as a golfer appends them (in play order, one in twenty entered late).
+void Make_Rounds(const std::string& path, int n, std::mt19937& rng, const std::string& keys_path, bool appended) {
+  std::ofstream out(path, std::ios::binary);
+  std::ofstream keys(keys_path);
+  std::vector<uint8_t> rec(data::RoundRecord::kSize, 0);
+  out.write(reinterpret_cast<const char*>(rec.data()), std::streamsize(rec.size()));
+  for (int i = 1; i <= n; ++i) {
+    data::RoundRecord r;
+    r.CourseName = "COURSE " + std::to_string(i % 300);
+    char date[32];
+    long day = appended ? (rng() % 20 ? long(i) : long(i) - long(rng() % 200)) * 45L * 336 / n : long(rng() % (45 * 336));
+    if (day < 0) day = 0;
+    int year = int(80 + day / 336) % 100, month = int(day % 336 / 28 + 1), mday = int(day % 28 + 1);
+    std::snprintf(date, sizeof date, "%02d%02d%02d", month, mday, year);
+    r.DatePlayed = date;
+    r.HolesPlayed = 18;
+    r.Tees = 'W';
+    r.AdjustedScore = uint8_t(70 + rng() % 40);
+    r.Encode(rec.data());
+    out.write(reinterpret_cast<const char*>(rec.data()), std::streamsize(rec.size()));
+    keys << pruno::Date_Key(date).view() << ' ' << i << '\n';
+  }
+}
+
+void Make_Courses(const std::string& path, int n, std::mt19937& rng, const std::string& keys_path) {
+  std::ofstream out(path, std::ios::binary);
+  std::ofstream keys(keys_path);
+  std::vector<uint8_t> rec(data::CourseRecord::kSize, 0);
+  out.write(reinterpret_cast<const char*>(rec.data()), std::streamsize(rec.size()));
+  for (int i = 1; i <= n; ++i) {
+    data::CourseRecord c;
+    std::string name = "COURSE " + std::to_string(rng() % 100000);
+    c.Name = name;
+    c.TimesAccessed = uint16_t(rng() % 500);
+    c.Encode(rec.data());
+    out.write(reinterpret_cast<const char*>(rec.data()), std::streamsize(rec.size()));
+    keys << name.substr(0, 12) << ' ' << i << '\n';
+  }
+}
+
+void Row(const char* what, const Measure& m, double cp_ms, long size) {
+  std::printf("  %-34s %9.1f ms  %5.2f x cp  peak %7ld KB (file %ld KB)%s\n", what, m.ms, cp_ms > 0 ? m.ms / cp_ms : 0,
+              m.peak_kb, size / 1024, WIFEXITED(m.status) && WEXITSTATUS(m.status) == 0 ? "" : "  FAILED");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int rounds = argc > 1 ? std::atoi(argv[1]) : 100000;
+  const int courses = argc > 2 ? std::atoi(argv[2]) : 10000;
+  char tmpl[] = "/tmp/plg_bench_pruno_XXXXXX";
+  const std::string dir = ::mkdtemp(tmpl);
+  fs::current_path(dir);
+  std::mt19937 rng(1);
+  Make_Rounds("BENCH.GLF", rounds, rng, "round_keys.txt", false);
+  Make_Rounds("PLAYED.GLF", rounds, rng, "played_keys.txt", true);
+  Make_Courses("COURSE.DAT", courses, rng, "course_keys.txt");
+  const long round_size = long(fs::file_size("BENCH.GLF"));
+  const long course_size = long(fs::file_size("COURSE.DAT"));
+
+  platform::Use_Headless();  // notices are drawn in memory, their pauses are not waited
+  pruno::Program_State& s = pruno::State();
+  s.data_path = "";
+  s.round_file = "BENCH.GLF";
+  s.course_file = "COURSE.DAT";
+  const Measure idle = In_Child([] { return 0; });
+
+  auto every_tenth = [](int n) {
+    std::vector<bool> marked(std::size_t(n), false);
+    for (std::size_t i = 0; i < marked.size(); i += 10) marked[i] = true;
+    return marked;
+  };
+  auto ok = [](pruno::Rebuild_Result r) { return r == pruno::Rebuild_Result::Done ? 0 : 1; };
+
+  std::printf("PRUNO rebuilds in %s (a child process of %ld KB before it does anything)\n", dir.c_str(), idle.peak_kb);
+
+  std::printf("round file: %d rounds, %ld KB\n", rounds, round_size / 1024);
+  Measure cp = Command({"cp", "BENCH.GLF", "COPY.GLF"});
+  Row("cp", cp, cp.ms, round_size);
+  Row("cp and sync (dd conv=fsync)", Command({"dd", "if=BENCH.GLF", "of=COPY.GLF", "bs=1M", "conv=fsync", "status=none"}),
+      cp.ms, round_size);
+  Row("sort(1) of the date keys as text", Command({"sort", "round_keys.txt", "-o", "sorted_keys.txt"}), cp.ms,
+      round_size);
+  Row("Sort_Rounds_By_Date, random order", In_Child([&] { return ok(pruno::Sort_Rounds_By_Date()); }), cp.ms,
+      round_size);
+  Row("Sort_Rounds_By_Date, as appended", In_Child([&] {
+        pruno::State().round_file = "PLAYED.GLF";
+        return ok(pruno::Sort_Rounds_By_Date());
+      }),
+      cp.ms, round_size);
+  Row("Delete_Records, every tenth", In_Child([&] { return ok(pruno::Delete_Records(pruno::File_Kind::Round, every_tenth(rounds))); }),
+      cp.ms, round_size);
+
+  std::printf("course file: %d courses, %ld KB\n", courses, course_size / 1024);
+  cp = Command({"cp", "COURSE.DAT", "COPY.DAT"});
+  Row("cp", cp, cp.ms, course_size);
+  Row("cp and sync (dd conv=fsync)", Command({"dd", "if=COURSE.DAT", "of=COPY.DAT", "bs=1M", "conv=fsync", "status=none"}),
+      cp.ms, course_size);
+  Row("sort(1) of the name keys as text", Command({"sort", "course_keys.txt", "-o", "sorted_keys.txt"}), cp.ms,
+      course_size);
+  Row("Sort_Courses by name", In_Child([&] { return ok(pruno::Sort_Courses('N')); }), cp.ms, course_size);
+  Row("Sort_Courses by accesses", In_Child([&] { return ok(pruno::Sort_Courses('A')); }), cp.ms, course_size);
+  Row("Delete_Records, every tenth", In_Child([&] { return ok(pruno::Delete_Records(pruno::File_Kind::Course, every_tenth(courses))); }),
+      cp.ms, course_size);
+  std::printf("(each rebuild syncs its file to the disk before the swap; cp does not)\n");
+
+  fs::current_path("/");
+  fs::remove_all(dir);
+  return 0;
+}
