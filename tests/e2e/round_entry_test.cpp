@@ -532,7 +532,7 @@ TEST_F(Rounds, SummaryThroughTheListerAndTheViewer) {
   EXPECT_FALSE(fs::exists(fs::path(dir) / "seen.txt"));
 }
 
-TEST_F(Rounds, TheFormToggleIsStored) {
+TEST_F(Rounds, CalendarAndFormToggle) {
   Write("ANN.GLF", std::string(366, '\0') + Round("Ann Smith", "HERON CREEK GOLF CLUB"));
   Config("ANN.GLF");
   Session s(Options());
@@ -541,6 +541,16 @@ TEST_F(Rounds, TheFormToggleIsStored) {
   ASSERT_TRUE(Round_Menu(s));
   s.Send("U");
   ASSERT_TRUE(s.Wait_For_Text("Toggle to long data form"));
+  ASSERT_TRUE(s.Wait_Idle());
+  // The calendar at column 10, row 3, yellow on blue, until Esc.
+  s.Send("P");
+  ASSERT_TRUE(s.Wait_For_Text("ESC to Exit"));
+  ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_NE(s.Row_Text(7, 12, 40).find(" Sun Mon Tue Wed Thu Fri Sat"), std::string::npos) << s.Describe();
+  EXPECT_EQ(s.Attr(7, 13), 0x1E);
+  EXPECT_EQ(s.Attr(3, 10), 0x1E);  // the window from column 10, row 3
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_Until_Gone("ESC to Exit"));
   ASSERT_TRUE(s.Wait_Idle());
   s.Send("T");
   ASSERT_TRUE(s.Wait_For_Text("Toggle short form"));
@@ -659,4 +669,26 @@ TEST_F(Rounds, FailuresLeaveTheRoundFileAsItWas) {
     ASSERT_TRUE(Quit(s));
     EXPECT_EQ(Read("ANN.GLF"), before);
   }
+}
+
+TEST_F(Rounds, EscAtTheNamePromptPicksAFile) {
+  // A long lower-case name: the file picked is the file used, whole.
+  Write("golf-2024.glf", std::string(366, '\0') + Round("Ann Smith", "HERON CREEK GOLF CLUB"));
+  Config("");
+  Session s(Options());
+  ASSERT_TRUE(Main_Menu(s));
+  s.Send("R");
+  ASSERT_TRUE(s.Wait_For_Text("Enter the new file name and then press ENTER or hit ESC."));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_For_Text("golf-2024"));
+  ASSERT_TRUE(s.Wait_Idle());
+  ASSERT_TRUE(Type(s, keys::Down));  // past ".."
+  s.Send(keys::Enter);
+  ASSERT_TRUE(Round_Menu(s));
+  EXPECT_NE(s.Row_Text(4).find("golf-2024.glf"), std::string::npos) << s.Describe();
+  EXPECT_EQ(Line(4), "golf-2024.glf");
+  // Its rounds are the ones listed.
+  s.Send("A");
+  ASSERT_TRUE(s.Wait_For_Text("  1:HERON CREEK G"));
 }
