@@ -575,3 +575,30 @@ TEST(Filox, ReadOnlyDataDirectory) {
   EXPECT_EQ(dir.Data_Files(), std::vector<std::string>{"YEAR.GLF"});
   EXPECT_EQ(dir.Get("data/YEAR.GLF"), Old_File(1, 5));
 }
+
+TEST(Filox, CombineOntoAFullDiskIsTheRunTimeErrorAndLeavesNoHalfFile) {
+  Temp_Dir dir;
+  dir.Put("PLG.DEF", "COURSE.DAT\r\ndata/\r\n");
+  dir.Put("data/A.GLF", Old_File(1, 15));
+  dir.Put("data/B.GLF", Old_File(16, 30));
+  rlimit old{};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = kSlot * 20;
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  Session s(Filox(dir));
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, old_handler);
+  ASSERT_TRUE(Shows(s, "MAIN"));
+  s.Send("c");
+  ASSERT_TRUE(Shows(s, "Well, do ya? (Y/N)"));
+  s.Send("y");
+  ASSERT_TRUE(Shows(s, "Enter file name to create"));
+  s.Send("all\r");
+  ASSERT_TRUE(s.Wait_Exit());
+  EXPECT_EQ(s.Exit_Code(), 101);
+  EXPECT_TRUE(s.Has_Text("Runtime error 101"));
+  EXPECT_EQ(dir.Data_Files(), (std::vector<std::string>{"A.GLF", "B.GLF"}));
+  EXPECT_EQ(dir.Get("data/A.GLF"), Old_File(1, 15));
+}
