@@ -334,6 +334,31 @@ TEST_F(Pruno_Files, BadFilesGiveTheirNoticeAndChangeNothing) {
   EXPECT_EQ(Files(), std::vector<std::string>{"VOSS.GLF"});
 }
 
+TEST_F(Pruno_Files, ASwapThatCannotBeDoneLeavesTheRebuiltFileWhole) {
+  const std::string before = Slots({Round(1, "B", "010190"), Round(2, "A", "010180")}, 366);
+  Put_File(At("VOSS.GLF"), before);
+  fs::create_directory(At("VOSS.OLD"));  // the old version cannot be kept
+  EXPECT_EQ(pruno::Sort_Rounds_By_Date(), Rebuild_Result::Done);
+  EXPECT_EQ(log->texts.back(), "UNABLE TO RENAME.  Sorted file uses .SRT extension.  Plz rename manually.");
+  EXPECT_EQ(File_Bytes(At("VOSS.GLF")), before);
+  EXPECT_EQ(File_Bytes(At("VOSS.SRT")), Slots({Round(2, "A", "010180"), Round(1, "B", "010190")}, 366));
+  EXPECT_EQ(pruno::Delete_Records(File_Kind::Round, {true, false}), Rebuild_Result::Done);
+  EXPECT_EQ(log->texts.back(), "UNABLE TO RENAME.  Updated file uses .NEW extension.  Plz rename manually.");
+  EXPECT_EQ(File_Bytes(At("VOSS.NEW")), Slots({Round(2, "A", "010180")}, 366));
+  EXPECT_EQ(File_Bytes(At("VOSS.GLF")), before);
+}
+
+TEST_F(Pruno_Files, ASourceNamedLikeItsRebuiltFileIsRefused) {
+  pruno::State().round_file = "voss.srt";
+  const std::string before = Slots({Round(1, "B", "010190"), Round(2, "A", "010180")}, 366);
+  Put_File(At("voss.srt"), before);
+  EXPECT_EQ(pruno::Sort_Rounds_By_Date(), Rebuild_Result::Failed);
+  EXPECT_EQ(log->texts.back(), " ERROR:  voss.srt cannot be rebuilt under its own name.  Rename it first.");
+  EXPECT_EQ(pruno::Delete_Records(File_Kind::Round, {true, false}), Rebuild_Result::Done);
+  EXPECT_EQ(File_Bytes(At("voss.srt")), Slots({Round(2, "A", "010180")}, 366));
+  EXPECT_EQ(File_Bytes(At("voss.OLD")), before);
+}
+
 TEST_F(Pruno_Files, FullDiskLeavesTheSourceAndNothingHalfMade) {
   std::vector<std::string> r;
   for (int i = 0; i < 300; ++i) r.push_back(Round(i, "R" + std::to_string(i), i % 2 ? "010190" : "010180"));
