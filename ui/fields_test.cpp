@@ -190,6 +190,7 @@ TEST(Picture, Completeness) {
 
 TEST_F(FieldTest, TypingIntoAFilledOneCellFieldReplacesFromTheCursor) {
   Field().picture = Short_Picture(10, ph::Any);
+  Field().fill = ' ';  // a fill character pads the stored value to the width
   std::string v = "HELLO";
   Type("Hi");
   Key(Enter);
@@ -275,7 +276,7 @@ TEST_F(FieldTest, AbortAsksAndRestores) {
   Key(F10);
   Type("y");
   Edit_Text(v);
-  EXPECT_EQ(v, "ab  ");
+  EXPECT_EQ(v, "ab");
   EXPECT_EQ(Command(), cmd::Abort);
 }
 
@@ -332,10 +333,13 @@ TEST_F(FieldTest, ControlCharactersShownInTheirRole) {
 
 TEST_F(FieldTest, DisplayModes) {
   Field().picture = Pic(4, ph::Any);
+  Field().fill = '.';
+  Field().justification = Right_Justify;
   std::string v = "ab";
   Field().display_mode = Alternate_Mode;
   Edit_Text(v);
-  EXPECT_EQ(Row(5, 10, 13), "ab  ");
+  EXPECT_EQ(Row(5, 10, 13), "..ab");
+  EXPECT_EQ(v, "ab");  // shown, not changed
   EXPECT_EQ(platform::Attr_At(5, 10), Field().alt_attr);
   Field().display_mode = Blank_Mode;
   Edit_Text(v);
@@ -712,7 +716,7 @@ TEST_F(FieldTest, KeepCursorColumn) {
   Field().keep_cursor_column = true;
   Keys({K{0, sc::F5}, Enter});  // clear to end from column 4
   Edit_Text(v);
-  EXPECT_EQ(v, "abc   ");
+  EXPECT_EQ(v, "abc");
 }
 
 TEST_F(FieldTest, AllOrNothingPart) {
@@ -954,4 +958,96 @@ TEST_F(FieldTest, ChoiceShownOrPassedThroughKeepsItsStoredIndex) {
   Keys({K{' ', 0}, Enter});
   Edit_Choice(v);
   EXPECT_EQ(v, 0);
+}
+
+TEST_F(FieldTest, EachPlaceholderThroughTheEditor) {
+  struct Case {
+    uint8_t placeholder;
+    char allowed, refused;
+  } cases[] = {
+      {ph::Letter, 'q', '1'},      {ph::Letter_Digit, '_', '-'}, {ph::Printable, '~', '\x7f'},
+      {ph::Digit, '7', ' '},       {ph::Digit_Blank, ' ', '+'},  {ph::Signed, '-', '.'},
+      {ph::Real, '.', 'e'},        {ph::Hex, 'f', 'g'},          {ph::Octal, '7', '8'},
+      {ph::Yes_No, 'n', 'x'},      {ph::Any, '\xdb', 0},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Field().picture = Pic(2, c.placeholder);
+    Field().fill = kNoFill;
+    std::string v;
+    if (c.refused) Key(K{uint8_t(c.refused), 0});
+    Keys({K{uint8_t(c.allowed), 0}, K{uint8_t(c.allowed), 0}, Enter});
+    Edit_Text(v);
+    EXPECT_EQ(v, c.allowed == ' ' ? std::string() : std::string(2, c.allowed)) << int(c.placeholder);
+    EXPECT_EQ(head->Timed(" Illegal Character !"), c.refused ? 1 : 0) << int(c.placeholder);
+  }
+}
+
+TEST_F(FieldTest, NoValueMarkersOfEveryType) {
+  struct Case {
+    int type;
+    const char* marker;
+    const char* highest;
+  } cases[] = {
+      {Byte_Type, "255", "254"},
+      {Word_Type, "65535", "65534"},
+      {Integer_Type, "32767", "32766"},
+      {Short_Type, "127", "126"},
+      {Long_Type, "2147483647", "2147483646"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Field().width = 11;
+    double v = 1;
+    Type(c.marker);  // refused: the marker is no value
+    Key(Enter);
+    Key(F6);  // left blank: the marker
+    Key(Enter);
+    Edit_Number(v, c.type);
+    EXPECT_EQ(v, No_Value(c.type)) << c.type;
+    EXPECT_EQ(head->Timed(std::string("Too Large --> ") + c.highest), 1) << c.type;
+    // The marker shows as a blank field; the highest value is taken.
+    EXPECT_EQ(Row(5, 10, 20), std::string(11, ' '));
+    Type(c.highest);
+    Key(Enter);
+    Edit_Number(v, c.type);
+    EXPECT_EQ(v, std::stod(c.highest)) << c.type;
+  }
+}
+
+TEST_F(FieldTest, RecordTextsKeepTheirBytesUnlessEdited) {
+  data::Text<8> name;
+  name.bytes = {3, 'A', 'n', 'n', 'x', 'y', 'z', 0, 0};  // bytes after the length are kept
+  Field().picture = Pic(8, ph::Any);
+  Field().fill = ' ';
+  Key(Enter);
+  Edit_Text(name);
+  EXPECT_EQ(name.bytes, (std::array<uint8_t, 9>{3, 'A', 'n', 'n', 'x', 'y', 'z', 0, 0}));
+  Keys({End, K{'a', 0}, Enter});
+  Edit_Text(name);
+  EXPECT_EQ(name.str(), "Anna    ");
+  data::Text<6> date("030591");
+  Keys({K{'1', 0}, K{'2', 0}, Enter});  // the month alone: refused as a date
+  Key(Esc);
+  Keys({F10, K{'y', 0}});
+  Edit_Date(date);
+  EXPECT_EQ(date.str(), "030591");
+}
+
+TEST_F(FieldTest, YesNoLeavesTheCallersChoiceOptions) {
+  Choices().automatic_list = false;
+  Choices().keep_options = true;
+  Choices().hot_letters = "AB";
+  Choices().source = 1;
+  Choices().choice_string = "Alpha\\Beta";
+  bool yes = false;
+  Type("y");
+  Edit_Yes_No(yes);
+  EXPECT_TRUE(yes);
+  EXPECT_EQ(Choices().hot_letters, "AB");
+  EXPECT_EQ(Choices().choice_string, "Alpha\\Beta");
+  uint16_t v = 0;
+  Type("b");
+  Edit_Choice(v);
+  EXPECT_EQ(v, 1);
 }

@@ -172,6 +172,10 @@ TEST(DirList, DirectoriesFirstThenFilesCaseBlindHiddenLeftOut) {
   EXPECT_EQ(l.entries[4].size, 1);
   EXPECT_EQ(l.entries[4].attr, dos::kArchive);
   EXPECT_EQ(l.entries[1].attr & dos::kDirectory, dos::kDirectory);
+  // Every directory search keeps the same case-blind order.
+  std::vector<std::string> found;
+  for (auto& e : dos::Find_Files(t.Path() + "*.GLF", dos::kArchive)) found.push_back(e.name);
+  EXPECT_EQ(found, (std::vector<std::string>{"A.glf", "b.GLF", "c.glf", "Z.GLF"}));
   // The root has no "..".
   dos::Dir_Listing root = dos::List_Directory("/", "*.NONE");
   EXPECT_TRUE(root.root);
@@ -600,4 +604,22 @@ TEST(NewFileName, InsLocksTypingForTheWholeProgram) {
   EXPECT_EQ(New_Name(h, "", Typed("xyz\r")), ".GLF");  // still locked in the next call
   EXPECT_EQ(New_Name(h, "", Keys({{X(sc::Ins)}, Typed("ok\r")})), "ok.GLF");
   EXPECT_FALSE(ui::Name_Typing_Locked());
+}
+
+TEST(Picker, LongViewLooksUpSizesAndTimesOfTheEntriesShown) {
+  Temp_Dir t;
+  t.File("GOLF90.GLF", 12345);
+  struct timeval tv[2] = {{time_t(Local(1990, 1, 5, 15, 7)), 0}, {time_t(Local(1990, 1, 5, 15, 7)), 0}};
+  ASSERT_EQ(::utimes((t.dir / "GOLF90.GLF").c_str(), tv), 0);
+  ASSERT_FALSE(Pick(t.Path() + "*.GLF", {}));
+  EXPECT_EQ(Long_Row(2), "GOLF90.GLF     12345    Jan 05,1990     3:07p     A");
+  // The listing without details leaves them to Entry_Details.
+  dos::Dir_Listing l = dos::List_Directory(t.Path(), "*.glf", false);
+  ASSERT_EQ(l.entries.size(), 2u);
+  EXPECT_EQ(l.entries[1].size, 0);
+  ASSERT_TRUE(dos::Entry_Details(l, &l.entries[1]));
+  EXPECT_EQ(l.entries[1].size, 12345);
+  EXPECT_EQ(l.entries[1].mtime, Local(1990, 1, 5, 15, 7));
+  fs::remove(t.dir / "GOLF90.GLF");
+  EXPECT_FALSE(dos::Entry_Details(l, &l.entries[1]));
 }

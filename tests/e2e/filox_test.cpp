@@ -278,3 +278,51 @@ TEST(Filox, CombineOfTheMarkedFilesInListOrder) {
   s.Send(" ");
   ASSERT_TRUE(Shows(s, "FILOX MENU"));
 }
+
+TEST(Filox, BackupToATypedDirectoryAndThenToTheSameByEnter) {
+  Temp_Dir dir;
+  dir.Put("PLG.DEF", Standard_Config("01-JAN-90 at 9:00"));
+  fs::create_directory(dir.Path() + "/save");
+  dir.Put("data/YEAR.GLF", Old_File(1, 3));
+  {
+    harness::Options o = Filox(dir, "1990-01-05 14:07:00");
+    o.env["PLG_TIME_SCALE"] = "0.2";  // the notice stands for a while
+    Session s(o);
+    ASSERT_TRUE(Shows(s, "FILOX MENU"));
+    s.Send("b");
+    ASSERT_TRUE(Shows(s, "BAK-UP"));
+    s.Send("o");
+    ASSERT_TRUE(Shows(s, "BACKUP FILE TARGET"));
+    EXPECT_FALSE(s.Has_Text("Last backup went to"));
+    s.Send("no where");
+    s.Send(keys::Enter);
+    ASSERT_TRUE(s.Wait_For_Text("\x10nowhere/\x11 NOT READY OR INVALID"));
+    ASSERT_TRUE(Shows(s, "FILOX MENU"));
+    EXPECT_EQ(dir.Get("PLG.DEF"), Standard_Config("01-JAN-90 at 9:00"));
+    s.Send("b");
+    ASSERT_TRUE(Shows(s, "BAK-UP"));
+    s.Send("o");
+    ASSERT_TRUE(Shows(s, "BACKUP FILE TARGET"));
+    s.Send("sa ve");
+    s.Send(keys::Enter);
+    ASSERT_TRUE(Shows(s, "1 files backed up"));
+    EXPECT_TRUE(s.Has_Text("Target \x10 save/"));
+    EXPECT_EQ(dir.Get("save/YEAR.GLF"), Old_File(1, 3));
+    s.Send(keys::Enter);
+    ASSERT_TRUE(s.Wait_Until_Gone("BACKING UP"));
+    ASSERT_TRUE(Shows(s, "FILOX MENU"));
+    s.Send(keys::Esc);
+    ASSERT_TRUE(s.Wait_Exit());
+  }
+  EXPECT_EQ(dir.Get("PLG.DEF"), Standard_Config("05-JAN-90 at 14:07") + "save/\r\n");
+  fs::remove(dir.Path() + "/save/YEAR.GLF");
+  Session s(Filox(dir, "1990-01-05 15:00:00"));
+  ASSERT_TRUE(Shows(s, "FILOX MENU"));
+  s.Send("b");
+  ASSERT_TRUE(Shows(s, "BAK-UP"));
+  s.Send("o");
+  ASSERT_TRUE(Shows(s, " Last backup went to save/"));
+  s.Send(keys::Enter);
+  ASSERT_TRUE(Shows(s, "1 files backed up"));
+  EXPECT_EQ(dir.Get("save/YEAR.GLF"), Old_File(1, 3));
+}

@@ -129,7 +129,7 @@ TEST_F(Plgrun, ReportGeneratorEndsWithExitCode1AndLeavesNoFile) {
 TEST_F(Plgrun, EntriesNotBuiltYetLeadBackToTheMenu) {
   Session s(Options());
   ASSERT_TRUE(Standard_Menu_Shown(s));
-  for (const char* key : {"r", "c"}) {
+  for (const char* key : {"c"}) {
     s.Send(key);
     ASSERT_TRUE(Standard_Menu_Shown(s)) << key;
     EXPECT_FALSE(s.Exited());
