@@ -129,11 +129,16 @@ TEST_F(Plgrun, ReportGeneratorEndsWithExitCode1AndLeavesNoFile) {
 TEST_F(Plgrun, EntriesNotBuiltYetLeadBackToTheMenu) {
   Session s(Options());
   ASSERT_TRUE(Standard_Menu_Shown(s));
-  for (const char* key : {"r", "c", "u"}) {
+  for (const char* key : {"r", "u"}) {
     s.Send(key);
     ASSERT_TRUE(Standard_Menu_Shown(s)) << key;
     EXPECT_FALSE(s.Exited());
   }
+  // The course menu is there; Esc in it leads back.
+  s.Send("c");
+  ASSERT_TRUE(s.Wait_For_Text("* COURSE MENU *"));
+  s.Send(harness::keys::Esc);
+  ASSERT_TRUE(Standard_Menu_Shown(s));
 }
 
 TEST_F(Plgrun, ExitChoiceBar) {
