@@ -142,6 +142,7 @@ bool Run_Field(const Course_Field& cf, data::CourseRecord& c, int course_number,
     case Course_Item::Name:
     case Course_Item::Comments: {
       f.picture = ui::Short_Picture(45, ui::ph::Any);
+      f.justification = ui::Left_Justify;
       f.prompt = "N";
       data::Text<45>& t = cf.item == Course_Item::Name ? c.Name : c.Comments;
       ui::Edit_Text(t);
