@@ -1,5 +1,7 @@
 // The screens of PRUNO: main, course and round menus, the marking and confirming of a
 // deletion, the use counter, the erasing of whole files, the start and the way out.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <charconv>
 #include <string>
@@ -137,6 +139,22 @@ void Explain_Marking(std::string_view k, bool rounds) {
   }
 }
 
+// The name a picked file is asked about: its own name in the data path, the path the picker
+// gave for a file of another directory, so that it is not taken for the one in the data path.
+std::string Name_To_Confirm(const std::string& picked) {
+  const std::size_t slash = picked.find_last_of("\\/");
+  if (slash == std::string::npos) return picked;
+  auto same_directory = [](const std::string& a, const std::string& b) {
+    struct stat sa {}, sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+  };
+  const std::string data_dir = State().data_path.empty() ? "." : platform::dos::Resolve_Path(State().data_path);
+  const std::string picked_dir = platform::dos::Resolve_Path(picked.substr(0, slash + 1));
+  if (same_directory(data_dir, picked_dir)) return picked.substr(slash + 1);
+  return picked;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- deleting
@@ -209,8 +227,8 @@ void Erase_Data_File(std::string_view extension, std::string_view kind_word) {
     Status(" Use the \x18\x19 keys to select, then hit ENTER to delete the file.  ESC to cancel.");
     ui::Pick_Result picked = ui::Pick_File(mask);
     if (picked.status != ui::pick::Chosen || picked.path.empty()) return;
-    // The file picked is the file erased (its own name, in whatever directory it was picked).
-    std::string name = picked.path.substr(picked.path.find_last_of("\\/") + 1);
+    // The file picked is the file erased, in whatever directory it was picked.
+    std::string name = ui::Name_For_Screen(Name_To_Confirm(picked.path));
     crt::Window(1, 1, 80, 25);
     crt::Text_Attr(platform::Is_Monochrome_Adapter() ? 0x70 : 0x4E);
     crt::GotoXY(13, 12);

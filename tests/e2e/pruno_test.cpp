@@ -377,7 +377,8 @@ TEST_F(Pruno, TheFilePickedIsTheFileErased) {
   ASSERT_TRUE(s.Wait_Idle());
   s.Send(keys::Down);
   s.Send(keys::Enter);
-  ASSERT_TRUE(s.Wait_For_Text("Are you sure you want to delete VOSS.GLF?"));
+  // Asked with its directory, not to be taken for the data path's file of that name.
+  ASSERT_TRUE(s.Wait_For_Text("Are you sure you want to delete golf/sub/VOSS.GLF?"));
   ASSERT_TRUE(s.Wait_Idle());
   s.Send(keys::Enter);
   ASSERT_TRUE(Wait_Until(s, [&] { return !Exists("golf/sub/VOSS.GLF"); }, "the picked file erased"));
