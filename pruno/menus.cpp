@@ -105,11 +105,17 @@ void Menu_Settings(int margin) {
   bar.hot_attr = mono ? 0x7F : 0x1F;
 }
 
-// The pick list of PRUNO: default list colours, entries from the first.
-ui::Pick_List_Result Pick(const std::vector<std::string>& entries, bool marking, std::vector<bool>* marks) {
+// Rows 7 to 19 lie between the two parts of the marking explanation.
+constexpr int kRowsBetweenExplanations = 11;
+
+// The pick list of PRUNO: default list colours, entries from the first; at most rows entries
+// at once (0: as many as fit).
+ui::Pick_List_Result Pick(const std::vector<std::string>& entries, bool marking, std::vector<bool>* marks,
+                          int rows = 0) {
   ui::Set_List_Colours(0, 0, 0, 0, 0, 0);
   ui::Pick_List_Options options;
   options.marking = marking;
+  options.rows = rows;
   int width = 31;
   for (const std::string& e : entries) width = std::max(width, int(e.size()));
   return ui::Pick_List(entries, std::min(width, 76), options, marks);
@@ -167,11 +173,12 @@ void Delete_Marked_Records(File_Kind kind) {
   std::vector<std::string> entries;
   if (!(courses ? Course_List(&entries) : Round_List(&entries))) return;
   if (entries.empty()) return;
-  if (!State().advanced) Explain_Marking(courses ? "course" : "round", !courses);
+  const bool explained = !State().advanced;
+  if (explained) Explain_Marking(courses ? "course" : "round", !courses);
   Status(courses ? "     SPACEBAR to mark course(s) for deletion.   ENTER=Continues  ESC=Cancels"
                  : "     Use SPACE BAR mark rounds for deletion.    ENTER=Continues   ESC=Cancels");
   std::vector<bool> marks(entries.size(), false);
-  ui::Pick_List_Result r = Pick(entries, true, &marks);
+  ui::Pick_List_Result r = Pick(entries, true, &marks, explained ? kRowsBetweenExplanations : 0);
   if (r.Escaped()) return;
   long count = long(std::count(marks.begin(), marks.end(), true));
   Status("CONFIRM REMOVAL OF " + std::to_string(count) + (courses ? " COURSES  (Y/N)" : " ROUNDS  (Y/N)"));
