@@ -493,6 +493,7 @@ TEST_F(Pruno_Files, KilledAtAnyMomentTheFilesAreOldOrNewAndWhole) {
   };
   auto run = [&](bool sort) { return sort ? pruno::Sort_Rounds_By_Date() : pruno::Delete_Records(File_Kind::Round, marked); };
 
+  for (int sig : {SIGKILL, SIGTERM})
   for (bool sort : {true, false}) {
     // The result of an operation that is not killed, and how long it takes.
     reset();
@@ -510,7 +511,7 @@ TEST_F(Pruno_Files, KilledAtAnyMomentTheFilesAreOldOrNewAndWhole) {
         ::_exit(0);
       }
       std::this_thread::sleep_for(std::chrono::microseconds(rng() % (took * 2 + 1)));
-      ::kill(pid, SIGKILL);
+      ::kill(pid, sig);
       int status = 0;
       ::waitpid(pid, &status, 0);
       std::string now = File_Bytes(At("VOSS.GLF"));
@@ -522,6 +523,12 @@ TEST_F(Pruno_Files, KilledAtAnyMomentTheFilesAreOldOrNewAndWhole) {
       if (fs::exists(made)) {
         EXPECT_EQ(File_Bytes(made), rebuilt) << "round " << round;
       }
+      // A signal that can be handled waits for the rebuild and its swap: no temporary file,
+      // no rebuilt file left beside the source.
+      if (sig == SIGTERM) {
+        for (const std::string& name : Files()) EXPECT_NE(name[0], '.') << "round " << round << ": " << name;
+        EXPECT_FALSE(fs::exists(At(sort ? "VOSS.SRT" : "VOSS.NEW"))) << "round " << round;
+      }
       if (now == rebuilt) {
         EXPECT_EQ(old, original);
         ++new_seen;
@@ -529,8 +536,10 @@ TEST_F(Pruno_Files, KilledAtAnyMomentTheFilesAreOldOrNewAndWhole) {
         ++old_seen;
       }
     }
-    // The moments hit both sides of the swap.
-    EXPECT_GT(old_seen, 0) << (sort ? "sort" : "delete");
-    EXPECT_GT(new_seen, 0) << (sort ? "sort" : "delete");
+    // The moments hit both sides of the swap (a held signal only the end of the rebuild).
+    if (sig == SIGKILL) {
+      EXPECT_GT(old_seen, 0) << (sort ? "sort" : "delete");
+    }
+    EXPECT_GT(new_seen, 0) << (sort ? "sort" : "delete") << " signal " << sig;
   }
 }
