@@ -107,6 +107,13 @@ TEST(Exec, OtherProgramsInTheCurrentDirectoryThenOnPath) {
   EXPECT_EQ(err, 2);
   EXPECT_EQ(Find_Program("", false, "", &err), "");
   EXPECT_EQ(err, 2);
+  // Without PATH the usual directories are searched.
+  {
+    Env none("PATH", "");
+    ::unsetenv("PATH");
+    std::string sh = Find_Program("sh", false, "", &err);
+    EXPECT_TRUE(sh == "/usr/bin/sh" || sh == "/bin/sh" || sh == "/usr/local/bin/sh") << sh;
+  }
   // A drive that maps nowhere is a path that is not there.
   ::unsetenv("PLG_DRIVE_Q");
   EXPECT_EQ(Find_Program("Q:\\VIEW.EXE", false, "", &err), "");
