@@ -168,7 +168,9 @@ int Run_Form() {
   Config_Lines config;
   int error = Read_Config(&config);
   if (error != 0 && error != platform::doserr::FileNotFound) {
-    ui::Message = "PLG.DEF cannot be read: " + ui::DOS_Error_Text(error) + ". Nothing was changed.";
+    ui::Message = error == platform::doserr::AccessDenied
+                      ? std::string("PLG.DEF is no ordinary file of at most 16 MB. Nothing was changed.")
+                      : "PLG.DEF cannot be read: " + ui::DOS_Error_Text(error) + ". Nothing was changed.";
     ui::Display_Message(ui::msg::Notice);
     return 1;
   }
