@@ -7,6 +7,7 @@
 #include "main/plgrun.h"
 #include "platform/clock.h"
 #include "platform/crt.h"
+#include "platform/errors.h"
 #include "platform/exec.h"
 #include "platform/keyboard.h"
 #include "platform/program.h"
@@ -127,7 +128,13 @@ void Edit_And_Save_Course(int n) {
     Check_Course_Entry(c);
     switch (ui::Choice_Bar("Save this course?", "YES  NO  EDIT")) {
       case 1:
-        (void)data::Write_Course(Course_File_Path(), n, c);  // a failure has shown its message
+        try {
+          (void)data::Write_Course(Course_File_Path(), n, c);  // a failure has shown its message
+        } catch (const platform::Run_Time_Error& e) {
+          // The file is back as it was; only this choice ends.
+          ui::Error_Text(" I/O ERROR writing " + Course_File_Path() + ": " + ui::DOS_Error_Text(e.code) +
+                         "  Course NOT saved");
+        }
         return;
       case 2:
         ui::Notice_Text(25, " NOT SAVED");
