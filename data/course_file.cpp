@@ -199,7 +199,7 @@ bool Find_Course_At(std::string_view path, std::string_view file_name, int n, bo
   if (n >= 1 && f.Open(path, count_use ? Mode::Read_Write : Mode::Read) == 0 && detail::Slots(f, kSlot) > n) {
     uint8_t buf[kSlot];
     if (detail::Read_Slot(f, n, kSlot, buf) != 0) {
-      f.Close();
+      (void)f.Close();  // nothing written
       Error_Line("ERROR:  Invalid course data file");
       platform::Delay(500);
     } else {
@@ -214,7 +214,7 @@ bool Find_Course_At(std::string_view path, std::string_view file_name, int n, bo
       ok = true;
     }
   }
-  if (f.Is_Open()) f.Close();
+  if (f.Is_Open()) (void)f.Close();  // nothing written (a write closes the file itself)
   if (ok) {
     Status_Line(25, "FOUND " + std::string(file_name));
   } else {

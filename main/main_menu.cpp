@@ -5,6 +5,8 @@
 #include "data/settings_file.h"
 #include "main/course_menu.h"
 #include "main/plgrun.h"
+#include "main/utilities.h"
+#include "main/round_menu.h"
 #include "platform/crt.h"
 #include "platform/dos.h"
 #include "platform/errors.h"
@@ -31,6 +33,8 @@ void Start_Units() {
   // Round unit: the entry form and the diagnostic flag.
   p.long_form = data::Long_Entry_Form(data::Read_Setting(data::kPlgDef.Entry_Form));
   p.debug = platform::dos::Exists("debug");
+  p.utility_menu = Utility_Menu;
+  p.round_menu = Round_Menu;
 }
 
 void Read_Configuration(bool with_course_file) {
