@@ -80,6 +80,10 @@ TEST(Courses, AddEditViewAndTheSlopeEstimator) {
   s.Send("Test Links\r");
   s.Send(keys::Down);
   ASSERT_TRUE(s.Wait_For_Text("Distance from BLUE tees"));
+  s.Send(keys::F(1));  // the help screen of the field: PLG_CRS.PCS, screen 4
+  ASSERT_TRUE(s.Wait_For_Text(" BLUE DISTANCE, HOLE 1 "));
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_Until_Gone(" BLUE DISTANCE, HOLE 1 "));
   s.Send("350\r");
   ASSERT_TRUE(s.Wait_For_Text_At(7, 73, " 350"));  // the front-nine sum follows at once
   s.Send(keys::Esc);
