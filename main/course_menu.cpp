@@ -221,7 +221,11 @@ void View_Courses() {
     ui::Error_Text("You need a file viewer to use this option.");
     return;
   }
-  std::string failed = ui::Start_Program("courslst.exe", data::Base_Name(Program().course_file) + " /A /@");
+  // The lister adds ".DAT" to the name it is given; the name is not cut to eight characters,
+  // so that a longer name lists its own file.
+  const std::string& course_file = Program().course_file;
+  std::string base = ui::Strip_Blanks(course_file.substr(0, course_file.find('.')));
+  std::string failed = ui::Start_Program("courslst.exe", base + " /A /@");
   if (!failed.empty()) {
     ui::Show_Start_Error("COURSLST.EXE", failed);
     return;
