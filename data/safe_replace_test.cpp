@@ -66,6 +66,23 @@ TEST(ReplaceKeepingOld, AMissingTargetIsJustMoved) {
   EXPECT_EQ(File_Bytes("R.GLF"), "first");
 }
 
+TEST(ReplaceKeepingOld, AnOldCopyOnAnotherDeviceIsCopied) {
+  Temp_Dir t;
+  struct stat here, shm;
+  if (::stat(".", &here) != 0 || ::stat("/dev/shm", &shm) != 0 || here.st_dev == shm.st_dev)
+    GTEST_SKIP() << "no second file system at /dev/shm";
+  fs::path other = fs::path("/dev/shm") / ("plg_old_" + std::to_string(::getpid()));
+  fs::create_directory(other);
+  Put_File("R.GLF", "one");
+  Put_File("new", "two");
+  std::string old = (other / "R.OLD").string();
+  EXPECT_EQ(Replace_Keeping_Old("R.GLF", "new", old), 0);
+  EXPECT_EQ(File_Bytes("R.GLF"), "two");
+  EXPECT_EQ(File_Bytes(old), "one");
+  EXPECT_EQ(std::distance(fs::directory_iterator(other), fs::directory_iterator()), 1);
+  fs::remove_all(other);
+}
+
 TEST(ReplaceKeepingOld, FailuresLeaveTheTargetAsItWas) {
   Temp_Dir t;
   Put_File("R.GLF", "kept");

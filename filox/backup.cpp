@@ -6,6 +6,7 @@
 #include "data/settings_file.h"
 #include "filox/filox.h"
 #include "filox/screens.h"
+#include "platform/errors.h"
 #include "platform/clock.h"
 #include "platform/crt.h"
 #include "platform/dos.h"
@@ -86,7 +87,8 @@ bool Target_Usable(const std::string& target) {
     dir.pop_back();
   std::string here = dos::Current_Directory();
   if (dos::Change_Directory(dir) != 0) return false;
-  dos::Change_Directory(here);
+  // PLG.DEF is in the directory the program started in: not getting back there is the end.
+  if (int err = dos::Change_Directory(here)) throw platform::Run_Time_Error(err);
   return true;
 }
 
@@ -178,8 +180,7 @@ void Backup_Data_Files(bool advanced) {
     crt::Write_Ln(" Enter the drive and path to which these files should");
     crt::Write_Ln(" be copied.  You may send these to the default path in");
     crt::Write_Ln(" a drive by entering only the drive letter.   Hit ENTER");
-    crt::Write_Ln(" with for same or ESC to cancel.");
-    crt::Write_Ln();
+    crt::Write(" with for same or ESC to cancel.");  // the next row is the entry's
     bool esc = false;
     std::string typed = Read_Entry(2 + 8, 7 + 10, 25, &esc);
     target = esc ? std::string() : Typed_Target(typed);

@@ -161,12 +161,13 @@ int64_t Copy_File(const std::string& source, const std::string& destination, boo
     }
     count += int64_t(got);
   }
-  in.Close();
+  static_cast<void>(in.Close());  // read only: nothing to lose
   if (out.Commit() != 0) {
     crt::Write_Ln("ERROR!");
     return 0;
   }
-  if (count > 0 && keep_date) dos::Set_File_Time(destination, mtime);
+  // A copy that cannot take the source's time is still a whole copy.
+  if (count > 0 && keep_date) static_cast<void>(dos::Set_File_Time(destination, mtime));
   return count;
 }
 

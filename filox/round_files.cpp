@@ -133,7 +133,7 @@ Split_Result Split_File(const std::string& source, const std::string& first, con
     throw platform::Run_Time_Error(err);
   }
   if (int err = out2.Close()) {
-    dos::Delete(first);
+    static_cast<void>(dos::Delete(first));  // whole, but half of a split
     throw platform::Run_Time_Error(err);
   }
   result.count1 = out1.Rounds();

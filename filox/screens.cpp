@@ -10,6 +10,7 @@
 #include "platform/keyboard.h"
 #include "platform/video.h"
 #include "ui/choices.h"
+#include "ui/file_picker.h"
 #include "ui/messages.h"
 #include "ui/pick_list.h"
 #include "ui/screen.h"
@@ -103,6 +104,12 @@ std::vector<int> Mark_Items(const std::vector<std::string>& items) {
   for (std::size_t i = 0; i < marks.size(); ++i)
     if (marks[i]) marked.push_back(int(i));
   return marked;
+}
+
+std::string Pick_Round_File(const std::string& data_path) {
+  ui::Pick_Result picked = ui::Pick_File(data_path + "*.GLF");
+  if (picked.status != ui::pick::Chosen) return {};
+  return Picked_Name(picked.path);
 }
 
 void Wait_Key_And_Flush() {

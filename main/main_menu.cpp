@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "data/settings_file.h"
+#include "main/course_menu.h"
 #include "main/plgrun.h"
+#include "main/utilities.h"
 #include "main/round_menu.h"
 #include "platform/crt.h"
 #include "platform/dos.h"
@@ -27,9 +29,11 @@ void Start_Units() {
   Program_Settings& p = Program();
   // Course unit: the course file name.
   p.course_file = data::Read_Setting(data::kPlgDef.Course_File_At_Start);
+  p.course_menu = Course_Menu;
   // Round unit: the entry form and the diagnostic flag.
   p.long_form = data::Long_Entry_Form(data::Read_Setting(data::kPlgDef.Entry_Form));
   p.debug = platform::dos::Exists("debug");
+  p.utility_menu = Utility_Menu;
   p.round_menu = Round_Menu;
 }
 

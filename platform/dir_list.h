@@ -21,12 +21,20 @@ struct Dir_Listing {
   int directories = 0;  // how many of the entries are directories
   bool root = false;    // the directory is the root ("/" or a drive's "X:\")
   int error = 0;        // DOS error reading it: 3 not there, 5 not readable, 0
+  std::string linux_dir;  // where it is, ending in "/"
+  bool read_only_fs = false;
 };
 
 // The directory (a DOS or Linux path, either separator, optional drive; "" the current
 // directory) with the files that match the DOS mask (case-blind). A directory that does
 // not exist gives no entries, not even "..".
-Dir_Listing List_Directory(std::string_view directory, std::string_view file_mask);
+// details false: an entry the directory itself names a file or a directory is not looked
+// up one by one; its size, time and read-only bit wait for Entry_Details (a picker needs
+// them only for the entries it shows, and a directory of many files opens at once).
+Dir_Listing List_Directory(std::string_view directory, std::string_view file_mask, bool details = true);
+// Looks up the size, time of the last write and read-only bit of an entry of the listing;
+// false when it is gone.
+bool Entry_Details(const Dir_Listing& listing, Dir_Entry* entry);
 
 // Free bytes of the file system that holds the path (a DOS or Linux path, a directory or a
 // file in it; "" the current directory); -1 when there is none (a drive that maps nowhere).

@@ -107,7 +107,8 @@ std::string Find_Program(std::string_view file, bool own, std::string_view besid
     if (!p.empty()) return p.find('/') == std::string::npos ? "./" + p : p;
   }
   if (!own && dos_dir.empty()) {
-    std::string path = Get_Env("PATH");
+    const char* env_path = std::getenv("PATH");
+    std::string path = env_path ? env_path : "/usr/local/bin:/usr/bin:/bin";  // unset: the usual one
     size_t i = 0;
     while (i <= path.size()) {
       size_t j = path.find(':', i);

@@ -107,6 +107,13 @@ TEST(Exec, OtherProgramsInTheCurrentDirectoryThenOnPath) {
   EXPECT_EQ(err, 2);
   EXPECT_EQ(Find_Program("", false, "", &err), "");
   EXPECT_EQ(err, 2);
+  // Without PATH the usual directories are searched.
+  {
+    Env none("PATH", "");
+    ::unsetenv("PATH");
+    std::string sh = Find_Program("sh", false, "", &err);
+    EXPECT_TRUE(sh == "/usr/bin/sh" || sh == "/bin/sh" || sh == "/usr/local/bin/sh") << sh;
+  }
   // A drive that maps nowhere is a path that is not there.
   ::unsetenv("PLG_DRIVE_Q");
   EXPECT_EQ(Find_Program("Q:\\VIEW.EXE", false, "", &err), "");
@@ -153,19 +160,20 @@ TEST(Exec, FailedStartsGiveDosNumbers) {
 TEST(Exec, TheChildGetsNoDescriptorOfOursAndDefaultSignals) {
   TempDir t;
   Use_Headless();
-  int fd = ::open("/dev/null", O_RDONLY);  // not close-on-exec
-  ASSERT_GE(fd, 3);
+  int null_fd = ::open("/dev/null", O_RDONLY);
+  const int fd = 57;  // not close-on-exec, and a number the shell does not use itself
+  ASSERT_EQ(::dup2(null_fd, fd), fd);
+  ::close(null_fd);
   std::string p = t.Script("probe",
-                           "ls /proc/$$/fd > fds.txt; grep -E '^Sig(Ign|Blk)' /proc/$$/status > sig.txt");
+                           "if [ -e /proc/$$/fd/57 ]; then echo open; else echo closed; fi > fds.txt\n"
+                           "exec grep -E '^Sig(Ign|Blk)' /proc/self/status > sig.txt");
   struct sigaction ign {}, old {};
   ign.sa_handler = SIG_IGN;
   ::sigaction(SIGPIPE, &ign, &old);
   ASSERT_EQ(Exec_Program("/bin/sh", {p}), 0);
   ::sigaction(SIGPIPE, &old, nullptr);
   ::close(fd);
-  std::string fds = t.Read("fds.txt");
-  EXPECT_EQ(fds.find(std::to_string(fd) + "\n"), std::string::npos) << fds;
-  // The shell itself may open descriptors (its script), but none above 2 stays from us.
+  EXPECT_EQ(t.Read("fds.txt"), "closed\n");
   // SIGINT (bit 2), SIGQUIT (bit 3) and SIGPIPE (bit 13) are not ignored in the child.
   std::string sig = t.Read("sig.txt");
   auto mask = [&](const char* key) {

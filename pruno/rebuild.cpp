@@ -138,6 +138,20 @@ Kind_Info Info(File_Kind kind) {
 }
 std::string Source_Path(File_Kind kind) { return State().data_path + Info(kind).file_name; }
 
+// True when the rebuilt file would have the source's own name (a source named VOSS.SRT or
+// VOSS.NEW): the rebuild would then overwrite the file it reads. Names are case-blind.
+bool Rebuilt_Is_Source(const std::string& file_name, std::string_view extension) {
+  std::string rebuilt = data::Base_Name(file_name) + std::string(extension);
+  return rebuilt.size() == file_name.size() &&
+         std::equal(rebuilt.begin(), rebuilt.end(), file_name.begin(), [](char a, char b) {
+           auto up = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; };
+           return up(a) == up(b);
+         });
+}
+void Own_Name_Refused(const std::string& file_name) {
+  ui::Notice_Text(25, " ERROR:  " + file_name + " cannot be rebuilt under its own name.  Rename it first.");
+}
+
 // The name of the record in the " is history" notice.
 std::string Record_Name(File_Kind kind, const uint8_t* record) {
   std::size_t offset = kind == File_Kind::Course ? data::course_offsets::Name : data::round_offsets::CourseName;
@@ -191,7 +205,7 @@ void Write_Failed(std::string_view name, int error) {
 std::vector<uint8_t> Slot_Zero(platform::dos::File& source, std::size_t record_size) {
   std::vector<uint8_t> slot(record_size, 0);
   std::size_t got = 0;
-  if (source.Seek(0) == 0) source.Read(slot.data(), slot.size(), &got);
+  if (source.Seek(0) != 0 || source.Read(slot.data(), slot.size(), &got) != 0) std::fill(slot.begin(), slot.end(), 0);
   return slot;
 }
 
@@ -271,6 +285,10 @@ Rebuild_Result Sort_File(File_Kind kind, std::string_view not_found, Key_Of key_
     Notice(" ERROR:  File format error seeking " + info.file_name);
     return Rebuild_Result::Failed;
   }
+  if (Rebuilt_Is_Source(info.file_name, ".SRT")) {
+    Own_Name_Refused(info.file_name);
+    return Rebuild_Result::Failed;
+  }
   std::vector<Key> keys;
   std::vector<int32_t> slots;
   for (int32_t k = 1;; ++k) {
@@ -302,7 +320,7 @@ Rebuild_Result Sort_File(File_Kind kind, std::string_view not_found, Key_Of key_
   int e = out.Append(zero.data(), zero.size());
   if (e == 0) e = Copy_In_Order(Source_Reader(source), info.record_size, slots, out);
   if (e == 0) e = out.Commit();
-  source.Close();
+  (void)source.Close();  // read only
   if (e != 0) {
     out.Abandon();
     if (e < 0) Notice(" ERROR:  File format error reading " + info.file_name);
@@ -348,10 +366,14 @@ Rebuild_Result Delete_Records(File_Kind kind, const std::vector<bool>& marked) {
   const Kind_Info info = Info(kind);
   data::Slot_File in(info.record_size, 256);
   if (in.Open(Source_Path(kind)) != 0) return Rebuild_Result::Not_Found;
+  if (Rebuilt_Is_Source(info.file_name, ".NEW")) {
+    Own_Name_Refused(info.file_name);
+    return Rebuild_Result::Failed;
+  }
   platform::dos::File zero_source;
   std::vector<uint8_t> zero(info.record_size, 0);
   if (zero_source.Open(Source_Path(kind), platform::dos::Mode::Read) == 0) zero = Slot_Zero(zero_source, info.record_size);
-  zero_source.Close();
+  (void)zero_source.Close();
 
   const std::string new_name = data::Base_Name(info.file_name) + ".NEW";
   Rebuilt_File out(Derived_Name(info.file_name, ".NEW"));

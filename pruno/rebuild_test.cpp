@@ -334,6 +334,31 @@ TEST_F(Pruno_Files, BadFilesGiveTheirNoticeAndChangeNothing) {
   EXPECT_EQ(Files(), std::vector<std::string>{"VOSS.GLF"});
 }
 
+TEST_F(Pruno_Files, ASwapThatCannotBeDoneLeavesTheRebuiltFileWhole) {
+  const std::string before = Slots({Round(1, "B", "010190"), Round(2, "A", "010180")}, 366);
+  Put_File(At("VOSS.GLF"), before);
+  fs::create_directory(At("VOSS.OLD"));  // the old version cannot be kept
+  EXPECT_EQ(pruno::Sort_Rounds_By_Date(), Rebuild_Result::Done);
+  EXPECT_EQ(log->texts.back(), "UNABLE TO RENAME.  Sorted file uses .SRT extension.  Plz rename manually.");
+  EXPECT_EQ(File_Bytes(At("VOSS.GLF")), before);
+  EXPECT_EQ(File_Bytes(At("VOSS.SRT")), Slots({Round(2, "A", "010180"), Round(1, "B", "010190")}, 366));
+  EXPECT_EQ(pruno::Delete_Records(File_Kind::Round, {true, false}), Rebuild_Result::Done);
+  EXPECT_EQ(log->texts.back(), "UNABLE TO RENAME.  Updated file uses .NEW extension.  Plz rename manually.");
+  EXPECT_EQ(File_Bytes(At("VOSS.NEW")), Slots({Round(2, "A", "010180")}, 366));
+  EXPECT_EQ(File_Bytes(At("VOSS.GLF")), before);
+}
+
+TEST_F(Pruno_Files, ASourceNamedLikeItsRebuiltFileIsRefused) {
+  pruno::State().round_file = "voss.srt";
+  const std::string before = Slots({Round(1, "B", "010190"), Round(2, "A", "010180")}, 366);
+  Put_File(At("voss.srt"), before);
+  EXPECT_EQ(pruno::Sort_Rounds_By_Date(), Rebuild_Result::Failed);
+  EXPECT_EQ(log->texts.back(), " ERROR:  voss.srt cannot be rebuilt under its own name.  Rename it first.");
+  EXPECT_EQ(pruno::Delete_Records(File_Kind::Round, {true, false}), Rebuild_Result::Done);
+  EXPECT_EQ(File_Bytes(At("voss.srt")), Slots({Round(2, "A", "010180")}, 366));
+  EXPECT_EQ(File_Bytes(At("voss.OLD")), before);
+}
+
 TEST_F(Pruno_Files, FullDiskLeavesTheSourceAndNothingHalfMade) {
   std::vector<std::string> r;
   for (int i = 0; i < 300; ++i) r.push_back(Round(i, "R" + std::to_string(i), i % 2 ? "010190" : "010180"));
@@ -424,7 +449,7 @@ TEST_F(Pruno_Files, KilledAtAnyMomentTheFilesAreOldOrNewAndWhole) {
         run(sort);
         ::_exit(0);
       }
-      std::this_thread::sleep_for(std::chrono::microseconds(rng() % (took * 3 / 2 + 1)));
+      std::this_thread::sleep_for(std::chrono::microseconds(rng() % (took * 2 + 1)));
       ::kill(pid, SIGKILL);
       int status = 0;
       ::waitpid(pid, &status, 0);
@@ -432,6 +457,11 @@ TEST_F(Pruno_Files, KilledAtAnyMomentTheFilesAreOldOrNewAndWhole) {
       std::string old = File_Bytes(At("VOSS.OLD"));
       EXPECT_TRUE(now == original || now == rebuilt) << "round " << round << " size " << now.size();
       EXPECT_TRUE(old == older || old == original) << "round " << round << " size " << old.size();
+      // The rebuilt file is never seen half made under its own name.
+      const std::string made = At(sort ? "VOSS.SRT" : "VOSS.NEW");
+      if (fs::exists(made)) {
+        EXPECT_EQ(File_Bytes(made), rebuilt) << "round " << round;
+      }
       if (now == rebuilt) {
         EXPECT_EQ(old, original);
         ++new_seen;

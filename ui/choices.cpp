@@ -231,23 +231,30 @@ void Edit_Choice(uint8_t& value) {
 void Edit_Yes_No(bool& flag) {
   Field_Settings& f = Field();
   Choice_Options& o = Choices();
-  const int width = f.width;
-  const std::string saved_string = o.choice_string;
+  // The field's own words and letters; the caller's options come back afterwards (the kept
+  // ones too).
+  struct Put_Back {
+    int width;
+    Choice_Options options;
+    ~Put_Back() {
+      Field().width = width;
+      Choice_Options& now = Choices();
+      if (options.keep_options) {
+        options.automatic_list = now.automatic_list;  // Alt-M in this field holds
+        options.last_words = now.last_words;
+        now = options;
+      } else {
+        now.choice_string = options.choice_string;  // the rest was reset after the field
+      }
+    }
+  } put_back{f.width, o};
   o.source = 1;
   o.choice_string = "No\\Yes";
   o.hot_letters = "NY";
   o.list_flag = 1;
   f.width = 3;
   uint16_t v = flag ? 1 : 0;
-  try {
-    Edit_Choice(v);
-  } catch (...) {
-    f.width = width;
-    o.choice_string = saved_string;
-    throw;
-  }
-  f.width = width;
-  o.choice_string = saved_string;
+  Edit_Choice(v);
   flag = v != 0;
 }
 

@@ -123,9 +123,9 @@ void Run_Field(std::string& value, const Field_Call& call) {
   if (!Split_Picture(pic, &parts)) Too_Many_Subfields();
   bool several = parts.size() > 1;
   char fill = several && call.fill == kNoFill ? ' ' : call.fill;
-  if (f.display_mode != Edit_Mode) {
-    if (!parts.empty()) value = Prepare_Value(value, parts, fill, call.justification);
-    Draw_Field(value, pic, f.display_mode == Show_Mode ? f.show_attr : f.alt_attr);
+  if (f.display_mode != Edit_Mode) {  // shown only: the value itself stays as it is
+    std::string shown = parts.empty() ? value : Prepare_Value(value, parts, fill, call.justification);
+    Draw_Field(shown, pic, f.display_mode == Show_Mode ? f.show_attr : f.alt_attr);
     return;
   }
   if (parts.empty()) {  // nothing to type into

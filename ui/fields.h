@@ -57,7 +57,7 @@ struct Field_Settings {
   int row = 1, col = 1;              // screen position of the first cell (see output_to_image)
   int width = 0;                     // cells; picture-driven fields take the picture's length
   std::string picture;               // capacity 80
-  char fill = ' ';                   // kNoFill: no fill
+  char fill = kNoFill;               // pads the value to the width; kNoFill: blanks, and "" when all blank
   uint8_t justification = Keep_Place;
   uint8_t show_attr = 0x0F;  // modes 1, and after editing
   uint8_t edit_attr = 0x70;  // mode 0, while editing
@@ -105,6 +105,11 @@ double Type_Highest(int type);
 double No_Value(int type);  // the marker of an integer type; 1.0E37 for a real
 
 // ---- the editors ----
+// Each leaves in Field_Result().command how the field was left: 30 next field (Enter, Right
+// at the end, a full last part with leave_when_full), 22 previous field (Left at the start),
+// 1 Abort (the value as on entry), 11 Esc, 48 a key of the caller's Exit_Set (the command
+// in Keyboard().exit_command), or the direction, page and grey-key commands 23 to 29, 37 to
+// 44, 52 and 53. Every leaving command but Abort passes the field's tests first.
 
 // Picture-driven text field (short pictures allowed). Asks before Abort.
 void Edit_Text(std::string& value);
@@ -112,7 +117,7 @@ template <std::size_t N>
 void Edit_Text(data::Text<N>& value) {
   std::string s = value.str();
   Edit_Text(s);
-  if (s != value.view()) value.assign(s);  // an unchanged text keeps its stored bytes
+  if (Field().display_mode == Edit_Mode && Field_Result().changed) value.assign(s);  // else the stored bytes stay
 }
 
 // Numeric field of a type 0 to 5 over its value as a double (integer types hold whole
@@ -138,7 +143,7 @@ template <std::size_t N>
 void Edit_Date(data::Text<N>& value) {
   std::string s = value.str();
   Edit_Date(s);
-  if (s != value.view()) value.assign(s);
+  if (Field().display_mode == Edit_Mode && Field_Result().changed) value.assign(s);
 }
 
 // One-character field: the allowed characters are the placeholder's when the picture is one

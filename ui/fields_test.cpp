@@ -190,6 +190,7 @@ TEST(Picture, Completeness) {
 
 TEST_F(FieldTest, TypingIntoAFilledOneCellFieldReplacesFromTheCursor) {
   Field().picture = Short_Picture(10, ph::Any);
+  Field().fill = ' ';  // a fill character pads the stored value to the width
   std::string v = "HELLO";
   Type("Hi");
   Key(Enter);
@@ -275,7 +276,7 @@ TEST_F(FieldTest, AbortAsksAndRestores) {
   Key(F10);
   Type("y");
   Edit_Text(v);
-  EXPECT_EQ(v, "ab  ");
+  EXPECT_EQ(v, "ab");
   EXPECT_EQ(Command(), cmd::Abort);
 }
 
@@ -332,10 +333,13 @@ TEST_F(FieldTest, ControlCharactersShownInTheirRole) {
 
 TEST_F(FieldTest, DisplayModes) {
   Field().picture = Pic(4, ph::Any);
+  Field().fill = '.';
+  Field().justification = Right_Justify;
   std::string v = "ab";
   Field().display_mode = Alternate_Mode;
   Edit_Text(v);
-  EXPECT_EQ(Row(5, 10, 13), "ab  ");
+  EXPECT_EQ(Row(5, 10, 13), "..ab");
+  EXPECT_EQ(v, "ab");  // shown, not changed
   EXPECT_EQ(platform::Attr_At(5, 10), Field().alt_attr);
   Field().display_mode = Blank_Mode;
   Edit_Text(v);
@@ -712,7 +716,7 @@ TEST_F(FieldTest, KeepCursorColumn) {
   Field().keep_cursor_column = true;
   Keys({K{0, sc::F5}, Enter});  // clear to end from column 4
   Edit_Text(v);
-  EXPECT_EQ(v, "abc   ");
+  EXPECT_EQ(v, "abc");
 }
 
 TEST_F(FieldTest, AllOrNothingPart) {
@@ -954,4 +958,178 @@ TEST_F(FieldTest, ChoiceShownOrPassedThroughKeepsItsStoredIndex) {
   Keys({K{' ', 0}, Enter});
   Edit_Choice(v);
   EXPECT_EQ(v, 0);
+}
+
+TEST_F(FieldTest, EachPlaceholderThroughTheEditor) {
+  struct Case {
+    uint8_t placeholder;
+    char allowed, refused;
+  } cases[] = {
+      {ph::Letter, 'q', '1'},      {ph::Letter_Digit, '_', '-'}, {ph::Printable, '~', '\x7f'},
+      {ph::Digit, '7', ' '},       {ph::Digit_Blank, ' ', '+'},  {ph::Signed, '-', '.'},
+      {ph::Real, '.', 'e'},        {ph::Hex, 'f', 'g'},          {ph::Octal, '7', '8'},
+      {ph::Yes_No, 'n', 'x'},      {ph::Any, '\xdb', 0},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Field().picture = Pic(2, c.placeholder);
+    Field().fill = kNoFill;
+    std::string v;
+    if (c.refused) Key(K{uint8_t(c.refused), 0});
+    Keys({K{uint8_t(c.allowed), 0}, K{uint8_t(c.allowed), 0}, Enter});
+    Edit_Text(v);
+    EXPECT_EQ(v, c.allowed == ' ' ? std::string() : std::string(2, c.allowed)) << int(c.placeholder);
+    EXPECT_EQ(head->Timed(" Illegal Character !"), c.refused ? 1 : 0) << int(c.placeholder);
+  }
+}
+
+TEST_F(FieldTest, NoValueMarkersOfEveryType) {
+  struct Case {
+    int type;
+    const char* marker;
+    const char* highest;
+  } cases[] = {
+      {Byte_Type, "255", "254"},
+      {Word_Type, "65535", "65534"},
+      {Integer_Type, "32767", "32766"},
+      {Short_Type, "127", "126"},
+      {Long_Type, "2147483647", "2147483646"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Field().width = 11;
+    double v = 1;
+    Type(c.marker);  // refused: the marker is no value
+    Key(Enter);
+    Key(F6);  // left blank: the marker
+    Key(Enter);
+    Edit_Number(v, c.type);
+    EXPECT_EQ(v, No_Value(c.type)) << c.type;
+    EXPECT_EQ(head->Timed(std::string("Too Large --> ") + c.highest), 1) << c.type;
+    // The marker shows as a blank field; the highest value is taken.
+    EXPECT_EQ(Row(5, 10, 20), std::string(11, ' '));
+    Type(c.highest);
+    Key(Enter);
+    Edit_Number(v, c.type);
+    EXPECT_EQ(v, std::stod(c.highest)) << c.type;
+  }
+}
+
+TEST_F(FieldTest, RecordTextsKeepTheirBytesUnlessEdited) {
+  data::Text<8> name;
+  name.bytes = {3, 'A', 'n', 'n', 'x', 'y', 'z', 0, 0};  // bytes after the length are kept
+  Field().picture = Pic(8, ph::Any);
+  Field().fill = ' ';
+  Key(Enter);
+  Edit_Text(name);
+  EXPECT_EQ(name.bytes, (std::array<uint8_t, 9>{3, 'A', 'n', 'n', 'x', 'y', 'z', 0, 0}));
+  Keys({End, K{'a', 0}, Enter});
+  Edit_Text(name);
+  EXPECT_EQ(name.str(), "Anna    ");
+  data::Text<6> date("030591");
+  Keys({K{'1', 0}, K{'2', 0}, Enter});  // the month alone: refused as a date
+  Key(Esc);
+  Keys({F10, K{'y', 0}});
+  Edit_Date(date);
+  EXPECT_EQ(date.str(), "030591");
+}
+
+TEST_F(FieldTest, YesNoLeavesTheCallersChoiceOptions) {
+  Choices().automatic_list = false;
+  Choices().keep_options = true;
+  Choices().hot_letters = "AB";
+  Choices().source = 1;
+  Choices().choice_string = "Alpha\\Beta";
+  bool yes = false;
+  Type("y");
+  Edit_Yes_No(yes);
+  EXPECT_TRUE(yes);
+  EXPECT_EQ(Choices().hot_letters, "AB");
+  EXPECT_EQ(Choices().choice_string, "Alpha\\Beta");
+  uint16_t v = 0;
+  Type("b");
+  Edit_Choice(v);
+  EXPECT_EQ(v, 1);
+}
+
+// Random keys, pasted or held, never leave a field with a value it could not have been given.
+TEST_F(FieldTest, RandomKeysKeepEveryValueWithinItsField) {
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  static const uint8_t scans[] = {sc::Left, sc::Right, sc::Home, sc::End, sc::Del, sc::Ins, sc::F3, sc::F4,
+                                  sc::F5, sc::F6, sc::F7, sc::F9, sc::Up, sc::Down, sc::PgUp, sc::CtrlLeft};
+  for (int round = 0; round < 300; ++round) {
+    SetUp();
+    Choices().automatic_list = round % 2 == 0;
+    Screen().defaults.message_time = 0;
+    for (int i = 0; i < 40; ++i) {
+      uint32_t r = next();
+      if (r % 5 == 0)
+        Key(K{0, scans[r / 5 % sizeof scans]});
+      else if (r % 7 == 0)
+        Key(K{uint8_t(r / 7 % 32), 0});
+      else
+        Key(K{uint8_t(32 + r / 3 % 96), 0});
+    }
+    Key(F6);  // whatever the keys left, the field can be left empty
+    Key(Enter);
+    try {
+      switch (round % 5) {
+        case 0: {
+          std::string d = "030591";
+          Edit_Date(d);
+          data::MMDDYY m;
+          EXPECT_TRUE(d.empty() || (data::Read_MMDDYY(d, &m) && data::Valid_Date(data::Full_Year(m.year), m.month, m.day)))
+              << d;
+          break;
+        }
+        case 1: {
+          Field().width = 3;
+          Field().bounds_mode = Upper_Only;
+          Field().upper = data::SixByteReal::From_Double(20);
+          uint8_t b = 4;
+          Edit_Byte(b);
+          EXPECT_TRUE(b <= 20 || b == kNoByte) << int(b);
+          break;
+        }
+        case 2: {
+          Field().picture = std::string("\1\1\1-\4\4", 6);
+          std::string t = "abc12";
+          Edit_Text(t);
+          EXPECT_LE(t.size(), 5u);
+          break;
+        }
+        case 3: {
+          Field().width = 7;
+          Field().decimals = 2;
+          data::SixByteReal m;
+          Edit_Real(m);
+          std::string shown = data::Real_To_Text(m, 7, 2);
+          EXPECT_TRUE(Is_No_Real(m) || shown.size() == 7) << shown;
+          break;
+        }
+        default: {
+          Field().picture = "A\\B\\C";
+          uint16_t c = 1;
+          Edit_Choice(c);
+          EXPECT_LT(c, 3);
+          break;
+        }
+      }
+    } catch (const platform::Keys_Exhausted&) {
+      // The script ended inside a question (Abort?) or a refused value: fine.
+    }
+  }
+}
+
+TEST_F(FieldTest, ChoiceListInTwoColumnsMovesSideways) {
+  Field().picture = "Perfect\\Good\\Windy\\Wet";
+  Field().width = 8;
+  Choices().columns = 2;
+  uint16_t v = 0;
+  Keys({Right, Down, Enter});  // Good, then Wet below it
+  Edit_Choice(v);
+  EXPECT_EQ(v, 3);
+  EXPECT_EQ(Command(), cmd::Next_Field);
+  EXPECT_EQ(Choices().columns, 1);  // reset after the field
 }

@@ -51,12 +51,10 @@ void Put_Text(int row, int col, std::string_view text, uint8_t attr) {
 }
 
 struct Entry {
-  std::string name;    // as on disk
-  std::string shown;   // the name as screen bytes
+  platform::dos::Dir_Entry found;  // name as on disk, attributes; size and time once looked up
+  std::string shown;               // the name as screen bytes
   bool dir = false;
-  int64_t size = 0;
-  int64_t mtime = 0;
-  uint8_t attr = 0;
+  bool details = false;  // size, time and read-only bit looked up
 };
 
 // Text of width cells: s cut (with the marker in the last cell) or padded with blanks.
@@ -138,6 +136,7 @@ class Picker {
   std::string dir_;        // always ends in a separator
   std::string file_mask_;
   std::vector<Entry> entries_;
+  platform::dos::Dir_Listing listing_;  // where the entries are (its own entries moved out)
   Picker_Colours colours_;
   int k_ = 1;
   int rows_ = 8;
@@ -171,8 +170,8 @@ bool Picker::Split_Mask() {
     if (d >= 'a' && d <= 'z') d = char(d - 32);
     std::string root = std::string(1, d) + ":/";
     int err = 0;
-    platform::dos::Resolve_Path(root, &err);
-    dir_ = err ? cwd : root;
+    bool mapped = !platform::dos::Resolve_Path(root, &err).empty() && err == 0;
+    dir_ = mapped ? root : cwd;
   }
   if (file_mask_.empty()) file_mask_ = "*.*";
   return true;
@@ -199,18 +198,17 @@ bool Picker::Read_Directory() {
   Put_Text(top_ + 1, left_ + 2, "Reading files", uint8_t(colours_.file | 0x80));
   bool complete = true;
   try {
-    platform::dos::Dir_Listing listing = platform::dos::List_Directory(dir_, file_mask_);
-    entries_.reserve(listing.entries.size());
-    for (platform::dos::Dir_Entry& e : listing.entries) {
+    listing_ = platform::dos::List_Directory(dir_, file_mask_, false);
+    entries_.reserve(listing_.entries.size());
+    for (platform::dos::Dir_Entry& e : listing_.entries) {
       Entry en;
       en.dir = (e.attr & platform::dos::kDirectory) != 0;
       en.shown = Name_For_Screen(e.name);
-      en.name = std::move(e.name);
-      en.size = e.size;
-      en.mtime = e.mtime;
-      en.attr = e.attr;
+      en.found = std::move(e);
       entries_.push_back(std::move(en));
     }
+    listing_.entries.clear();
+    listing_.entries.shrink_to_fit();
   } catch (const std::bad_alloc&) {
     complete = false;  // what was read so far stays
   }
@@ -245,8 +243,13 @@ void Picker::Draw_Title() {
 
 void Picker::Draw_Entry(int i, bool bar) {
   if (i < 1 || i > n()) return;
-  const Entry& e = entries_[size_t(i - 1)];
-  std::string text = k_ == 1 ? Long_Text(e.shown, e.dir, e.size, e.mtime, e.attr) : Fit(e.shown, kEntryCells);
+  Entry& e = entries_[size_t(i - 1)];
+  if (k_ == 1 && !e.details) {
+    platform::dos::Entry_Details(listing_, &e.found);
+    e.details = true;
+  }
+  std::string text = k_ == 1 ? Long_Text(e.shown, e.dir, e.found.size, e.found.mtime, e.found.attr)
+                             : Fit(e.shown, kEntryCells);
   text = " " + text + " ";
   int row = top_ + 1 + (i - first_) / k_;
   int col = left_ + 1 + Column_Of(i) * 14;
@@ -325,11 +328,11 @@ void Picker::Toggle_View() {
 bool Picker::Choose() {
   const Entry& e = entries_[size_t(current_ - 1)];
   if (!e.dir) {
-    result_.path = dir_ + e.name;
+    result_.path = dir_ + e.found.name;
     result_.status = pick::Chosen;
     return true;
   }
-  if (e.name == "..") {
+  if (e.found.name == "..") {
     std::string d = dir_;
     while (!d.empty() && Is_Sep(d.back())) d.pop_back();
     size_t s = d.find_last_of("/\\");
@@ -341,7 +344,7 @@ bool Picker::Choose() {
     else
       dir_ = d.size() > 2 && d[1] == ':' ? d.substr(0, 2) + "/" : "./";
   } else {
-    dir_ += e.name + "/";
+    dir_ += e.found.name + "/";
   }
   Read_Directory();  // memory running out leaves a partial listing
   return false;
@@ -592,6 +595,15 @@ int Edit_Name_Field(int row, int column, std::string& text, int maximum) {
   else cursor_at(0, 10, 13);
   std::string t = text + std::string(size_t(maximum) - text.size(), ' ');
   int pos = 0, len = int(text.size());
+  int pointer = -1;  // the cell showing the pointer, -1 none
+  auto show_pointer = [&](int p) {
+    cell(p, 16);
+    pointer = p;
+  };
+  auto erase_pointer = [&] {
+    if (pointer >= 0) cell(pointer, ' ');
+    pointer = -1;
+  };
   int ending = key::Enter;
   for (;;) {
     int k = platform::Key_Number(platform::Read_Key());
@@ -605,8 +617,9 @@ int Edit_Name_Field(int row, int column, std::string& text, int maximum) {
       if (pos > len) ++len;
       t[size_t(pos - 1)] = char(k);
       cell(pos - 1, uint8_t(k));
+      if (pointer == pos - 1) pointer = -1;  // typed over
       if (pos < maximum) {
-        cell(pos, 16);
+        show_pointer(pos);
         platform::Hide_Cursor();
       }
       if (pos >= maximum) {  // the field is full: as Enter
@@ -616,7 +629,7 @@ int Edit_Name_Field(int row, int column, std::string& text, int maximum) {
     } else if (k == key::Backspace) {
       if (len > 0 && pos > 0) {
         t[size_t(pos - 1)] = ' ';
-        cell(pos, ' ');
+        if (pointer == pos) erase_pointer();
         cell(pos - 1, 17);
         --pos;
         --len;
@@ -625,14 +638,14 @@ int Edit_Name_Field(int row, int column, std::string& text, int maximum) {
       t.assign(size_t(maximum), ' ');
       pos = len = 0;
       for (int p = 0; p < maximum; ++p) cell(p, ' ');
-      cell(0, 16);
+      show_pointer(0);
     } else if (k == key::Home) {
-      cell(pos, ' ');
+      erase_pointer();
       pos = 0;
       cursor_at(0, 10, 13);
     } else if (k == key::End) {
       pos = len;
-      if (len < maximum) cell(len, 16);
+      if (len < maximum) show_pointer(len);
       else cursor_at(len - 1, 1, 13);
     } else if (k == key::Left) {
       if (pos > 0) platform::Set_Cursor_Position(srow, scol + --pos);

@@ -12,7 +12,6 @@ struct File_Picker_Settings {
   int entry_rows = 8;
   int brief_columns = 5;
   bool start_long = true;
-  int mouse_threshold = 3;  // columns of mouse movement per left/right step
 };
 const File_Picker_Settings& File_Picker();
 

@@ -172,6 +172,10 @@ TEST(DirList, DirectoriesFirstThenFilesCaseBlindHiddenLeftOut) {
   EXPECT_EQ(l.entries[4].size, 1);
   EXPECT_EQ(l.entries[4].attr, dos::kArchive);
   EXPECT_EQ(l.entries[1].attr & dos::kDirectory, dos::kDirectory);
+  // Every directory search keeps the same case-blind order.
+  std::vector<std::string> found;
+  for (auto& e : dos::Find_Files(t.Path() + "*.GLF", dos::kArchive)) found.push_back(e.name);
+  EXPECT_EQ(found, (std::vector<std::string>{"A.glf", "b.GLF", "c.glf", "Z.GLF"}));
   // The root has no "..".
   dos::Dir_Listing root = dos::List_Directory("/", "*.NONE");
   EXPECT_TRUE(root.root);
@@ -589,6 +593,29 @@ TEST(NewFileName, TheFieldEditor) {
   } catch (const Keys_Exhausted&) {
   }
   EXPECT_EQ(Screen_Text(3, 10, 13), "ab\x11 ");
+  // Home takes the pointer away and shows the underline cursor at the start; typing then
+  // overwrites, the pointer on the next cell.
+  h.Type("abc");
+  h.Press_Extended(sc::Home);
+  try {
+    text.clear();
+    ui::Edit_Name_Field(3, 10, text, 8);
+  } catch (const Keys_Exhausted&) {
+  }
+  EXPECT_EQ(Screen_Text(3, 10, 13), "abc ");
+  EXPECT_FALSE(Video().cursor_hidden);
+  EXPECT_EQ(Video().cursor_col, 10);
+  EXPECT_EQ(Video().cursor_start, 10);
+  h.Type("abc");
+  h.Press_Extended(sc::Home);
+  h.Type("z");
+  try {
+    text.clear();
+    ui::Edit_Name_Field(3, 10, text, 8);
+  } catch (const Keys_Exhausted&) {
+  }
+  EXPECT_EQ(Screen_Text(3, 10, 13), "z\x10" "c ");
+  EXPECT_TRUE(Video().cursor_hidden);
 }
 
 TEST(NewFileName, InsLocksTypingForTheWholeProgram) {
@@ -600,4 +627,22 @@ TEST(NewFileName, InsLocksTypingForTheWholeProgram) {
   EXPECT_EQ(New_Name(h, "", Typed("xyz\r")), ".GLF");  // still locked in the next call
   EXPECT_EQ(New_Name(h, "", Keys({{X(sc::Ins)}, Typed("ok\r")})), "ok.GLF");
   EXPECT_FALSE(ui::Name_Typing_Locked());
+}
+
+TEST(Picker, LongViewLooksUpSizesAndTimesOfTheEntriesShown) {
+  Temp_Dir t;
+  t.File("GOLF90.GLF", 12345);
+  struct timeval tv[2] = {{time_t(Local(1990, 1, 5, 15, 7)), 0}, {time_t(Local(1990, 1, 5, 15, 7)), 0}};
+  ASSERT_EQ(::utimes((t.dir / "GOLF90.GLF").c_str(), tv), 0);
+  ASSERT_FALSE(Pick(t.Path() + "*.GLF", {}));
+  EXPECT_EQ(Long_Row(2), "GOLF90.GLF     12345    Jan 05,1990     3:07p     A");
+  // The listing without details leaves them to Entry_Details.
+  dos::Dir_Listing l = dos::List_Directory(t.Path(), "*.glf", false);
+  ASSERT_EQ(l.entries.size(), 2u);
+  EXPECT_EQ(l.entries[1].size, 0);
+  ASSERT_TRUE(dos::Entry_Details(l, &l.entries[1]));
+  EXPECT_EQ(l.entries[1].size, 12345);
+  EXPECT_EQ(l.entries[1].mtime, Local(1990, 1, 5, 15, 7));
+  fs::remove(t.dir / "GOLF90.GLF");
+  EXPECT_FALSE(dos::Entry_Details(l, &l.entries[1]));
 }

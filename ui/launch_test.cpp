@@ -46,6 +46,25 @@ TEST(Launch, StartProgramGivesTheErrorText) {
   EXPECT_EQ(ui::Start_Program("/bin/false", "the exit code is not examined"), "");
   EXPECT_EQ(ui::Start_Program("no_such_program.exe", ""), "File not found");
   EXPECT_EQ(ui::Start_Program("/no/such/dir/prog", ""), "Path not found");
+  EXPECT_TRUE(ui::Program_Available("/bin/true"));
+  EXPECT_TRUE(ui::Program_Available("sh"));  // on PATH
+  EXPECT_FALSE(ui::Program_Available("no_such_program.exe"));
+  EXPECT_FALSE(ui::Program_Available(""));
+}
+
+TEST(Launch, AProgramNamedWithItsOptions) {
+  Temp_Dir t;
+  Use_Headless();
+  std::string out = (t.dir / "out.txt").string();
+  // "sh -c SCRIPT" as the program, the parameter text after its options.
+  std::ofstream(t.dir / "args.sh") << "for a in \"$@\"; do echo \"[$a]\"; done > " << out << "\n";
+  std::string program = "/bin/sh " + (t.dir / "args.sh").string();
+  EXPECT_TRUE(ui::Program_Available(program));
+  EXPECT_EQ(ui::Start_Program(program, "@ two"), "");
+  std::ifstream in(out);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "[@]\n[two]\n");
+  EXPECT_FALSE(ui::Program_Available("/no/such/viewer -R"));
+  EXPECT_EQ(ui::Start_Program("/no/such/viewer -R", "@"), "Path not found");
 }
 
 TEST(Launch, StartErrorWindowWaitsForAKeyAndPutsTheScreenBack) {

@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -277,4 +278,327 @@ TEST(Filox, CombineOfTheMarkedFilesInListOrder) {
   EXPECT_EQ(dir.Get("data/ac.GLF"), New_File(1, 2) + Rounds(4, 6));
   s.Send(" ");
   ASSERT_TRUE(Shows(s, "FILOX MENU"));
+}
+
+TEST(Filox, BackupToATypedDirectoryAndThenToTheSameByEnter) {
+  Temp_Dir dir;
+  dir.Put("PLG.DEF", Standard_Config("01-JAN-90 at 9:00"));
+  fs::create_directory(dir.Path() + "/save");
+  dir.Put("data/YEAR.GLF", Old_File(1, 3));
+  {
+    harness::Options o = Filox(dir, "1990-01-05 14:07:00");
+    o.env["PLG_TIME_SCALE"] = "0.2";  // the notice stands for a while
+    Session s(o);
+    ASSERT_TRUE(Shows(s, "FILOX MENU"));
+    s.Send("b");
+    ASSERT_TRUE(Shows(s, "BAK-UP"));
+    s.Send("o");
+    ASSERT_TRUE(Shows(s, "BACKUP FILE TARGET"));
+    EXPECT_FALSE(s.Has_Text("Last backup went to"));
+    s.Send("no where");
+    s.Send(keys::Enter);
+    ASSERT_TRUE(s.Wait_For_Text("\x10nowhere/\x11 NOT READY OR INVALID"));
+    ASSERT_TRUE(Shows(s, "FILOX MENU"));
+    EXPECT_EQ(dir.Get("PLG.DEF"), Standard_Config("01-JAN-90 at 9:00"));
+    s.Send("b");
+    ASSERT_TRUE(Shows(s, "BAK-UP"));
+    s.Send("o");
+    ASSERT_TRUE(Shows(s, "BACKUP FILE TARGET"));
+    s.Send("sa ve");
+    s.Send(keys::Enter);
+    ASSERT_TRUE(Shows(s, "1 files backed up"));
+    EXPECT_TRUE(s.Has_Text("Target \x10 save/"));
+    EXPECT_EQ(dir.Get("save/YEAR.GLF"), Old_File(1, 3));
+    s.Send(keys::Enter);
+    ASSERT_TRUE(s.Wait_Until_Gone("BACKING UP"));
+    ASSERT_TRUE(Shows(s, "FILOX MENU"));
+    s.Send(keys::Esc);
+    ASSERT_TRUE(s.Wait_Exit());
+  }
+  EXPECT_EQ(dir.Get("PLG.DEF"), Standard_Config("05-JAN-90 at 14:07") + "save/\r\n");
+  fs::remove(dir.Path() + "/save/YEAR.GLF");
+  Session s(Filox(dir, "1990-01-05 15:00:00"));
+  ASSERT_TRUE(Shows(s, "FILOX MENU"));
+  s.Send("b");
+  ASSERT_TRUE(Shows(s, "BAK-UP"));
+  s.Send("o");
+  ASSERT_TRUE(Shows(s, " Last backup went to save/"));
+  s.Send(keys::Enter);
+  ASSERT_TRUE(Shows(s, "1 files backed up"));
+  EXPECT_EQ(dir.Get("save/YEAR.GLF"), Old_File(1, 3));
+}
+
+namespace {
+
+// Waits for a notice on row 25 and for it to go again.
+::testing::AssertionResult Notice(Session& s, std::string_view text) {
+  auto r = s.Wait_For_Text_At(25, 1, text);
+  if (!r) return r;
+  r = s.Wait_Until_Gone(text);
+  if (!r) return r;
+  return s.Wait_Idle();
+}
+
+// Notices stand long enough to be seen, and not much longer.
+harness::Options With_Notices(harness::Options o) {
+  o.env["PLG_TIME_SCALE"] = "0.1";
+  return o;
+}
+
+}  // namespace
+
+TEST(Filox, SplitTypedAsAPersonTypesIt) {
+  Temp_Dir dir;
+  dir.Put("PLG.DEF", Standard_Config());
+  dir.Put("data/YEAR.GLF", Old_File(1, 10));
+  dir.Put("data/feb.GLF", Old_File(20, 20));
+  Session s(With_Notices(Filox(dir)));
+  ASSERT_TRUE(Shows(s, "FILOX MENU"));
+  s.Send("s");
+  ASSERT_TRUE(Shows(s, "SPLIT MENU"));
+  EXPECT_TRUE(s.Has_Text(" Splitting a file means creating two files from one."));
+  EXPECT_TRUE(s.Has_Text("---------------"));
+  s.Send("c");
+  ASSERT_TRUE(Shows(s, "YEAR.GLF"));
+  s.Send(keys::Down);  // past ".." and feb.GLF
+  s.Send(keys::Down);
+  s.Send(keys::Enter);
+  ASSERT_TRUE(Shows(s, "Split the chosen file"));
+  EXPECT_TRUE(s.Has_Text("SPLIT FILE  \x10    YEAR.GLF"));
+  EXPECT_TRUE(s.Has_Text(" Ok, you have selected a file to be split."));
+  s.Send("s");
+  ASSERT_TRUE(Shows(s, "1st FILE"));
+  EXPECT_EQ(s.Row_Text(1, 1, 28), " There are 10 rounds in YEAR");
+  s.Send("feb");
+  s.Send(keys::Enter);
+  ASSERT_TRUE(Notice(s, " That file already exists!  Select a different filename."));
+  s.Send("jan.txt");
+  s.Send(keys::Enter);
+  ASSERT_TRUE(Shows(s, "REC#"));
+  s.Send("10");  // the second file would get nothing
+  s.Send(keys::Enter);
+  ASSERT_TRUE(Notice(s, " Invalid round number.  Please enter again."));
+  s.Send("4");
+  s.Send(keys::Enter);
+  ASSERT_TRUE(Shows(s, "2nd FILE"));
+  s.Send("JAN");
+  s.Send(keys::Enter);
+  ASSERT_TRUE(Notice(s, " The 2nd file name cannot be the same as the 1st!"));
+  s.Send("mar");
+  s.Send(keys::Enter);
+  ASSERT_TRUE(Shows(s, "Is this what you want to do? (Y/N)"));
+  auto at_column_2 = [&](int row, const std::string& text) {
+    EXPECT_EQ(s.Row_Text(row, 1, 1 + int(text.size()) + 1), " " + text + " ");
+  };
+  at_column_2(15, "Ok, here is what is about to happen:");
+  at_column_2(17, "Two files will be created from YEAR.GLF");
+  at_column_2(18, "The 1st file (jan.GLF) will contain rounds 1 thru 4");
+  at_column_2(19, "The 2nd file (mar.GLF) will contain rounds 5 to the end.");
+  at_column_2(20, "YEAR.GLF will not be modified in any way.");
+  s.Send("y");
+  ASSERT_TRUE(Shows(s, "All files, safe and sound."));
+  EXPECT_TRUE(s.Has_Text("SPLITTING STATUS"));
+  EXPECT_TRUE(s.Has_Text("Split operation successful."));
+  EXPECT_TRUE(s.Has_Text("Files written to data/"));
+  EXPECT_TRUE(s.Has_Text("4 in jan.GLF (1830 bytes)"));
+  EXPECT_TRUE(s.Has_Text("6 in mar.GLF (2562 bytes)"));
+  EXPECT_EQ(dir.Get("data/jan.GLF"), New_File(1, 4));
+  EXPECT_EQ(dir.Get("data/mar.GLF"), New_File(5, 10));
+  EXPECT_EQ(dir.Get("data/YEAR.GLF"), Old_File(1, 10));
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_Until_Gone("SPLITTING STATUS"));
+  ASSERT_TRUE(Shows(s, "Split the chosen file"));  // still chosen
+  s.Send("x");
+  ASSERT_TRUE(Shows(s, "FILOX MENU"));
+  s.Send("x");
+  ASSERT_TRUE(Shows(s, "! ATTENTION !"));
+  s.Send("n");
+  ASSERT_TRUE(s.Wait_Exit());
+  EXPECT_EQ(s.Exit_Code(), 0);
+  EXPECT_EQ(dir.Data_Files(), (std::vector<std::string>{"YEAR.GLF", "feb.GLF", "jan.GLF", "mar.GLF"}));
+}
+
+TEST(Filox, SplitOfTwoRoundsAndOfTooFew) {
+  Temp_Dir dir;
+  dir.Put("PLG.DEF", "COURSE.DAT\r\ndata/\r\n");
+  dir.Put("data/ONE.GLF", Old_File(1, 1));
+  dir.Put("data/TWO.GLF", Old_File(1, 2));
+  Session s(With_Notices(Filox(dir)));
+  ASSERT_TRUE(Shows(s, "MAIN"));
+  s.Send("s");
+  ASSERT_TRUE(Shows(s, "SPLIT"));
+  s.Send("c");
+  ASSERT_TRUE(Shows(s, "ONE.GLF"));
+  s.Send(keys::Down);
+  s.Send(keys::Enter);
+  ASSERT_TRUE(Shows(s, "Split"));
+  s.Send("s");
+  ASSERT_TRUE(Notice(s, " You cannot split a file with less than 2 rounds!"));
+  EXPECT_TRUE(s.Has_Text("---"));  // no file chosen any more
+  s.Send("c");
+  ASSERT_TRUE(Shows(s, "TWO.GLF"));
+  s.Send(keys::End);
+  s.Send(keys::Enter);
+  ASSERT_TRUE(Shows(s, "SPLIT FILE  \x10    TWO.GLF"));
+  s.Send("s");
+  ASSERT_TRUE(Shows(s, "1st FILE"));
+  s.Send("a\r");
+  ASSERT_TRUE(Shows(s, "REC#"));
+  s.Send("1\r");
+  ASSERT_TRUE(Shows(s, "2nd FILE"));
+  s.Send("b\r");
+  ASSERT_TRUE(Shows(s, "(Y/N)"));
+  s.Send("Y");
+  ASSERT_TRUE(Shows(s, "All files, safe and sound."));
+  EXPECT_EQ(dir.Get("data/a.GLF"), New_File(1, 1));
+  EXPECT_EQ(dir.Get("data/b.GLF"), New_File(2, 2));
+}
+
+TEST(Filox, SplitOntoAFullDiskIsTheRunTimeErrorAndLeavesNoHalfFile) {
+  Temp_Dir dir;
+  dir.Put("PLG.DEF", "COURSE.DAT\r\ndata/\r\n");
+  dir.Put("data/YEAR.GLF", Old_File(1, 40));
+  rlimit old{};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = kSlot * 20;
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  Session s(Filox(dir));
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, old_handler);
+  ASSERT_TRUE(Shows(s, "MAIN"));
+  s.Send("s");
+  ASSERT_TRUE(Shows(s, "SPLIT"));
+  s.Send("c");
+  ASSERT_TRUE(Shows(s, "YEAR.GLF"));
+  s.Send(keys::Down);
+  s.Send(keys::Enter);
+  ASSERT_TRUE(Shows(s, "SPLIT FILE  \x10    YEAR.GLF"));
+  s.Send("s");
+  ASSERT_TRUE(Shows(s, "1st FILE"));
+  s.Send("a\r");
+  ASSERT_TRUE(Shows(s, "REC#"));
+  s.Send("30\r");
+  ASSERT_TRUE(Shows(s, "2nd FILE"));
+  s.Send("b\r");
+  ASSERT_TRUE(Shows(s, "(Y/N)"));
+  s.Send("y");
+  ASSERT_TRUE(s.Wait_Exit());
+  EXPECT_EQ(s.Exit_Code(), 101);
+  EXPECT_TRUE(s.Has_Text("Runtime error 101"));
+  EXPECT_EQ(dir.Data_Files(), std::vector<std::string>{"YEAR.GLF"});
+  EXPECT_EQ(dir.Get("data/YEAR.GLF"), Old_File(1, 40));
+}
+
+TEST(Filox, RenameAsksAgainForATakenNameAndDuplicateKeepsTheTime) {
+  Temp_Dir dir;
+  dir.Put("PLG.DEF", Standard_Config("05-JAN-90 at 14:07"));
+  dir.Put("data/JAN.GLF", Old_File(1, 3));
+  dir.Put("data/FEB.GLF", Old_File(4, 4));
+  auto old_time = fs::file_time_type::clock::now() - std::chrono::hours(24 * 500);
+  fs::last_write_time(dir.Path() + "/data/JAN.GLF", old_time);
+  Session s(With_Notices(Filox(dir)));  // the real clock: faked times would be faked file times too
+  ASSERT_TRUE(Shows(s, "FILOX MENU"));
+  s.Send("r");
+  ASSERT_TRUE(Shows(s, "JAN.GLF"));
+  EXPECT_TRUE(s.Has_Text(" Use the UpDn arrow keys to select a file to be renamed.  Hit ESC to cancel."));
+  s.Send(keys::Down);
+  s.Send(keys::Down);  // JAN.GLF
+  s.Send(keys::Enter);
+  ASSERT_TRUE(Shows(s, "NEW NAME FOR JAN.GLF?"));
+  s.Send("feb\r");  // taken: asked again, no message
+  ASSERT_TRUE(Shows(s, "NEW NAME FOR JAN.GLF?"));
+  s.Send("jan 90\r");
+  ASSERT_TRUE(Notice(s, " File has been renamed to jan90.GLF"));
+  EXPECT_EQ(dir.Data_Files(), (std::vector<std::string>{"FEB.GLF", "jan90.GLF"}));
+  EXPECT_EQ(fs::last_write_time(dir.Path() + "/data/jan90.GLF"), old_time);
+
+  s.Send("d");
+  ASSERT_TRUE(Shows(s, "jan90.GLF"));
+  s.Send(keys::End);
+  s.Send(keys::Enter);
+  ASSERT_TRUE(Shows(s, "NAME FOR DUPLICATE?"));
+  s.Send("copy\r");
+  ASSERT_TRUE(Notice(s, " File copy.GLF created from jan90.GLF"));
+  EXPECT_EQ(dir.Get("data/copy.GLF"), Old_File(1, 3));
+  EXPECT_EQ(std::chrono::floor<std::chrono::seconds>(fs::last_write_time(dir.Path() + "/data/copy.GLF")),
+            std::chrono::floor<std::chrono::seconds>(old_time));  // a DOS time has no fractions
+  // Esc at the new name leaves everything as it was.
+  s.Send("r");
+  ASSERT_TRUE(Shows(s, "jan90.GLF"));
+  s.Send(keys::Down);
+  s.Send(keys::Enter);
+  ASSERT_TRUE(Shows(s, "NEW NAME FOR"));
+  s.Send("zz");
+  s.Send(keys::Esc);
+  ASSERT_TRUE(Shows(s, "FILOX MENU"));
+  EXPECT_EQ(dir.Data_Files(), (std::vector<std::string>{"FEB.GLF", "copy.GLF", "jan90.GLF"}));
+}
+
+TEST(Filox, ReadOnlyDataDirectory) {
+  Temp_Dir dir;
+  dir.Put("PLG.DEF", "COURSE.DAT\r\ndata/\r\n");
+  dir.Put("data/YEAR.GLF", Old_File(1, 5));
+  fs::permissions(dir.Path() + "/data", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  harness::Options o = With_Notices(Filox(dir));
+  if (::geteuid() == 0)  // root writes anywhere: run as nobody
+    o.argv.insert(o.argv.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+  Session s(o);
+  ASSERT_TRUE(Shows(s, "MAIN"));
+  s.Send("s");
+  ASSERT_TRUE(Shows(s, "SPLIT"));
+  s.Send("c");
+  ASSERT_TRUE(Shows(s, "YEAR.GLF"));
+  s.Send(keys::Down);
+  s.Send(keys::Enter);
+  ASSERT_TRUE(Shows(s, "SPLIT FILE  \x10    YEAR.GLF"));
+  s.Send("s");
+  ASSERT_TRUE(Shows(s, "1st FILE"));
+  s.Send("a\r2\rb\r");
+  ASSERT_TRUE(Shows(s, "(Y/N)"));
+  s.Send("y");
+  ASSERT_TRUE(s.Wait_For_Text("Split aborted."));
+  EXPECT_TRUE(s.Has_Text("ERROR opening data/a.GLF"));
+  ASSERT_TRUE(s.Wait_Until_Gone("Split aborted."));
+  ASSERT_TRUE(Shows(s, "SPLIT"));
+  s.Send("x");
+  ASSERT_TRUE(Shows(s, "MAIN"));
+  s.Send("r");
+  ASSERT_TRUE(Shows(s, "YEAR.GLF"));
+  s.Send(keys::Down);
+  s.Send(keys::Enter);
+  ASSERT_TRUE(Shows(s, "NEW NAME FOR YEAR.GLF?"));
+  s.Send("new\r");
+  ASSERT_TRUE(Notice(s, " ERROR : File not renamed!"));
+  EXPECT_EQ(dir.Data_Files(), std::vector<std::string>{"YEAR.GLF"});
+  EXPECT_EQ(dir.Get("data/YEAR.GLF"), Old_File(1, 5));
+}
+
+TEST(Filox, CombineOntoAFullDiskIsTheRunTimeErrorAndLeavesNoHalfFile) {
+  Temp_Dir dir;
+  dir.Put("PLG.DEF", "COURSE.DAT\r\ndata/\r\n");
+  dir.Put("data/A.GLF", Old_File(1, 15));
+  dir.Put("data/B.GLF", Old_File(16, 30));
+  rlimit old{};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = kSlot * 20;
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  Session s(Filox(dir));
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, old_handler);
+  ASSERT_TRUE(Shows(s, "MAIN"));
+  s.Send("c");
+  ASSERT_TRUE(Shows(s, "Well, do ya? (Y/N)"));
+  s.Send("y");
+  ASSERT_TRUE(Shows(s, "Enter file name to create"));
+  s.Send("all\r");
+  ASSERT_TRUE(s.Wait_Exit());
+  EXPECT_EQ(s.Exit_Code(), 101);
+  EXPECT_TRUE(s.Has_Text("Runtime error 101"));
+  EXPECT_EQ(dir.Data_Files(), (std::vector<std::string>{"A.GLF", "B.GLF"}));
+  EXPECT_EQ(dir.Get("data/A.GLF"), Old_File(1, 15));
 }

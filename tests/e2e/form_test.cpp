@@ -16,6 +16,14 @@ namespace {
 using harness::Session;
 namespace keys = harness::keys;
 
+// The clock library that makes the demo's today a fixed date.
+std::string Faketime_Library() {
+  for (const char* p : {"/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
+                        "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1", "/usr/lib/faketime/libfaketime.so.1"})
+    if (access(p, R_OK) == 0) return p;
+  return "";
+}
+
 struct Demo {
   std::string dir, out;
   Demo() {
@@ -33,9 +41,12 @@ struct Demo {
     o.argv = {harness::Test_Bin("form_demo"), out};
     o.env = {{"PLG_TIME_SCALE", time_scale},
              {"TZ", "UTC"},
-             {"LD_PRELOAD", "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"},
+             {"LD_PRELOAD", Faketime_Library()},
              {"FAKETIME", "@1990-12-24 10:00:00"},
              {"FAKETIME_DONT_FAKE_MONOTONIC", "1"}};
+    // Under AddressSanitizer the clock library is preloaded before its runtime.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    o.env["ASAN_OPTIONS"] = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "verify_asan_link_order=0";
     return o;
   }
   std::map<std::string, std::string> Values() const {
@@ -56,6 +67,7 @@ int Row(int field) { return 3 + 2 * field; }
 }  // namespace
 
 TEST(Form, TypedAsAPersonTypesIt) {
+  if (Faketime_Library().empty()) GTEST_SKIP() << "faketime is not installed";
   Demo d;
   Session s(d.Options("1"));
   ASSERT_TRUE(s.Wait_For_Text("FORM DEMO"));
@@ -91,7 +103,8 @@ TEST(Form, TypedAsAPersonTypesIt) {
   s.Send(keys::F(6));  // clear
   s.Send("18");
   s.Send(keys::Enter);
-  ASSERT_TRUE(s.Wait_For_Text("Space Bar") || s.Wait_For_Text("Yes"));
+  ASSERT_TRUE(s.Wait_For_Text("Did your tee-shot"));
+  ASSERT_TRUE(s.Wait_For_Text_At(Row(5) + 3, kCol, "\xb3 Yes \xb3"));  // the yes/no list
   s.Send("y");
   s.Send("12.5");
   s.Send(keys::Enter);
@@ -117,6 +130,7 @@ TEST(Form, TypedAsAPersonTypesIt) {
 }
 
 TEST(Form, CalendarAcrossTheYearsEnd) {
+  if (Faketime_Library().empty()) GTEST_SKIP() << "faketime is not installed";
   Demo d;
   Session s(d.Options());
   ASSERT_TRUE(s.Wait_For_Text("FORM DEMO"));
@@ -157,7 +171,8 @@ TEST(Form, PastedControlBytesLeaveTheFieldAsShown) {
   ASSERT_TRUE(s.Wait_Idle());
   // In one write: each byte is an editing command, a command that leaves and comes back to
   // the same field, or nothing.
-  s.Send(std::string("ab\x01\x04\x06\x07\x0e\x12\x14\x16\x17\x1a\x1c\x1d\x1e\x1f" "cd\x01X", 22));
+  static const char paste[] = "ab\x01\x04\x06\x07\x0e\x12\x14\x16\x17\x1a\x1c\x1d\x1e\x1f" "cd\x01X";
+  s.Send(std::string_view(paste, sizeof paste - 1));
   ASSERT_TRUE(s.Wait_Idle());
   EXPECT_EQ(s.Cursor_State().row, Row(0));
   std::string shown = s.Row_Text(Row(0), kCol, kCol + 19);
@@ -193,7 +208,17 @@ TEST(Form, AKeyHeldDownAndAResizeMidEdit) {
   EXPECT_EQ(cur.row, Row(0));
   EXPECT_EQ(cur.col, kCol + 2);
   EXPECT_FALSE(s.Has_Text("nlarge"));
+  // Insert mode shows the thin cursor, overwrite the block.
+  EXPECT_EQ(cur.shape, harness::Cursor_Shape::Block);
+  s.Send(keys::F(3));
+  ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_EQ(s.Cursor_State().shape, harness::Cursor_Shape::Underline);
+  s.Send("S");
+  ASSERT_TRUE(s.Wait_For_Text_At(Row(0), kCol, "QRS" + std::string(17, 'x')));  // the last cell is pushed out
+  s.Send(keys::F(3));
+  ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_EQ(s.Cursor_State().shape, harness::Cursor_Shape::Block);
   s.Send(keys::Esc);
   ASSERT_TRUE(s.Wait_Exit());
-  EXPECT_EQ(d.Values()["name"], "QR" + std::string(17, 'x') + "y");
+  EXPECT_EQ(d.Values()["name"], "QRS" + std::string(17, 'x'));
 }

@@ -1,6 +1,7 @@
 // A small program that starts other programs: launch_demo PROGRAM [PARAMETERS...]
 //   S starts PROGRAM with the parameters (a failed start shows the EXEC ERROR window),
-//   then row 3 counts the returns; Esc ends.
+//   then row 3 counts the returns; D draws the drive-status box for the current directory;
+//   Esc ends.
 #include <string>
 
 #include "platform/crt.h"
@@ -22,13 +23,14 @@ int main(int argc, char** argv) {
     crt::Text_Attr(0x1F);
     crt::Clr_Scr();
     crt::GotoXY(1, 1);
-    crt::Write("LAUNCH DEMO  S start, Esc end");
+    crt::Write("LAUNCH DEMO  S start, D drive status, Esc end");
     for (int r = 5; r <= 25; ++r)
       for (int c = 1; c <= 80; ++c) platform::Put_Cell(r, c, uint8_t('A' + (r + c) % 26), uint8_t(0x10 + r % 7));
     int returns = 0;
     for (;;) {
       platform::Key k = platform::Read_Key();
       if (k.ch == 27) break;
+      if ((k.ch | 0x20) == 'd') ui::Show_Drive_Status("", "");
       if ((k.ch | 0x20) == 's') {
         std::string error = ui::Start_Program(program, parameters);
         if (!error.empty()) {

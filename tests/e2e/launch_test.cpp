@@ -102,9 +102,11 @@ TEST(Launch, AnInteractiveChildReadsTheTerminal) {
   ASSERT_TRUE(s.Wait_Idle());
   EXPECT_TRUE(s.Alt_Screen());
   EXPECT_TRUE(Pattern_Intact(s));
-  // Keys reach the program again.
+  // Keys reach the program again. (The shell's screen still shows the first child's three
+  // lines: the second one writes below them.)
   s.Send("s");
-  ASSERT_TRUE(s.Wait_For_Text("CHILD READY"));
+  ASSERT_TRUE(s.Wait_For_Text_At(4, 1, "CHILD READY"));
+  ASSERT_TRUE(s.Wait_Idle());
   s.Send("again\r");
   ASSERT_TRUE(s.Wait_For_Text("BACK 2 ok"));
   EXPECT_EQ(t.Read("got.txt"), "GOT again\n");

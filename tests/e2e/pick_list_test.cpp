@@ -20,8 +20,9 @@ harness::Options Demo(std::vector<std::string> args, std::map<std::string, std::
 TEST(PickListOnATerminal, FiftyThousandEntriesPageAndChoose) {
   Session s(Demo({"50000"}));
   ASSERT_TRUE(s.Wait_For_Text("entry 21 of the list"));
+  ASSERT_TRUE(s.Wait_For_Text("Use the arrow keys"));  // the status line stays visible
+  ASSERT_TRUE(s.Wait_Idle());
   EXPECT_FALSE(s.Has_Text("entry 22 of the list"));
-  EXPECT_TRUE(s.Has_Text("Use the arrow keys"));  // the status line stays visible
   s.Send(keys::End);
   ASSERT_TRUE(s.Wait_For_Text("entry 50000 of the list"));
   ASSERT_TRUE(s.Wait_For_Text(" 50000/50000 "));

@@ -114,6 +114,8 @@ TEST_F(Pruno, MainMenuInTheStandardMode) {
   EXPECT_EQ(s.Char(20, 5), 178);
   EXPECT_EQ(s.Attr(20, 5), 0x0B);
   EXPECT_NE(s.Row_Text(10).find("PRUNO MENU"), std::string::npos);
+  EXPECT_EQ(s.Char(10, 21), 0xDA);  // single frame, columns 21 to 58
+  EXPECT_EQ(s.Char(14, 58), 0xD9);
   EXPECT_NE(s.Row_Text(11).find("select from the Course menu"), std::string::npos);
   EXPECT_NE(s.Row_Text(12).find("manipulate Round data (GLF files)"), std::string::npos);
   EXPECT_EQ(s.Row_Text(25, 1, 77), "    Use \x18\x19 keys to position menu bar, then ENTER or press highlighted letter.");
@@ -211,6 +213,7 @@ TEST_F(Pruno, AdvancedModeSortsCoursesWithoutExplanations) {
   Write("golf/COURSE.DAT", before);
   Session s(Options());
   ASSERT_TRUE(s.Wait_For_Text("Courses"));
+  ASSERT_TRUE(s.Wait_Idle());
   EXPECT_EQ(s.Row_Text(25, 1, 58), "                  Use \x18\x19 keys or press highlighted letter.");
   s.Send("c");
   ASSERT_TRUE(s.Wait_For_Text("set Access"));
@@ -274,4 +277,147 @@ TEST_F(Pruno, MenuFilesReplaceTheBuiltInTexts) {
   EXPECT_FALSE(s.Has_Text("manipulate Round data"));
   s.Send("x");
   ASSERT_TRUE(s.Wait_Exit());
+}
+
+TEST_F(Pruno, WholeRoundFileErasedAfterEnter) {
+  Config("OFF");
+  const std::string voss = File_Of({Record(kRound, 1, "OAK")}, kRound);
+  Write("golf/VOSS.GLF", voss);
+  Write("golf/OLD1990.GLF", File_Of({Record(kRound, 2, "ELM")}, kRound));
+  Session s(Options());
+  ASSERT_TRUE(s.Wait_For_Text("manipulate Round data"));
+  s.Send("r");
+  ASSERT_TRUE(s.Wait_For_Text("Erase an entire GLF file"));
+  s.Send("e");
+  ASSERT_TRUE(s.Wait_For_Text("This feature is to delete round files from disk."));
+  ASSERT_TRUE(s.Wait_For_Text("OLD1990.GLF"));
+  ASSERT_TRUE(s.Wait_Idle());
+  // The listing: "..", then the files by name.
+  s.Send(keys::Down);
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_For_Text("Are you sure you want to delete OLD1990.GLF?"));
+  EXPECT_EQ(s.Attr(12, 13), 0x4E);
+  ASSERT_TRUE(s.Wait_For_Text(" Press ENTER to delete OLD1990.GLF  Any other key to cancel."));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Enter);
+  ASSERT_TRUE(Wait_Until(s, [&] { return !Exists("golf/OLD1990.GLF"); }, "the file erased"));
+  // The picker again, without it; any other key keeps a file.
+  ASSERT_TRUE(s.Wait_Until_Gone("OLD1990.GLF"));
+  ASSERT_TRUE(s.Wait_For_Text("VOSS.GLF"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Down);
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_For_Text("Are you sure you want to delete VOSS.GLF?"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("n");
+  ASSERT_TRUE(s.Wait_Until_Gone("Are you sure"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_For_Text("Erase an entire GLF file"));
+  EXPECT_EQ(Read("golf/VOSS.GLF"), voss);
+  Leave(s);
+}
+
+TEST_F(Pruno, EraseWithoutFilesOfTheKindSaysSo) {
+  Config("OFF");
+  Write("golf/VOSS.GLF", File_Of({Record(kRound, 1, "OAK")}, kRound));
+  Session s(Options());
+  ASSERT_TRUE(s.Wait_For_Text("select from the Course menu"));
+  s.Send("c");
+  ASSERT_TRUE(s.Wait_For_Text("Erase a course file from disk"));
+  s.Send("e");
+  ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_NE(s.Transcript().find(" No course (.dat) files found"), std::string::npos);
+  EXPECT_TRUE(s.Has_Text("Erase a course file from disk"));
+  Leave(s);
+}
+
+TEST_F(Pruno, FilesOfMoreThan255RoundsAreListedWhole) {
+  Config("ON");
+  std::vector<std::string> r;
+  for (int i = 1; i <= 300; ++i) r.push_back(Record(kRound, i, "R" + std::to_string(i), "010190"));
+  Write("golf/VOSS.GLF", File_Of(r, kRound));
+  Session s(Options());
+  ASSERT_TRUE(s.Wait_For_Text("Rounds"));
+  s.Send("r");
+  ASSERT_TRUE(s.Wait_For_Text("Delete round"));
+  s.Send("d");
+  ASSERT_TRUE(s.Wait_For_Text("ENTER=Continues"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::End);
+  ASSERT_TRUE(s.Wait_For_Text("300:         R300"));
+  s.Send(keys::Space);
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_For_Text("CONFIRM REMOVAL OF 1 ROUNDS  (Y/N)"));
+  s.Send("Y");
+  ASSERT_TRUE(Wait_Until(s, [&] { return Exists("golf/VOSS.OLD"); }, "the old file"));
+  ASSERT_TRUE(s.Wait_For_Text("Delete round"));
+  ASSERT_TRUE(s.Wait_Idle());
+  r.pop_back();
+  EXPECT_EQ(Read("golf/VOSS.GLF"), File_Of(r, kRound));
+  Leave(s);
+}
+
+TEST_F(Pruno, TheFilePickedIsTheFileErased) {
+  Config("OFF");
+  const std::string voss = File_Of({Record(kRound, 1, "OAK")}, kRound);
+  Write("golf/VOSS.GLF", voss);
+  fs::create_directory(fs::path(dir) / "golf" / "sub");
+  Write("golf/sub/VOSS.GLF", File_Of({Record(kRound, 2, "ELM")}, kRound));
+  Session s(Options());
+  ASSERT_TRUE(s.Wait_For_Text("manipulate Round data"));
+  s.Send("r");
+  ASSERT_TRUE(s.Wait_For_Text("Erase an entire GLF file"));
+  s.Send("e");
+  ASSERT_TRUE(s.Wait_For_Text("<DIR>"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Down);  // "..", then the subdirectory
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_For_Text("sub/*.glf"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Down);
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_For_Text("Are you sure you want to delete VOSS.GLF?"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Enter);
+  ASSERT_TRUE(Wait_Until(s, [&] { return !Exists("golf/sub/VOSS.GLF"); }, "the picked file erased"));
+  EXPECT_EQ(Read("golf/VOSS.GLF"), voss);
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_For_Text("Erase an entire GLF file"));
+  Leave(s);
+}
+
+TEST_F(Pruno, StartedFromTheMainProgramsUtilitiesMenu) {
+  Config("OFF");
+  std::vector<std::string> r = {Record(kRound, 1, "C", "061524"), Record(kRound, 2, "B", "123199"),
+                                Record(kRound, 3, "A", "123189")};
+  Write("golf/VOSS.GLF", File_Of(r, kRound));
+  harness::Options o = Options();
+  o.argv = {harness::Bin("plgrun")};
+  Session s(o);
+  ASSERT_TRUE(s.Wait_For_Text("all Done, exit to DOS"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("u");
+  ASSERT_TRUE(s.Wait_For_Text("Delete or sort courses & rounds"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("d");
+  ASSERT_TRUE(s.Wait_For_Text("Delete-Sort Menu"));
+  ASSERT_TRUE(s.Wait_For_Text("manipulate Round data"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("r");
+  ASSERT_TRUE(s.Wait_For_Text("Sort rounds by playdate"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("s");
+  ASSERT_TRUE(Wait_Until(s, [&] { return Exists("golf/VOSS.OLD"); }, "the sorted file"));
+  ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_EQ(Read("golf/VOSS.GLF"), File_Of({r[2], r[1], r[0]}, kRound));
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_For_Text("manipulate Round data"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("x");
+  // Back in the main program's utilities menu.
+  ASSERT_TRUE(s.Wait_Until_Gone("Delete-Sort Menu"));
+  ASSERT_TRUE(s.Wait_For_Text("Delete or sort courses & rounds"));
+  EXPECT_FALSE(s.Exited());
 }

@@ -1,0 +1,289 @@
+#include "main/utilities.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "data/settings_file.h"
+#include "main/plgrun.h"
+#include "platform/crt.h"
+#include "platform/dos.h"
+#include "platform/exec.h"
+#include "platform/keyboard.h"
+#include "platform/program.h"
+#include "ui/bar_menu.h"
+#include "ui/choices.h"
+#include "ui/command_line.h"
+#include "ui/file_picker.h"
+#include "ui/launch.h"
+#include "ui/messages.h"
+#include "ui/screen.h"
+#include "ui/status_lines.h"
+
+namespace plgrun {
+
+namespace crt = platform::crt;
+
+namespace {
+
+const char* const kStandardEntries[8] = {
+    "Split, combine or backup data",    "Delete or sort courses & rounds", "edit or view Printer codes",
+    "shell (temporary exit) to OS",     "View one of the .DOC files",      "switch to advanced Menu mode",
+    "Edit or view configuration setup", "This, [X] or ESC for previous menu"};
+const char* const kAdvancedEntries[8] = {"Split",    "Delete",    "Prn codes",   "OS shell",
+                                         "View DOC", "Menu mode", "Edit config", "eXit"};
+constexpr const char* kHotLetters = "SDPOVMEX";
+// The menu files hold nine entry lines (the menu shows eight), then the hot letters.
+constexpr int kMenuFileEntries = 9;
+
+// The entries of the menu file when it is there, else the built-in ones.
+void Load_Entries(const std::string& menu_file, const char* const built_in[8], ui::Menu_Entries& entries,
+                  std::string& hot) {
+  for (int i = 0; i < 8; ++i) entries[size_t(i)] = built_in[i];
+  hot = kHotLetters;
+  if (!ui::File_Exists(menu_file)) return;
+  ui::Menu_Entries read = entries;
+  std::string read_hot;
+  if (ui::Read_Menu_File(menu_file, read, kMenuFileEntries, read_hot) != 0) {
+    hot.clear();  // there, but it could not be read
+    return;
+  }
+  entries = read;
+  hot = read_hot;
+}
+
+std::string Title_Line() {
+  std::string t = " PARLEDGER/ii";
+  t.resize(33, ' ');
+  t += "* UTILITIES *";
+  t.resize(75, ' ');
+  t += kVersion;
+  return t;
+}
+
+// Where a program of the system is: beside this program or in the current directory.
+std::string Find_Own(std::string_view program) {
+  int error = 0;
+  return platform::dos::Find_Program(program, true, platform::Program_Directory(), &error);
+}
+
+}  // namespace
+
+int Show_Utility_Menu() {
+  const Program_Settings& p = Program();
+  crt::Window(1, 1, 80, 25);
+  crt::Text_Attr(0x0A);
+  crt::Clr_Scr();
+  ui::Fill_Rows(0, 24, 178, 2);
+  ui::Status_Text(1, Title_Line());
+
+  ui::Menu_Entries entries{};
+  std::string hot;
+  ui::Bar_Menu_Settings& bar = ui::Bar_Settings();
+  bar.frame_style = ui::Single;
+  bar.shadow = true;
+  bar.esc_allowed = true;
+  if (p.advanced) {
+    Load_Entries(p.data_path_header + "MAINU_A.MNU", kAdvancedEntries, entries, hot);
+    bar.margin = 3;
+    bar.justification = 'L';
+  } else {
+    Load_Entries(p.data_path_header + "MAINU_S.MNU", kStandardEntries, entries, hot);
+    bar.margin = 1;
+    bar.justification = 'C';
+  }
+  ui::Show_Drive_Status(p.doc_path, p.data_path_header);
+  return ui::Bar_Menu(entries, hot, p.advanced ? "MAIN-UTILITY" : "UTILITY", 8, 1);
+}
+
+void Run_Utility(int choice) {
+  switch (choice) {
+    case Split_Combine: Run_Companion("FILOX.EXE"); break;
+    case Delete_Sort: Run_Companion("PRUNO.EXE"); break;
+    case Printer_Codes:
+      Edit_Printer_Codes(true);
+      Edit_Printer_Codes(false);
+      break;
+    case Shell: Command_Loop(); break;
+    case View_Doc_File: View_Doc(); break;
+    case Menu_Mode_Switch: Switch_Menu_Mode(); break;
+    case Configuration: Run_Setplg(); break;
+    default: break;
+  }
+}
+
+int Utility_Menu() {
+  int choice = Show_Utility_Menu();
+  Run_Utility(choice);
+  return choice;
+}
+
+void Run_Companion(std::string_view program) {
+  ui::Status_Flag("WAIT", 76, 1);
+  std::string directory;
+  std::string path = Find_Own(program);
+  if (path.empty()) {
+    // A pointer file names the program's directory on its first line.
+    std::string pointer = data::Base_Name(program) + ".DCE";
+    if (!platform::dos::Exists(pointer)) {
+      ui::Error_Text(" " + std::string(program) + " not available");
+      return;
+    }
+    directory = ui::Add_Backslash(ui::Read_Line_Of_File(pointer, 1));
+    int error = 0;
+    path = platform::dos::Find_Program(directory + std::string(program), true, directory, &error);
+    if (path.empty()) {
+      ui::Error_Text(" " + directory + std::string(program) + " not available");
+      return;
+    }
+  }
+  ui::Status_Text(25, " Loading " + directory + std::string(program));
+  std::string error = ui::Start_Program(path, "");
+  if (!error.empty()) ui::Show_Start_Error(directory + std::string(program), error);
+}
+
+void Edit_Printer_Codes(bool condensed) {
+  const data::Setting& line = condensed ? data::kPlgDef.Printer_Condensed : data::kPlgDef.Printer_Normal;
+  std::string codes = data::Read_Setting(line);
+  ui::Open_Window(8, 10, 67, 18, ui::Single_Double, 30, condensed ? "CONDENSED PRINT MODE" : "NORMAL PRINT MODE");
+  crt::Text_Attr(0x0E);
+  crt::Clr_Scr();
+  crt::Write_Ln(" CURRENT\x10 " + codes);
+  crt::Text_Attr(0x0A);
+  crt::Write_Ln(" Enter the decimal codes that should be sent to your");
+  ui::Write_Highlighted(condensed ? " printer to activate condensed mode.   ~ESC~ to cancel.~"
+                                  : " printer to activate normal print mode.  ~ESC~ to cancel.~",
+                        112);
+  crt::Text_Attr(0x07);
+  crt::Write_Ln(condensed ? " e.g., For EPSON compatible printers, condensed print"
+                          : " e.g., For EPSON compatible printers, normal print");
+  crt::Write_Ln(condensed ? " would be entered as 27 15" : " would be entered as 27 64");
+  crt::Write_Ln();
+  const crt::CrtState& w = crt::Crt();
+  std::string typed = ui::Read_Line_At(w.win_left + 1, w.win_top + 6, 30);
+  if (!ui::Line_Ended_With_Esc()) (void)data::Write_Setting(line, typed);
+  ui::Close_Window();
+}
+
+void Run_Command(const std::string& command) {
+  // The user's shell runs the command; a small /bin/sh script around it keeps the output
+  // in view until Enter, as the command loop's screen comes back over it.
+  static const char* const kScript =
+      "\"$1\" -c \"$2\"\n"
+      "status=$?\n"
+      "if { exec 3<>/dev/tty; } 2>/dev/null; then\n"
+      "  printf '\\n[Press Enter to return to PLG] ' >&3\n"
+      "  read -r answer <&3\n"
+      "fi\n"
+      "exit $status\n";
+  int error = 0;
+  const std::string shell = platform::dos::Get_Env("COMSPEC");
+  std::string shell_path = platform::dos::Find_Program(shell, false, "", &error);
+  std::string sh = platform::dos::Find_Program("/bin/sh", false, "", &error);
+  if (!shell_path.empty() && !sh.empty()) {
+    int code = 0;
+    error = platform::dos::Exec_Program(sh, {"-c", kScript, "plg", shell_path, command}, &code);
+    if (error == 0) return;  // run, whatever its exit code: a failed command is not run again
+  }
+  // No shell to be had: the first word is the program, the rest its arguments.
+  size_t blank = command.find(' ');
+  std::string program = command.substr(0, blank);
+  std::string parameters = blank == std::string::npos ? "" : command.substr(blank + 1);
+  std::string path = platform::dos::Find_Program(program, false, "", &error);
+  if (!path.empty()) error = platform::dos::Exec_Program(path, platform::dos::Split_Parameters(parameters));
+  if (path.empty() || error != 0) crt::Write_Ln(program + ": " + ui::Start_Error_Text(error ? error : 2));
+}
+
+void Command_Loop() {
+  const long long free_kb = (long long)(platform::dos::Largest_Free_Block() / 1024);
+  const std::string kb = std::to_string(free_kb);
+  if (free_kb <= 5) {
+    crt::Window(1, 1, 80, 25);
+    crt::Text_Attr(0x0A);
+    crt::Clr_Scr();
+    crt::Write_Ln("Sorry bucko, you haven't enough RAM to shell another application.");
+    crt::Write_Ln("RAM available : " + kb + "K");
+    crt::Write_Ln("... Press any key");
+    platform::Read_Key();
+    return;
+  }
+  const uint8_t attr = crt::Text_Attr();
+  const std::string directory = platform::dos::Current_Directory();
+  const crt::CrtState window = crt::Crt();
+  crt::Window(1, 1, 80, 25);
+  crt::Text_Attr(0x0A);
+  crt::Clr_Scr();
+  for (;;) {
+    crt::Text_Attr(0x0A);
+    crt::Write("Temporarily in DOS (" + kb + "K available) ... Type ");
+    crt::Text_Attr(112);
+    crt::Write("EXIT");
+    crt::Text_Attr(0x0A);
+    crt::Write_Ln(" to return to PLG");
+    crt::Write(platform::dos::Current_Directory() + ">");
+    // A long directory leaves the command a row of its own.
+    if (80 - crt::WhereX() + 1 < 40) crt::Write_Ln();
+    const int row = crt::WhereY(), column = crt::WhereX();
+    const int width = std::min(79, 80 - column + 1);
+    std::string typed = ui::Read_Line_At(column, row, width);
+    crt::GotoXY(1, row);
+    crt::Write_Ln();
+    size_t first = typed.find_first_not_of(' ');
+    std::string command = first == std::string::npos ? "" : typed.substr(first, typed.find_last_not_of(' ') - first + 1);
+    if (ui::Upper_Text(command) == "EXIT") break;
+    if (!command.empty()) Run_Command(command);
+    crt::Write_Ln();
+  }
+  (void)platform::dos::Change_Directory(directory);
+  crt::Crt() = window;
+  crt::Text_Attr(attr);
+  crt::Clr_Scr();
+}
+
+void View_Doc() {
+  const Program_Settings& p = Program();
+  const std::string viewer = data::Read_Setting(data::kPlgDef.Viewer_Doc);
+  int error = 0;
+  const std::string viewer_path = viewer.empty() ? "" : platform::dos::Find_Program(viewer, false, "", &error);
+  if (viewer_path.empty()) {
+    ui::Error_Text(viewer + " not available");
+    return;
+  }
+  const std::string mask = p.doc_path + "*.DOC";
+  if (!ui::Files_Match(mask)) {
+    ui::Error_Text(" No .DOC files available in " + p.doc_path);
+    return;
+  }
+  for (;;) {
+    ui::Pick_Result picked = ui::Pick_File(mask);
+    if (picked.status != ui::pick::Chosen) return;
+    ui::Status_Flag("WAIT", 76, 1);
+    // The viewer gets the file that was picked, as its one argument (blanks and all).
+    error = platform::dos::Exec_Program(viewer_path, {platform::dos::Resolve_Path(picked.path)});
+    if (error != 0) ui::Show_Start_Error(viewer, ui::Start_Error_Text(error));
+  }
+}
+
+void Switch_Menu_Mode() {
+  Program_Settings& p = Program();
+  p.advanced = !p.advanced;
+  p.menu_mode = p.advanced ? "ON" : "OFF";
+  if (!data::Write_Setting(data::kPlgDef.Menu_Mode, p.menu_mode)) ui::Flash_Message("SETTING NOT SAVED!");
+}
+
+void Run_Setplg() {
+  ui::Status_Flag("WAIT", 76, 1);
+  std::string path = Find_Own("SETPLG.EXE");
+  if (path.empty()) {
+    ui::Error_Text(" SETPLG.EXE not available");
+    return;
+  }
+  std::string error = ui::Start_Program(path, "");
+  if (!error.empty()) {
+    ui::Show_Start_Error("SETPLG.EXE", error);
+    return;
+  }
+  Read_Configuration(true);
+}
+
+}  // namespace plgrun

@@ -1,0 +1,171 @@
+// The utilities menu on the headless backend: both menu modes and their menu files, the
+// menu-mode switch, the printer-code editors and the missing companions.
+#include "main/utilities.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "main/plgrun.h"
+#include "platform/headless.h"
+#include "platform/video.h"
+#include "ui/bar_menu.h"
+#include "ui/keyboard.h"
+#include "ui/messages.h"
+
+using platform::Screen_Text;
+namespace fs = std::filesystem;
+
+namespace {
+
+class UtilitiesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_dir = fs::current_path();
+    char tmpl[] = "/tmp/plg_utilities_XXXXXX";
+    dir = mkdtemp(tmpl);
+    fs::current_path(dir);
+    head = &platform::Use_Headless();
+    ui::Start_Screen();
+    ui::Start_Bar_Menus();
+    ui::Start_Messages();
+    ui::Keyboard() = ui::Keyboard_State{};
+    plgrun::Program() = plgrun::Program_Settings{};
+  }
+  void TearDown() override {
+    fs::current_path(old_dir);
+    fs::remove_all(dir);
+  }
+  void Write(const std::string& name, const std::string& bytes) {
+    fs::create_directories((fs::path(dir) / name).parent_path());
+    std::ofstream(fs::path(dir) / name, std::ios::binary) << bytes;
+  }
+  std::string Read(const std::string& name) {
+    std::ifstream in(fs::path(dir) / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  void Start() {
+    plgrun::Start_Units();
+    plgrun::Read_Configuration();
+  }
+  bool Screen_Has(const std::string& text) {
+    for (int r = 1; r <= 25; ++r)
+      if (Screen_Text(r).find(text) != std::string::npos) return true;
+    return false;
+  }
+
+  fs::path old_dir, dir;
+  platform::Headless_Backend* head = nullptr;
+};
+
+}  // namespace
+
+TEST_F(UtilitiesTest, MenuInBothModesAndFromItsMenuFiles) {
+  std::string menu_file;
+  for (int i = 1; i <= 9; ++i) menu_file += "Entry number " + std::to_string(i) + "\r\n";
+  menu_file += "ABCDEFGHI\r\n";
+  struct Case {
+    const char* what;
+    const char* plg_def;
+    const char* file_name;  // a menu file in the data path, or nullptr
+    const char* title;
+    const char* shown;
+    const char* not_shown;
+  } cases[] = {
+      {"standard", "\r\ngolf/\r\nOFF\r\n", nullptr, " UTILITY ", "shell (temporary exit) to OS", "OS shell"},
+      {"advanced", "\r\ngolf/\r\nON\r\n", nullptr, " MAIN-UTILITY ", "Edit config", "configuration setup"},
+      {"advanced, only the standard file", "\r\ngolf/\r\nON\r\n", "golf/MAINU_S.MNU", " MAIN-UTILITY ", "OS shell",
+       "Entry number"},
+      {"standard file", "\r\ngolf/\r\nOFF\r\n", "golf/MAINU_S.MNU", " UTILITY ", "Entry number 8", "Entry number 9"},
+      {"advanced file", "\r\ngolf/\r\nON\r\n", "golf/MAINU_A.MNU", " MAIN-UTILITY ", "Entry number 1", "Split"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir / "golf");
+    fs::create_directories(dir / "golf");
+    Write("PLG.DEF", c.plg_def);
+    if (c.file_name) Write(c.file_name, menu_file);
+    plgrun::Program() = plgrun::Program_Settings{};
+    Start();
+    EXPECT_THROW(plgrun::Show_Utility_Menu(), platform::Keys_Exhausted) << c.what;
+    EXPECT_NE(Screen_Text(1).find("* UTILITIES *"), std::string::npos) << c.what;
+    EXPECT_TRUE(Screen_Has(c.title)) << c.what;
+    EXPECT_TRUE(Screen_Has(c.shown)) << c.what;
+    EXPECT_FALSE(Screen_Has(c.not_shown)) << c.what;
+  }
+  // The hot letters of the built-in entries choose; Esc gives 0.
+  Write("PLG.DEF", "\r\n\r\nOFF\r\n");
+  plgrun::Program() = plgrun::Program_Settings{};
+  Start();
+  for (auto [key, choice] : {std::pair{"x", 8}, {"p", 3}, {"\x1b", 0}, {"m", 6}}) {
+    head->Type(key);
+    EXPECT_EQ(plgrun::Show_Utility_Menu(), choice) << key;
+  }
+}
+
+TEST_F(UtilitiesTest, MenuModeSwitchWritesLineThreeOrSaysItCouldNot) {
+  Write("PLG.DEF", "COURSE.DAT\r\ngolf/\r\nOFF\r\nVOSS.GLF\r\n");
+  Start();
+  plgrun::Switch_Menu_Mode();
+  EXPECT_TRUE(plgrun::Program().advanced);
+  EXPECT_EQ(Read("PLG.DEF"), "COURSE.DAT\r\ngolf/\r\nON\r\nVOSS.GLF\r\n");
+  EXPECT_EQ(Read("PLG.OLD"), "COURSE.DAT\r\ngolf/\r\nOFF\r\nVOSS.GLF\r\n");
+  plgrun::Switch_Menu_Mode();
+  EXPECT_FALSE(plgrun::Program().advanced);
+  EXPECT_EQ(Read("PLG.DEF"), "COURSE.DAT\r\ngolf/\r\nOFF\r\nVOSS.GLF\r\n");
+
+  // temp.bak cannot be made: the mode changes all the same, the file stays as it was.
+  fs::create_directories(dir / "temp.bak" / "inside");
+  plgrun::Switch_Menu_Mode();
+  EXPECT_TRUE(plgrun::Program().advanced);
+  EXPECT_EQ(Read("PLG.DEF"), "COURSE.DAT\r\ngolf/\r\nOFF\r\nVOSS.GLF\r\n");
+  bool flashed = false;
+  for (const auto& d : head->delays) flashed |= d == 18 * 150.0;  // "SETTING NOT SAVED!" for its length x 150 ms
+  EXPECT_TRUE(flashed);
+}
+
+TEST_F(UtilitiesTest, PrinterCodeEditors) {
+  const std::string plg_def = "A\r\n\r\nOFF\r\n\r\n\r\n\r\n27 15\r\n\r\n\r\nless\r\n\r\n27 64\r\nMORE\n";
+  Write("PLG.DEF", plg_def);
+  Start();
+  // Esc in both editors: the file is left byte for byte.
+  head->Type("99\x1b" "1\x1b");
+  plgrun::Run_Utility(plgrun::Printer_Codes);
+  EXPECT_EQ(Read("PLG.DEF"), plg_def);
+  EXPECT_FALSE(fs::exists(dir / "PLG.OLD"));
+
+  // The first editor shows line 7, the second line 12; what is typed replaces them.
+  head->Type("27 33");
+  EXPECT_THROW(plgrun::Edit_Printer_Codes(true), platform::Keys_Exhausted);
+  EXPECT_TRUE(Screen_Has(" CONDENSED PRINT MODE "));
+  EXPECT_TRUE(Screen_Has(" CURRENT\x10 27 15"));
+  EXPECT_TRUE(Screen_Has(" would be entered as 27 15"));
+  EXPECT_NE(Screen_Text(17, 10, 39).find("27 33"), std::string::npos) << "the editor at column 2, row 7 of the window";
+  head->Type("\r" "18\r");
+  plgrun::Run_Utility(plgrun::Printer_Codes);
+  EXPECT_EQ(Read("PLG.DEF"), "A\r\n\r\nOFF\r\n\r\n\r\n\r\n\r\n\r\n\r\nless\r\n\r\n18\r\nMORE\n")
+      << "Enter alone empties the condensed codes";
+  head->Type("1\x1b" "27 64");
+  EXPECT_THROW(plgrun::Run_Utility(plgrun::Printer_Codes), platform::Keys_Exhausted);
+  EXPECT_TRUE(Screen_Has(" NORMAL PRINT MODE "));
+  EXPECT_TRUE(Screen_Has(" CURRENT\x10 18"));
+}
+
+TEST_F(UtilitiesTest, MissingCompanionsGiveTheirErrorLines) {
+  Start();
+  struct Case {
+    std::string program, pointer, message;
+  } cases[] = {
+      {"FILOX.EXE", "", " FILOX.EXE not available"},
+      {"PRUNO.EXE", "nowhere/\r\n", " nowhere/PRUNO.EXE not available"},
+      {"PRUNO.EXE", "elsewhere\r\n", " elsewhere/PRUNO.EXE not available"},
+  };
+  for (const Case& c : cases) {
+    fs::remove(dir / "PRUNO.DCE");
+    if (!c.pointer.empty()) Write("PRUNO.DCE", c.pointer);
+    plgrun::Run_Companion(c.program);
+    EXPECT_EQ(Screen_Text(25).substr(0, c.message.size()), c.message) << c.program;
+  }
+}

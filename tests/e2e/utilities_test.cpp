@@ -1,0 +1,183 @@
+// The utilities menu of the main program on a terminal: the companions and their pointer
+// files, the command loop, the configuration program.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tests/harness/harness.h"
+
+namespace {
+
+using harness::Session;
+namespace keys = harness::keys;
+namespace fs = std::filesystem;
+
+class Utilities : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/plg_utilities_e2e_XXXXXX";
+    dir = mkdtemp(tmpl);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  void Write(const std::string& name, const std::string& bytes, bool executable = false) {
+    fs::path p = fs::path(dir) / name;
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+    if (executable) fs::permissions(p, fs::perms::owner_all, fs::perm_options::add);
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(fs::path(dir) / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // The main program alone in a folder of its own, so that no companion lies beside it.
+  harness::Options Alone() {
+    fs::create_directories(fs::path(dir) / "bin");
+    fs::copy_file(harness::Bin("plgrun"), fs::path(dir) / "bin" / "plgrun", fs::copy_options::overwrite_existing);
+    harness::Options o;
+    o.argv = {(fs::path(dir) / "bin" / "plgrun").string()};
+    o.cwd = dir;
+    o.env = {{"PLG_TIME_SCALE", "0"}};
+    return o;
+  }
+  harness::Options Built() {
+    harness::Options o;
+    o.argv = {harness::Bin("plgrun")};
+    o.cwd = dir;
+    o.env = {{"PLG_TIME_SCALE", "0"}};
+    return o;
+  }
+  ::testing::AssertionResult Open_Utilities(Session& s) {
+    if (auto r = s.Wait_For_Text("Utilities and miscellaneous functions"); !r) return r;
+    s.Send("u");
+    if (auto r = s.Wait_For_Text("* UTILITIES *"); !r) return r;
+    return s.Wait_For_Text("Edit or view configuration setup");
+  }
+
+  std::string dir;
+};
+
+// What the terminal was sent (an error line is covered again by the next menu at once when
+// the delays are skipped).
+::testing::AssertionResult Wait_Sent(Session& s, const std::string& text, int timeout_ms = 5000) {
+  for (int waited = 0; waited < timeout_ms; waited += 10) {
+    s.Pump(10);
+    if (s.Transcript().find(text) != std::string::npos) return ::testing::AssertionSuccess();
+  }
+  return s.Failure("not sent: " + text);
+}
+
+}  // namespace
+
+TEST_F(Utilities, CompanionsMissingOrFoundThroughTheirPointerFile) {
+  Write("PLG.DEF", "\r\n\r\nOFF\r\n");
+  Session s(Alone());
+  ASSERT_TRUE(Open_Utilities(s));
+  s.Send("s");
+  ASSERT_TRUE(Wait_Sent(s, " FILOX.EXE not available"));
+  // The utilities menu again.
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("d");
+  ASSERT_TRUE(Wait_Sent(s, " PRUNO.EXE not available"));
+
+  // A stand-in for PRUNO in the folder PRUNO.DCE names.
+  Write("tools/pruno", "#!/bin/sh\necho \"pruno ran in $(pwd)\" > \"$(dirname \"$0\")/ran\"\n", true);
+  Write("PRUNO.DCE", dir + "/tools\r\n");
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("d");
+  ASSERT_TRUE(Wait_Sent(s, " Loading " + dir + "/tools/PRUNO.EXE"));
+  ASSERT_TRUE(s.Wait_For_Text("* UTILITIES *"));
+  ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_EQ(Read("tools/ran"), "pruno ran in " + dir + "\n");
+  s.Send("x");
+  ASSERT_TRUE(s.Wait_For_Text("Utilities and miscellaneous functions"));
+  EXPECT_FALSE(s.Exited());
+}
+
+TEST_F(Utilities, CommandLoopRunsEachCommandOnceThroughTheShell) {
+  Write("fails", "#!/bin/sh\necho run >> count\nexit 3\n", true);
+  harness::Options o = Alone();
+  o.env["SHELL"] = "/bin/sh";
+  Session s(o);
+  ASSERT_TRUE(Open_Utilities(s));
+  s.Send("o");
+  ASSERT_TRUE(s.Wait_For_Text(" to return to PLG"));
+  EXPECT_TRUE(s.Has_Text("Temporarily in DOS ("));
+  ASSERT_TRUE(s.Wait_For_Text(dir + ">"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("echo hello");
+  s.Send(keys::Enter);
+  // The command's output stays in view until Enter.
+  ASSERT_TRUE(s.Wait_For_Text("[Press Enter to return to PLG]"));
+  EXPECT_TRUE(s.Has_Text("hello"));
+  EXPECT_FALSE(s.Alt_Screen());
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_For_Text(dir + ">"));
+  // A command that fails is run once, with its case as typed.
+  s.Send("./fails");
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_For_Text("[Press Enter to return to PLG]"));
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_For_Text("./fails"));
+  ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_EQ(Read("count"), "run\n");
+  s.Send("  exit  ");
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_For_Text("* UTILITIES *"));
+  ASSERT_TRUE(s.Wait_For_Text("Edit or view configuration setup"));
+  EXPECT_FALSE(s.Has_Text("Temporarily in DOS"));
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_For_Text("Utilities and miscellaneous functions"));
+}
+
+TEST_F(Utilities, MenuModeSwitchTakesEffectInTheNextMenu) {
+  Write("PLG.DEF", "\r\n\r\nOFF\r\n");
+  Session s(Built());
+  ASSERT_TRUE(Open_Utilities(s));
+  s.Send("m");
+  ASSERT_TRUE(s.Wait_For_Text(" MAIN-UTILITY "));
+  ASSERT_TRUE(s.Wait_For_Text("Edit config"));
+  EXPECT_EQ(Read("PLG.DEF"), "\r\n\r\nON\r\n");
+  s.Send("x");
+  ASSERT_TRUE(s.Wait_For_Text("Utility"));
+  ASSERT_TRUE(s.Wait_For_Text(" MAIN "));
+}
+
+TEST_F(Utilities, ViewDocPicksAFileAndShowsItWithTheViewer) {
+  Write("view", "#!/bin/sh\necho \"$@\" >> viewed\n", true);
+  Write("PLG.DEF", "\r\n\r\nOFF\r\n\r\n\r\ndocs/\r\n\r\n\r\n\r\n./missing\r\n");
+  Session s(Built());
+  ASSERT_TRUE(Open_Utilities(s));
+  s.Send("v");
+  ASSERT_TRUE(Wait_Sent(s, "./missing not available"));
+  ASSERT_TRUE(s.Wait_Idle());
+
+  Write("PLG.DEF", "\r\n\r\nOFF\r\n\r\n\r\ndocs/\r\n\r\n\r\n\r\n./view\r\n");
+  fs::create_directories(fs::path(dir) / "docs");
+  s.Send("v");
+  ASSERT_TRUE(Wait_Sent(s, " No .DOC files available in docs/"));
+  ASSERT_TRUE(s.Wait_Idle());
+
+  Write("docs/GUIDE.DOC", "the guide\n");
+  Write("docs/ROUNDS.DOC", "rounds\n");
+  s.Send("v");
+  ASSERT_TRUE(s.Wait_For_Text("ROUNDS.DOC"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Down);
+  s.Send(keys::Down);
+  s.Send(keys::Enter);
+  // The picker again after the viewer; Esc ends.
+  ASSERT_TRUE(s.Wait_For_Text("ROUNDS.DOC"));
+  ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_EQ(Read("viewed"), "docs/ROUNDS.DOC\n");
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_Until_Gone("ROUNDS.DOC"));
+  ASSERT_TRUE(s.Wait_For_Text("Edit or view configuration setup"));
+  // The drive-status box counts the .DOC files.
+  ASSERT_TRUE(s.Wait_For_Text("DOC Qty"));
+  EXPECT_TRUE(s.Wait_For_Text_At(23, 45, "  2"));
+}
