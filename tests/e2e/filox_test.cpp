@@ -602,3 +602,23 @@ TEST(Filox, CombineOntoAFullDiskIsTheRunTimeErrorAndLeavesNoHalfFile) {
   EXPECT_EQ(dir.Data_Files(), (std::vector<std::string>{"A.GLF", "B.GLF"}));
   EXPECT_EQ(dir.Get("data/A.GLF"), Old_File(1, 15));
 }
+
+TEST(Filox, StartedFromTheUtilitiesMenuOfTheMainProgram) {
+  Temp_Dir dir;
+  dir.Put("PLG.DEF", "COURSE.DAT\r\ndata/\r\nON\r\n");
+  dir.Put("data/YEAR.GLF", Old_File(1, 3));
+  harness::Options o = Filox(dir);
+  o.argv = {harness::Bin("plgrun")};
+  Session s(o);
+  ASSERT_TRUE(Shows(s, "MAIN"));
+  s.Send("u");
+  ASSERT_TRUE(Shows(s, "MAIN-UTILITY"));
+  s.Send("s");
+  ASSERT_TRUE(Shows(s, "Roundfiler"));
+  EXPECT_TRUE(s.Has_Text("DATA PATH   \x10    data/"));
+  s.Send("x");
+  ASSERT_TRUE(s.Wait_Until_Gone("Roundfiler"));
+  ASSERT_TRUE(Shows(s, "MAIN-UTILITY"));
+  s.Send("x");
+  ASSERT_TRUE(Shows(s, "MAIN"));
+}
