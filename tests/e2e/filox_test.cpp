@@ -622,3 +622,25 @@ TEST(Filox, StartedFromTheUtilitiesMenuOfTheMainProgram) {
   s.Send("x");
   ASSERT_TRUE(Shows(s, "MAIN"));
 }
+
+TEST(Filox, MenuFilesReplaceTheBuiltInTexts) {
+  Temp_Dir dir;
+  dir.Put("PLG.DEF", Standard_Config("05-JAN-90 at 14:07"));
+  dir.Put("data/YEAR.GLF", Old_File(1, 3));
+  dir.Put("data/FILOX_S.MNU", "Teilen\r\nVereinen\r\nSichern\r\nUmbenennen\r\nDoppeln\r\nEnde\r\nTVSUDE\r\n");
+  dir.Put("data/BACKUP.MNU", "Laufwerk A\r\nLaufwerk B\r\nAnderswo\r\nAbbruch\r\nABOC\r\n");
+  Session s(Filox(dir));
+  ASSERT_TRUE(Shows(s, "FILOX MENU"));
+  for (const char* entry : {"Teilen", "Vereinen", "Sichern", "Umbenennen", "Doppeln", "Ende"})
+    EXPECT_TRUE(s.Has_Text(entry)) << entry;
+  s.Send("s");  // Sichern
+  ASSERT_TRUE(Shows(s, "BAK-UP"));
+  EXPECT_TRUE(s.Has_Text("Laufwerk A"));
+  EXPECT_TRUE(s.Has_Text("Anderswo"));
+  s.Send("c");
+  ASSERT_TRUE(Shows(s, "FILOX MENU"));
+  s.Send("e");
+  ASSERT_TRUE(Shows(s, "! ATTENTION !"));  // no backup today
+  s.Send("n");
+  ASSERT_TRUE(s.Wait_Exit());
+}
