@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -82,6 +83,9 @@ harness::Options Filox(const Temp_Dir& dir, const std::string& faketime = "") {
       if (fs::exists(lib)) o.env["LD_PRELOAD"] = lib;
     o.env["FAKETIME"] = "@" + faketime;
     o.env["FAKETIME_DONT_FAKE_MONOTONIC"] = "1";
+    // A sanitizer build wants its runtime first; the preloaded clock is harmless to it.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    o.env["ASAN_OPTIONS"] = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "verify_asan_link_order=0";
   }
   return o;
 }
