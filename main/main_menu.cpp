@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "data/settings_file.h"
+#include "main/course_menu.h"
 #include "main/plgrun.h"
 #include "main/utilities.h"
 #include "main/round_menu.h"
@@ -28,6 +29,7 @@ void Start_Units() {
   Program_Settings& p = Program();
   // Course unit: the course file name.
   p.course_file = data::Read_Setting(data::kPlgDef.Course_File_At_Start);
+  p.course_menu = Course_Menu;
   // Round unit: the entry form and the diagnostic flag.
   p.long_form = data::Long_Entry_Form(data::Read_Setting(data::kPlgDef.Entry_Form));
   p.debug = platform::dos::Exists("debug");

@@ -133,9 +133,9 @@ TEST_F(MainMenuTest, LoopEndsWithTheExitCodes) {
   head->Type("s");
   EXPECT_EQ(plgrun::Main_Loop(), 1);
   EXPECT_EQ(ui::Window_Depth(), 0);
-  // Esc, an entry that leads nowhere yet and Esc in the utilities menu show the menu again;
-  // Done, then EXIT ends with 0.
-  head->Type("\x1b" "c" "u\x1b" "d\r");
+  // Esc, and the course and utilities menus left with Esc, show the menu again; Done, then
+  // EXIT ends with 0.
+  head->Type("\x1b" "c\x1b" "u\x1b" "d\r");
   EXPECT_EQ(plgrun::Main_Loop(), 0);
   EXPECT_TRUE(head->keys.empty());
   EXPECT_EQ(ui::Window_Depth(), 0);

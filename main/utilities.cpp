@@ -14,6 +14,7 @@
 #include "ui/bar_menu.h"
 #include "ui/choices.h"
 #include "ui/command_line.h"
+#include "ui/file_picker.h"
 #include "ui/launch.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
@@ -91,6 +92,7 @@ int Show_Utility_Menu() {
     bar.margin = 1;
     bar.justification = 'C';
   }
+  ui::Show_Drive_Status(p.doc_path, p.data_path_header);
   return ui::Bar_Menu(entries, hot, p.advanced ? "MAIN-UTILITY" : "UTILITY", 8, 1);
 }
 
@@ -103,6 +105,7 @@ void Run_Utility(int choice) {
       Edit_Printer_Codes(false);
       break;
     case Shell: Command_Loop(); break;
+    case View_Doc_File: View_Doc(); break;
     case Menu_Mode_Switch: Switch_Menu_Mode(); break;
     case Configuration: Run_Setplg(); break;
     default: break;
@@ -235,6 +238,30 @@ void Command_Loop() {
   crt::Crt() = window;
   crt::Text_Attr(attr);
   crt::Clr_Scr();
+}
+
+void View_Doc() {
+  const Program_Settings& p = Program();
+  const std::string viewer = data::Read_Setting(data::kPlgDef.Viewer_Doc);
+  int error = 0;
+  const std::string viewer_path = viewer.empty() ? "" : platform::dos::Find_Program(viewer, false, "", &error);
+  if (viewer_path.empty()) {
+    ui::Error_Text(viewer + " not available");
+    return;
+  }
+  const std::string mask = p.doc_path + "*.DOC";
+  if (!ui::Files_Match(mask)) {
+    ui::Error_Text(" No .DOC files available in " + p.doc_path);
+    return;
+  }
+  for (;;) {
+    ui::Pick_Result picked = ui::Pick_File(mask);
+    if (picked.status != ui::pick::Chosen) return;
+    ui::Status_Flag("WAIT", 76, 1);
+    // The viewer gets the file that was picked, as its one argument (blanks and all).
+    error = platform::dos::Exec_Program(viewer_path, {platform::dos::Resolve_Path(picked.path)});
+    if (error != 0) ui::Show_Start_Error(viewer, ui::Start_Error_Text(error));
+  }
 }
 
 void Switch_Menu_Mode() {

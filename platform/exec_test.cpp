@@ -107,6 +107,13 @@ TEST(Exec, OtherProgramsInTheCurrentDirectoryThenOnPath) {
   EXPECT_EQ(err, 2);
   EXPECT_EQ(Find_Program("", false, "", &err), "");
   EXPECT_EQ(err, 2);
+  // Without PATH the usual directories are searched.
+  {
+    Env none("PATH", "");
+    ::unsetenv("PATH");
+    std::string sh = Find_Program("sh", false, "", &err);
+    EXPECT_TRUE(sh == "/usr/bin/sh" || sh == "/bin/sh" || sh == "/usr/local/bin/sh") << sh;
+  }
   // A drive that maps nowhere is a path that is not there.
   ::unsetenv("PLG_DRIVE_Q");
   EXPECT_EQ(Find_Program("Q:\\VIEW.EXE", false, "", &err), "");
@@ -186,7 +193,9 @@ TEST(Exec, InterruptsAreIgnoredOnlyWhileTheChildRuns) {
   int code = 0;
   ASSERT_EQ(Exec_Program(p, {}, &code), 0);
   EXPECT_EQ(code, 128 + SIGINT);
-  struct sigaction now {};
-  ::sigaction(SIGINT, nullptr, &now);
-  EXPECT_NE(now.sa_handler, SIG_IGN);
+  for (int sig : {SIGINT, SIGQUIT, SIGTSTP}) {
+    struct sigaction now {};
+    ::sigaction(sig, nullptr, &now);
+    EXPECT_NE(now.sa_handler, SIG_IGN) << sig;
+  }
 }

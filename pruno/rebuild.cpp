@@ -205,7 +205,7 @@ void Write_Failed(std::string_view name, int error) {
 std::vector<uint8_t> Slot_Zero(platform::dos::File& source, std::size_t record_size) {
   std::vector<uint8_t> slot(record_size, 0);
   std::size_t got = 0;
-  if (source.Seek(0) == 0) source.Read(slot.data(), slot.size(), &got);
+  if (source.Seek(0) != 0 || source.Read(slot.data(), slot.size(), &got) != 0) std::fill(slot.begin(), slot.end(), 0);
   return slot;
 }
 
@@ -320,7 +320,7 @@ Rebuild_Result Sort_File(File_Kind kind, std::string_view not_found, Key_Of key_
   int e = out.Append(zero.data(), zero.size());
   if (e == 0) e = Copy_In_Order(Source_Reader(source), info.record_size, slots, out);
   if (e == 0) e = out.Commit();
-  source.Close();
+  (void)source.Close();  // read only
   if (e != 0) {
     out.Abandon();
     if (e < 0) Notice(" ERROR:  File format error reading " + info.file_name);
@@ -373,7 +373,7 @@ Rebuild_Result Delete_Records(File_Kind kind, const std::vector<bool>& marked) {
   platform::dos::File zero_source;
   std::vector<uint8_t> zero(info.record_size, 0);
   if (zero_source.Open(Source_Path(kind), platform::dos::Mode::Read) == 0) zero = Slot_Zero(zero_source, info.record_size);
-  zero_source.Close();
+  (void)zero_source.Close();
 
   const std::string new_name = data::Base_Name(info.file_name) + ".NEW";
   Rebuilt_File out(Derived_Name(info.file_name, ".NEW"));

@@ -449,7 +449,7 @@ TEST_F(Pruno_Files, KilledAtAnyMomentTheFilesAreOldOrNewAndWhole) {
         run(sort);
         ::_exit(0);
       }
-      std::this_thread::sleep_for(std::chrono::microseconds(rng() % (took * 3 / 2 + 1)));
+      std::this_thread::sleep_for(std::chrono::microseconds(rng() % (took * 2 + 1)));
       ::kill(pid, SIGKILL);
       int status = 0;
       ::waitpid(pid, &status, 0);
@@ -457,6 +457,11 @@ TEST_F(Pruno_Files, KilledAtAnyMomentTheFilesAreOldOrNewAndWhole) {
       std::string old = File_Bytes(At("VOSS.OLD"));
       EXPECT_TRUE(now == original || now == rebuilt) << "round " << round << " size " << now.size();
       EXPECT_TRUE(old == older || old == original) << "round " << round << " size " << old.size();
+      // The rebuilt file is never seen half made under its own name.
+      const std::string made = At(sort ? "VOSS.SRT" : "VOSS.NEW");
+      if (fs::exists(made)) {
+        EXPECT_EQ(File_Bytes(made), rebuilt) << "round " << round;
+      }
       if (now == rebuilt) {
         EXPECT_EQ(old, original);
         ++new_seen;

@@ -1051,3 +1051,85 @@ TEST_F(FieldTest, YesNoLeavesTheCallersChoiceOptions) {
   Edit_Choice(v);
   EXPECT_EQ(v, 1);
 }
+
+// Random keys, pasted or held, never leave a field with a value it could not have been given.
+TEST_F(FieldTest, RandomKeysKeepEveryValueWithinItsField) {
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  static const uint8_t scans[] = {sc::Left, sc::Right, sc::Home, sc::End, sc::Del, sc::Ins, sc::F3, sc::F4,
+                                  sc::F5, sc::F6, sc::F7, sc::F9, sc::Up, sc::Down, sc::PgUp, sc::CtrlLeft};
+  for (int round = 0; round < 300; ++round) {
+    SetUp();
+    Choices().automatic_list = round % 2 == 0;
+    Screen().defaults.message_time = 0;
+    for (int i = 0; i < 40; ++i) {
+      uint32_t r = next();
+      if (r % 5 == 0)
+        Key(K{0, scans[r / 5 % sizeof scans]});
+      else if (r % 7 == 0)
+        Key(K{uint8_t(r / 7 % 32), 0});
+      else
+        Key(K{uint8_t(32 + r / 3 % 96), 0});
+    }
+    Key(F6);  // whatever the keys left, the field can be left empty
+    Key(Enter);
+    try {
+      switch (round % 5) {
+        case 0: {
+          std::string d = "030591";
+          Edit_Date(d);
+          data::MMDDYY m;
+          EXPECT_TRUE(d.empty() || (data::Read_MMDDYY(d, &m) && data::Valid_Date(data::Full_Year(m.year), m.month, m.day)))
+              << d;
+          break;
+        }
+        case 1: {
+          Field().width = 3;
+          Field().bounds_mode = Upper_Only;
+          Field().upper = data::SixByteReal::From_Double(20);
+          uint8_t b = 4;
+          Edit_Byte(b);
+          EXPECT_TRUE(b <= 20 || b == kNoByte) << int(b);
+          break;
+        }
+        case 2: {
+          Field().picture = std::string("\1\1\1-\4\4", 6);
+          std::string t = "abc12";
+          Edit_Text(t);
+          EXPECT_LE(t.size(), 5u);
+          break;
+        }
+        case 3: {
+          Field().width = 7;
+          Field().decimals = 2;
+          data::SixByteReal m;
+          Edit_Real(m);
+          std::string shown = data::Real_To_Text(m, 7, 2);
+          EXPECT_TRUE(Is_No_Real(m) || shown.size() == 7) << shown;
+          break;
+        }
+        default: {
+          Field().picture = "A\\B\\C";
+          uint16_t c = 1;
+          Edit_Choice(c);
+          EXPECT_LT(c, 3);
+          break;
+        }
+      }
+    } catch (const platform::Keys_Exhausted&) {
+      // The script ended inside a question (Abort?) or a refused value: fine.
+    }
+  }
+}
+
+TEST_F(FieldTest, ChoiceListInTwoColumnsMovesSideways) {
+  Field().picture = "Perfect\\Good\\Windy\\Wet";
+  Field().width = 8;
+  Choices().columns = 2;
+  uint16_t v = 0;
+  Keys({Right, Down, Enter});  // Good, then Wet below it
+  Edit_Choice(v);
+  EXPECT_EQ(v, 3);
+  EXPECT_EQ(Command(), cmd::Next_Field);
+  EXPECT_EQ(Choices().columns, 1);  // reset after the field
+}

@@ -595,6 +595,15 @@ int Edit_Name_Field(int row, int column, std::string& text, int maximum) {
   else cursor_at(0, 10, 13);
   std::string t = text + std::string(size_t(maximum) - text.size(), ' ');
   int pos = 0, len = int(text.size());
+  int pointer = -1;  // the cell showing the pointer, -1 none
+  auto show_pointer = [&](int p) {
+    cell(p, 16);
+    pointer = p;
+  };
+  auto erase_pointer = [&] {
+    if (pointer >= 0) cell(pointer, ' ');
+    pointer = -1;
+  };
   int ending = key::Enter;
   for (;;) {
     int k = platform::Key_Number(platform::Read_Key());
@@ -608,8 +617,9 @@ int Edit_Name_Field(int row, int column, std::string& text, int maximum) {
       if (pos > len) ++len;
       t[size_t(pos - 1)] = char(k);
       cell(pos - 1, uint8_t(k));
+      if (pointer == pos - 1) pointer = -1;  // typed over
       if (pos < maximum) {
-        cell(pos, 16);
+        show_pointer(pos);
         platform::Hide_Cursor();
       }
       if (pos >= maximum) {  // the field is full: as Enter
@@ -619,7 +629,7 @@ int Edit_Name_Field(int row, int column, std::string& text, int maximum) {
     } else if (k == key::Backspace) {
       if (len > 0 && pos > 0) {
         t[size_t(pos - 1)] = ' ';
-        cell(pos, ' ');
+        if (pointer == pos) erase_pointer();
         cell(pos - 1, 17);
         --pos;
         --len;
@@ -628,14 +638,14 @@ int Edit_Name_Field(int row, int column, std::string& text, int maximum) {
       t.assign(size_t(maximum), ' ');
       pos = len = 0;
       for (int p = 0; p < maximum; ++p) cell(p, ' ');
-      cell(0, 16);
+      show_pointer(0);
     } else if (k == key::Home) {
-      cell(pos, ' ');
+      erase_pointer();
       pos = 0;
       cursor_at(0, 10, 13);
     } else if (k == key::End) {
       pos = len;
-      if (len < maximum) cell(len, 16);
+      if (len < maximum) show_pointer(len);
       else cursor_at(len - 1, 1, 13);
     } else if (k == key::Left) {
       if (pos > 0) platform::Set_Cursor_Position(srow, scol + --pos);

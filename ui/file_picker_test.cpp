@@ -593,6 +593,29 @@ TEST(NewFileName, TheFieldEditor) {
   } catch (const Keys_Exhausted&) {
   }
   EXPECT_EQ(Screen_Text(3, 10, 13), "ab\x11 ");
+  // Home takes the pointer away and shows the underline cursor at the start; typing then
+  // overwrites, the pointer on the next cell.
+  h.Type("abc");
+  h.Press_Extended(sc::Home);
+  try {
+    text.clear();
+    ui::Edit_Name_Field(3, 10, text, 8);
+  } catch (const Keys_Exhausted&) {
+  }
+  EXPECT_EQ(Screen_Text(3, 10, 13), "abc ");
+  EXPECT_FALSE(Video().cursor_hidden);
+  EXPECT_EQ(Video().cursor_col, 10);
+  EXPECT_EQ(Video().cursor_start, 10);
+  h.Type("abc");
+  h.Press_Extended(sc::Home);
+  h.Type("z");
+  try {
+    text.clear();
+    ui::Edit_Name_Field(3, 10, text, 8);
+  } catch (const Keys_Exhausted&) {
+  }
+  EXPECT_EQ(Screen_Text(3, 10, 13), "z\x10" "c ");
+  EXPECT_TRUE(Video().cursor_hidden);
 }
 
 TEST(NewFileName, InsLocksTypingForTheWholeProgram) {

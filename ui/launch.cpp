@@ -1,6 +1,7 @@
 #include "ui/launch.h"
 
 #include <array>
+#include <vector>
 
 #include "platform/crt.h"
 #include "platform/dir_list.h"
@@ -53,11 +54,44 @@ std::string Start_Error_Text(int code) {
   }
 }
 
-std::string Start_Program(std::string_view program, std::string_view parameters) {
+namespace {
+
+// Where a program is: its file and the words that go in front of the parameters. The name
+// as a whole first; when that is found nowhere and it holds blanks (a viewer configured as
+// "less -R"), its first word, the other words being its own options.
+struct Located {
+  std::string path;
+  std::vector<std::string> options;
   int error = 0;
-  std::string path = platform::dos::Find_Program(program, Is_Own_Program(program), platform::Program_Directory(), &error);
-  if (path.empty()) return Start_Error_Text(error ? error : 2);
-  return Start_Error_Text(platform::dos::Exec_Program(path, platform::dos::Split_Parameters(parameters)));
+};
+Located Locate(std::string_view program) {
+  Located l;
+  l.path = platform::dos::Find_Program(program, Is_Own_Program(program), platform::Program_Directory(), &l.error);
+  if (!l.path.empty()) return l;
+  std::vector<std::string> words = platform::dos::Split_Parameters(program);
+  if (words.size() > 1) {
+    int error = 0;
+    std::string path = platform::dos::Find_Program(words[0], Is_Own_Program(words[0]), platform::Program_Directory(), &error);
+    if (!path.empty()) {
+      l.path = path;
+      l.options.assign(words.begin() + 1, words.end());
+      l.error = 0;
+    }
+  }
+  if (l.path.empty() && l.error == 0) l.error = 2;
+  return l;
+}
+
+}  // namespace
+
+bool Program_Available(std::string_view program) { return !program.empty() && !Locate(program).path.empty(); }
+
+std::string Start_Program(std::string_view program, std::string_view parameters) {
+  Located l = Locate(program);
+  if (l.path.empty()) return Start_Error_Text(l.error);
+  std::vector<std::string> args = l.options;
+  for (std::string& a : platform::dos::Split_Parameters(parameters)) args.push_back(std::move(a));
+  return Start_Error_Text(platform::dos::Exec_Program(l.path, args));
 }
 
 void Show_Start_Error(std::string_view program_name, std::string_view error_text) {

@@ -9,8 +9,14 @@ namespace ui {
 // Starts the program file with the parameter text as its command line (split at blanks,
 // never through a shell), waits for it and returns "" or the text of the failed start's
 // DOS error ("File not found", ...). The system's own programs (ROUNDLST.EXE and the rest)
-// are found beside the running program first; the child's exit code is not examined.
+// are found beside the running program first, then where the name says (the current
+// directory); others where the name says, or for a bare name in the current directory,
+// then on PATH. A program named with options ("less -R") gets them before the parameters.
+// The child's exit code is not examined.
 std::string Start_Program(std::string_view program, std::string_view parameters);
+
+// True when Start_Program would find the program (the callers' "not available" test).
+bool Program_Available(std::string_view program);
 
 // The text of a DOS error number of a program start.
 std::string Start_Error_Text(int code);

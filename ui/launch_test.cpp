@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/dir_list.h"
 #include "platform/headless.h"
 #include "platform/video.h"
 
 using namespace platform;
+namespace dos = platform::dos;
 namespace fs = std::filesystem;
 
 namespace {
@@ -46,6 +48,25 @@ TEST(Launch, StartProgramGivesTheErrorText) {
   EXPECT_EQ(ui::Start_Program("/bin/false", "the exit code is not examined"), "");
   EXPECT_EQ(ui::Start_Program("no_such_program.exe", ""), "File not found");
   EXPECT_EQ(ui::Start_Program("/no/such/dir/prog", ""), "Path not found");
+  EXPECT_TRUE(ui::Program_Available("/bin/true"));
+  EXPECT_TRUE(ui::Program_Available("sh"));  // on PATH
+  EXPECT_FALSE(ui::Program_Available("no_such_program.exe"));
+  EXPECT_FALSE(ui::Program_Available(""));
+}
+
+TEST(Launch, AProgramNamedWithItsOptions) {
+  Temp_Dir t;
+  Use_Headless();
+  std::string out = (t.dir / "out.txt").string();
+  // "sh -c SCRIPT" as the program, the parameter text after its options.
+  std::ofstream(t.dir / "args.sh") << "for a in \"$@\"; do echo \"[$a]\"; done > " << out << "\n";
+  std::string program = "/bin/sh " + (t.dir / "args.sh").string();
+  EXPECT_TRUE(ui::Program_Available(program));
+  EXPECT_EQ(ui::Start_Program(program, "@ two"), "");
+  std::ifstream in(out);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "[@]\n[two]\n");
+  EXPECT_FALSE(ui::Program_Available("/no/such/viewer -R"));
+  EXPECT_EQ(ui::Start_Program("/no/such/viewer -R", "@"), "Path not found");
 }
 
 TEST(Launch, StartErrorWindowWaitsForAKeyAndPutsTheScreenBack) {
@@ -73,6 +94,18 @@ TEST(Launch, FreeSpaceFigures) {
   EXPECT_EQ(ui::Free_Space_Text(int64_t(999999) << 20), "999999 megs");
   EXPECT_EQ(ui::Free_Space_Text(int64_t(4) << 40), "4096 gigs");
   EXPECT_EQ(ui::Free_Space_Text(-1), "not ready");
+}
+
+TEST(Launch, FreeSpaceOfTheFileSystemHoldingThePath) {
+  Temp_Dir t;
+  EXPECT_GT(dos::Free_Space_At(t.dir.string() + "/"), 0);
+  EXPECT_GT(dos::Free_Space_At(t.dir.string() + "/not/made/yet/"), 0);  // the nearest directory there is
+  EXPECT_GT(dos::Free_Space_At(""), 0);
+  ::unsetenv("PLG_DRIVE_Q");
+  EXPECT_EQ(dos::Free_Space_At("Q:\\DATA\\"), -1);
+  Use_Headless();
+  ui::Show_Drive_Status("", "Q:\\DATA\\");
+  EXPECT_EQ(Screen_Text(23, 10, 18), "not ready");
 }
 
 TEST(Launch, DriveStatusBox) {

@@ -103,7 +103,8 @@ TEST(Form, TypedAsAPersonTypesIt) {
   s.Send(keys::F(6));  // clear
   s.Send("18");
   s.Send(keys::Enter);
-  ASSERT_TRUE(s.Wait_For_Text("Space Bar") || s.Wait_For_Text("Yes"));
+  ASSERT_TRUE(s.Wait_For_Text("Did your tee-shot"));
+  ASSERT_TRUE(s.Wait_For_Text_At(Row(5) + 3, kCol, "\xb3 Yes \xb3"));  // the yes/no list
   s.Send("y");
   s.Send("12.5");
   s.Send(keys::Enter);
@@ -207,7 +208,17 @@ TEST(Form, AKeyHeldDownAndAResizeMidEdit) {
   EXPECT_EQ(cur.row, Row(0));
   EXPECT_EQ(cur.col, kCol + 2);
   EXPECT_FALSE(s.Has_Text("nlarge"));
+  // Insert mode shows the thin cursor, overwrite the block.
+  EXPECT_EQ(cur.shape, harness::Cursor_Shape::Block);
+  s.Send(keys::F(3));
+  ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_EQ(s.Cursor_State().shape, harness::Cursor_Shape::Underline);
+  s.Send("S");
+  ASSERT_TRUE(s.Wait_For_Text_At(Row(0), kCol, "QRS" + std::string(17, 'x')));  // the last cell is pushed out
+  s.Send(keys::F(3));
+  ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_EQ(s.Cursor_State().shape, harness::Cursor_Shape::Block);
   s.Send(keys::Esc);
   ASSERT_TRUE(s.Wait_Exit());
-  EXPECT_EQ(d.Values()["name"], "QR" + std::string(17, 'x') + "y");
+  EXPECT_EQ(d.Values()["name"], "QRS" + std::string(17, 'x'));
 }

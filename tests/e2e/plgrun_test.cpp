@@ -126,14 +126,14 @@ TEST_F(Plgrun, ReportGeneratorEndsWithExitCode1AndLeavesNoFile) {
   EXPECT_TRUE(Files().empty());
 }
 
-TEST_F(Plgrun, EntriesNotBuiltYetLeadBackToTheMenu) {
+TEST_F(Plgrun, CourseMenuLeadsBackToTheMenu) {
   Session s(Options());
   ASSERT_TRUE(Standard_Menu_Shown(s));
-  for (const char* key : {"c"}) {
-    s.Send(key);
-    ASSERT_TRUE(Standard_Menu_Shown(s)) << key;
-    EXPECT_FALSE(s.Exited());
-  }
+  // The course menu is there; Esc in it leads back.
+  s.Send("c");
+  ASSERT_TRUE(s.Wait_For_Text("* COURSE MENU *"));
+  s.Send(harness::keys::Esc);
+  ASSERT_TRUE(Standard_Menu_Shown(s));
 }
 
 TEST_F(Plgrun, ExitChoiceBar) {

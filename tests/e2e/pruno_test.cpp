@@ -387,3 +387,37 @@ TEST_F(Pruno, TheFilePickedIsTheFileErased) {
   ASSERT_TRUE(s.Wait_For_Text("Erase an entire GLF file"));
   Leave(s);
 }
+
+TEST_F(Pruno, StartedFromTheMainProgramsUtilitiesMenu) {
+  Config("OFF");
+  std::vector<std::string> r = {Record(kRound, 1, "C", "061524"), Record(kRound, 2, "B", "123199"),
+                                Record(kRound, 3, "A", "123189")};
+  Write("golf/VOSS.GLF", File_Of(r, kRound));
+  harness::Options o = Options();
+  o.argv = {harness::Bin("plgrun")};
+  Session s(o);
+  ASSERT_TRUE(s.Wait_For_Text("all Done, exit to DOS"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("u");
+  ASSERT_TRUE(s.Wait_For_Text("Delete or sort courses & rounds"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("d");
+  ASSERT_TRUE(s.Wait_For_Text("Delete-Sort Menu"));
+  ASSERT_TRUE(s.Wait_For_Text("manipulate Round data"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("r");
+  ASSERT_TRUE(s.Wait_For_Text("Sort rounds by playdate"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("s");
+  ASSERT_TRUE(Wait_Until(s, [&] { return Exists("golf/VOSS.OLD"); }, "the sorted file"));
+  ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_EQ(Read("golf/VOSS.GLF"), File_Of({r[2], r[1], r[0]}, kRound));
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_For_Text("manipulate Round data"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("x");
+  // Back in the main program's utilities menu.
+  ASSERT_TRUE(s.Wait_Until_Gone("Delete-Sort Menu"));
+  ASSERT_TRUE(s.Wait_For_Text("Delete or sort courses & rounds"));
+  EXPECT_FALSE(s.Exited());
+}

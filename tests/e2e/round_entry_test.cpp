@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -384,3 +385,310 @@ TEST_F(Rounds, NewFileShortFormRoundSavedAndEdited) {
   EXPECT_EQ(U16(Read("COURSE.DAT"), 336 + 334), 6);  // an edit counts no use
 }
 
+
+namespace {
+
+// Enter n times, waiting for the program after each group.
+std::string Enters(int n) { return std::string(size_t(n), '\r'); }
+
+}  // namespace
+
+TEST_F(Rounds, LongFormWithSplCodes) {
+  Write("ANN.GLF", std::string(366, '\0') + Round("Ann Smith", "HERON CREEK GOLF CLUB"));
+  Config("ANN.GLF", true);
+  Session s(Options());
+  ASSERT_TRUE(Main_Menu(s));
+  s.Send("R");
+  ASSERT_TRUE(Round_Menu(s));
+  ASSERT_TRUE(Open_Add(s, false));
+  EXPECT_EQ(s.Row_Text(1, 1, 9), "LONG FORM");
+  EXPECT_EQ(s.Row_Text(1, 38, 46), "Ann Smith");  // the name of round 1
+  EXPECT_EQ(s.Row_Text(3, 10, 13), "   2");
+  // Round 2 starts at the date: through date, tees, score and the three lists.
+  ASSERT_TRUE(Type(s, Enters(6)));
+  ASSERT_TRUE(Type(s, "4\r4\r4\r4\r4\r4\r4\r4\r4\r"));  // gross, front nine
+  ASSERT_TRUE(Type(s, Enters(9)));                        // putts kept at 2
+  ASSERT_TRUE(Type(s, Enters(9)));                        // fairways kept at No
+  ASSERT_TRUE(Type(s, "\rBS\r\r\r\r\rAQ\r\r\r"));         // SPL codes of holes 1 to 9
+  EXPECT_EQ(s.Row_Text(13, 9, 13), "     ");
+  EXPECT_EQ(s.Row_Text(13, 15, 19), "BS   ");
+  EXPECT_EQ(s.Row_Text(13, 45, 49), "AQ   ");
+  ASSERT_TRUE(Save(s, 1));
+  ASSERT_TRUE(Round_Menu(s));
+  // The unknown code Q of hole 7 was warned about on the status row.
+  EXPECT_NE(s.Transcript().find("WARNING:  Unknown SPL code (7)"), std::string::npos);
+  EXPECT_EQ(s.Transcript().find("Unknown SPL code (2)"), std::string::npos);
+  ASSERT_TRUE(Quit(s));
+  std::string file = Read("ANN.GLF");
+  ASSERT_EQ(file.size(), 3u * 366);
+  std::string r = file.substr(2 * 366);
+  EXPECT_EQ(Text_At(r, off::PlayerName), "Ann Smith");
+  EXPECT_EQ(r[off::LongForm], 1);
+  EXPECT_EQ(Text_At(r, off::Spl + 6 * 1), "BS");
+  EXPECT_EQ(Text_At(r, off::Spl + 6 * 6), "AQ");
+  EXPECT_EQ(r[off::HolesPlayed], 9);
+  EXPECT_EQ(r[off::TotalGross], 36);
+  EXPECT_EQ(r[off::TotalPutts], 18);  // the back nine's putts went with their empty gross
+  EXPECT_EQ(r[off::Putts + 9], 0);
+}
+
+TEST_F(Rounds, NineHolesOnTheBackNine) {
+  Write("ANN.GLF", std::string(366, '\0') + Round("Ann Smith", "HERON CREEK GOLF CLUB"));
+  Config("ANN.GLF");
+  Session s(Options());
+  ASSERT_TRUE(Main_Menu(s));
+  s.Send("R");
+  ASSERT_TRUE(Round_Menu(s));
+  ASSERT_TRUE(Open_Add(s, false));
+  ASSERT_TRUE(Type(s, Enters(6)));
+  ASSERT_TRUE(Type(s, Enters(9 * 3)));  // the front nine left empty
+  ASSERT_TRUE(Type(s, "4\r3\r4\r5\r4\r4\r3\r4\r5\r"));
+  EXPECT_EQ(s.Row_Text(16, 64, 66), " 36");
+  EXPECT_EQ(s.Row_Text(10, 64, 66), "  0");
+  ASSERT_TRUE(Save(s, 1));
+  ASSERT_TRUE(Round_Menu(s));
+  ASSERT_TRUE(Quit(s));
+  std::string r = Read("ANN.GLF").substr(2 * 366);
+  ASSERT_EQ(r.size(), 366u);
+  EXPECT_EQ(r[off::HolesPlayed], 9);
+  EXPECT_EQ(r[off::TotalGross], 36);
+  EXPECT_EQ(r[off::TotalPutts], 18);
+  for (int h = 1; h <= 9; ++h) EXPECT_EQ(r[off::Putts + size_t(h - 1)], 0) << h;
+  double rating = Real_At(Read("COURSE.DAT"), 336 + 292 + 6);  // white
+  EXPECT_EQ(r.substr(off::CourseRating, 6), Real(rating / 18 * 9));
+  EXPECT_EQ(uint8_t(r[off::Slope]), 125);
+  EXPECT_EQ(r.substr(off::Par3Count, 6), std::string("\x02\x00\x05\x00\x02\x00", 6));
+  EXPECT_EQ(I16(r, off::Par3Distance), 311 + 316);
+  EXPECT_EQ(I16(r, off::Par4Distance), 310 + 312 + 314 + 315 + 317);
+  EXPECT_EQ(I16(r, off::Par5Distance), 313 + 318);
+  EXPECT_EQ(r.substr(off::HoursPlayed, 6), Real(9 * 14 / 60.0));
+}
+
+TEST_F(Rounds, HelpOnAGrossField) {
+  Write("ANN.GLF", std::string(366, '\0') + Round("Ann Smith", "HERON CREEK GOLF CLUB"));
+  Config("ANN.GLF");
+  Session s(Options());
+  ASSERT_TRUE(Main_Menu(s));
+  s.Send("R");
+  ASSERT_TRUE(Round_Menu(s));
+  ASSERT_TRUE(Open_Add(s, false));
+  ASSERT_TRUE(Type(s, Enters(6)));  // to the gross of hole 1
+  EXPECT_TRUE(s.Has_Text("Total strokes for hole.   F1 for more.")) << s.Describe();
+  s.Send(keys::F(1));
+  ASSERT_TRUE(s.Wait_For_Text("GROSS SCORE"));
+  ASSERT_TRUE(s.Wait_For_Text("The strokes you took on the hole"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_Until_Gone("GROSS SCORE"));
+  ASSERT_TRUE(s.Wait_Idle());
+  // Still in the field: cleared (Ctrl-Y) and 5 typed, it is hole 1's score.
+  ASSERT_TRUE(Type(s, "\x19" "5\r"));
+  EXPECT_EQ(s.Row_Text(10, 64, 66), "  5");
+  ASSERT_TRUE(Save(s, 2));  // NO
+  ASSERT_TRUE(Round_Menu(s));
+  ASSERT_TRUE(Quit(s));
+  EXPECT_EQ(Read("ANN.GLF").size(), 2u * 366);
+}
+
+TEST_F(Rounds, SummaryThroughTheListerAndTheViewer) {
+  Write("ANN.GLF", std::string(366, '\0') + Round("Ann Smith", "HERON CREEK GOLF CLUB"));
+  std::string viewer = dir + "/viewer.sh";
+  Write("viewer.sh", "#!/bin/sh\ncp \"$1\" seen.txt\necho \"$#:$1\" > args.txt\n");
+  fs::permissions(viewer, fs::perms::owner_all);
+  Config("ANN.GLF", false, viewer);
+  {
+    Session s(Options());
+    ASSERT_TRUE(Main_Menu(s));
+    s.Send("R");
+    ASSERT_TRUE(Round_Menu(s));
+    s.Send("U");
+    ASSERT_TRUE(s.Wait_For_Text("view .glf Summary on screen"));
+    ASSERT_TRUE(s.Wait_For_Text("FORM TYPE \x10 SHORT"));
+    ASSERT_TRUE(s.Wait_Idle());
+    s.Send("S");
+    ASSERT_TRUE(s.Wait_For_Text("view .glf Summary on screen"));
+    ASSERT_TRUE(s.Wait_Idle());
+    EXPECT_EQ(Read("args.txt"), "1:@\n");
+    EXPECT_NE(Read("seen.txt").find("HERON CREEK"), std::string::npos) << Read("seen.txt");
+    EXPECT_FALSE(fs::exists(fs::path(dir) / "@"));
+    s.Send("X");
+    ASSERT_TRUE(Round_Menu(s));
+    ASSERT_TRUE(Quit(s));
+  }
+  // Without a viewer: the lister runs, then the notice names the missing viewer.
+  fs::remove(fs::path(dir) / "seen.txt");
+  Config("ANN.GLF", false, "");
+  Session s(Options());
+  ASSERT_TRUE(Main_Menu(s));
+  s.Send("R");
+  ASSERT_TRUE(Round_Menu(s));
+  s.Send("U");
+  ASSERT_TRUE(s.Wait_For_Text("view .glf Summary on screen"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("S");
+  ASSERT_TRUE(s.Wait_For_Text("view .glf Summary on screen"));
+  ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_NE(s.Transcript().find(" ERROR:  not available."), std::string::npos);
+  EXPECT_FALSE(fs::exists(fs::path(dir) / "seen.txt"));
+}
+
+TEST_F(Rounds, CalendarAndFormToggle) {
+  Write("ANN.GLF", std::string(366, '\0') + Round("Ann Smith", "HERON CREEK GOLF CLUB"));
+  Config("ANN.GLF");
+  Session s(Options());
+  ASSERT_TRUE(Main_Menu(s));
+  s.Send("R");
+  ASSERT_TRUE(Round_Menu(s));
+  s.Send("U");
+  ASSERT_TRUE(s.Wait_For_Text("Toggle to long data form"));
+  ASSERT_TRUE(s.Wait_Idle());
+  // The calendar at column 10, row 3, yellow on blue, until Esc.
+  s.Send("P");
+  ASSERT_TRUE(s.Wait_For_Text("ESC to Exit"));
+  ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_NE(s.Row_Text(7, 12, 40).find(" Sun Mon Tue Wed Thu Fri Sat"), std::string::npos) << s.Describe();
+  EXPECT_EQ(s.Attr(7, 13), 0x1E);
+  EXPECT_EQ(s.Attr(3, 10), 0x1E);  // the window from column 10, row 3
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_Until_Gone("ESC to Exit"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("T");
+  ASSERT_TRUE(s.Wait_For_Text("Toggle short form"));
+  ASSERT_TRUE(s.Wait_For_Text("FORM TYPE \x10 LONG"));
+  ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_EQ(Line(5), "FORM=LONG");
+  s.Send("X");
+  ASSERT_TRUE(Round_Menu(s));
+  // The next round is entered in the long form.
+  ASSERT_TRUE(Open_Add(s, false));
+  EXPECT_EQ(s.Row_Text(1, 1, 9), "LONG FORM");
+}
+
+TEST_F(Rounds, ARoundFileThatFailsTheTestIsRefused) {
+  Write("GOOD.GLF", std::string(366, '\0') + Round("Ann Smith", "HERON CREEK GOLF CLUB"));
+  std::string bad = Round("Bob", "HERON CREEK GOLF CLUB");
+  bad[off::HolesPlayed] = 0;
+  Write("BAD.GLF", std::string(366, '\0') + bad);
+  Config("GOOD.GLF");
+  std::string before = Read("PLG.DEF");
+  Session s(Options());
+  ASSERT_TRUE(Main_Menu(s));
+  s.Send("R");
+  ASSERT_TRUE(Round_Menu(s));
+  s.Send("N");
+  ASSERT_TRUE(s.Wait_For_Text("Enter the new file name and then press ENTER or hit ESC."));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("bad\r");
+  ASSERT_TRUE(Round_Menu(s));
+  EXPECT_NE(s.Transcript().find(" GLF FILE FORMAT INVALID.  Possible remedy:  Try FIXOLDG.EXE"), std::string::npos);
+  EXPECT_NE(s.Row_Text(4).find("GOOD.GLF"), std::string::npos) << s.Describe();
+  EXPECT_EQ(Read("PLG.DEF"), before);
+  // Enter on the empty name keeps the file too.
+  s.Send("N");
+  ASSERT_TRUE(s.Wait_For_Text("Enter the new file name and then press ENTER or hit ESC."));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("\r");
+  ASSERT_TRUE(Round_Menu(s));
+  EXPECT_NE(s.Row_Text(4).find("GOOD.GLF"), std::string::npos);
+  EXPECT_EQ(Line(4), "GOOD.GLF");
+}
+
+// A save that cannot be written, and a course file that went away, leave the round file as
+// it was and the program running.
+TEST_F(Rounds, FailuresLeaveTheRoundFileAsItWas) {
+  Write("ANN.GLF", std::string(366, '\0') + Round("Ann Smith", "HERON CREEK GOLF CLUB"));
+  Config("ANN.GLF");
+  const std::string before = Read("ANN.GLF");
+  auto add_and_save = [&](Session& s) {
+    ASSERT_TRUE(Open_Add(s, false));
+    ASSERT_TRUE(Type(s, Enters(6)));
+    ASSERT_TRUE(Type(s, "4\r"));
+    ASSERT_TRUE(Save(s, 1));
+    ASSERT_TRUE(Round_Menu(s));
+  };
+
+  // Read-only (for root, whom permissions do not stop: immutable).
+  std::string path = dir + "/ANN.GLF";
+  bool locked = ::geteuid() == 0 ? std::system(("chattr +i " + path + " 2>/dev/null").c_str()) == 0
+                                 : (fs::permissions(path, fs::perms::owner_read), true);
+  if (locked) {
+    Session s(Options());
+    ASSERT_TRUE(Main_Menu(s));
+    s.Send("R");
+    ASSERT_TRUE(Round_Menu(s));
+    add_and_save(s);
+    EXPECT_NE(s.Transcript().find("I/O ERROR opening ANN.GLF  Round NOT saved"), std::string::npos);
+    EXPECT_FALSE(s.Exited());
+    ASSERT_TRUE(Quit(s));
+    std::system(("chattr -i " + path + " 2>/dev/null").c_str());
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Read("ANN.GLF"), before);
+  }
+
+  // A full disk: the file may not grow by a round.
+  {
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    auto handler = std::signal(SIGXFSZ, SIG_IGN);  // inherited by the program
+    rlimit limit = old;
+    limit.rlim_cur = before.size() + 100;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::unique_ptr<Session> s;
+    try {
+      s = std::make_unique<Session>(Options());
+    } catch (...) {
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, handler);
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(Main_Menu(*s));
+    s->Send("R");
+    ASSERT_TRUE(Round_Menu(*s));
+    add_and_save(*s);
+    EXPECT_NE(s->Transcript().find("I/O ERROR writing ANN.GLF  Round NOT saved"), std::string::npos);
+    ASSERT_TRUE(Quit(*s));
+    EXPECT_EQ(s->Exit_Code(), 0);
+    EXPECT_EQ(Read("ANN.GLF"), before);
+  }
+
+  // The course file goes while its list is shown.
+  {
+    Session s(Options());
+    ASSERT_TRUE(Main_Menu(s));
+    s.Send("R");
+    ASSERT_TRUE(Round_Menu(s));
+    s.Send("A");
+    ASSERT_TRUE(s.Wait_For_Text("ADD A ROUND"));
+    ASSERT_TRUE(Type(s, keys::Enter));
+    ASSERT_TRUE(s.Wait_For_Text("MAPLE RIDGE"));
+    ASSERT_TRUE(s.Wait_Idle());
+    fs::remove(fs::path(dir) / "COURSE.DAT");
+    s.Send(keys::Enter);
+    ASSERT_TRUE(Round_Menu(s));
+    EXPECT_NE(s.Transcript().find("OOPS!  Course not found in COURSE.DAT"), std::string::npos);
+    ASSERT_TRUE(Quit(s));
+    EXPECT_EQ(Read("ANN.GLF"), before);
+  }
+}
+
+TEST_F(Rounds, EscAtTheNamePromptPicksAFile) {
+  // A long lower-case name: the file picked is the file used, whole.
+  Write("golf-2024.glf", std::string(366, '\0') + Round("Ann Smith", "HERON CREEK GOLF CLUB"));
+  Config("");
+  Session s(Options());
+  ASSERT_TRUE(Main_Menu(s));
+  s.Send("R");
+  ASSERT_TRUE(s.Wait_For_Text("Enter the new file name and then press ENTER or hit ESC."));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_For_Text("golf-2024"));
+  ASSERT_TRUE(s.Wait_Idle());
+  ASSERT_TRUE(Type(s, keys::Down));  // past ".."
+  s.Send(keys::Enter);
+  ASSERT_TRUE(Round_Menu(s));
+  EXPECT_NE(s.Row_Text(4).find("golf-2024.glf"), std::string::npos) << s.Describe();
+  EXPECT_EQ(Line(4), "golf-2024.glf");
+  // Its rounds are the ones listed.
+  s.Send("A");
+  ASSERT_TRUE(s.Wait_For_Text("  1:HERON CREEK G"));
+}

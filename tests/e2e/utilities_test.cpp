@@ -146,3 +146,38 @@ TEST_F(Utilities, MenuModeSwitchTakesEffectInTheNextMenu) {
   ASSERT_TRUE(s.Wait_For_Text("Utility"));
   ASSERT_TRUE(s.Wait_For_Text(" MAIN "));
 }
+
+TEST_F(Utilities, ViewDocPicksAFileAndShowsItWithTheViewer) {
+  Write("view", "#!/bin/sh\necho \"$@\" >> viewed\n", true);
+  Write("PLG.DEF", "\r\n\r\nOFF\r\n\r\n\r\ndocs/\r\n\r\n\r\n\r\n./missing\r\n");
+  Session s(Built());
+  ASSERT_TRUE(Open_Utilities(s));
+  s.Send("v");
+  ASSERT_TRUE(Wait_Sent(s, "./missing not available"));
+  ASSERT_TRUE(s.Wait_Idle());
+
+  Write("PLG.DEF", "\r\n\r\nOFF\r\n\r\n\r\ndocs/\r\n\r\n\r\n\r\n./view\r\n");
+  fs::create_directories(fs::path(dir) / "docs");
+  s.Send("v");
+  ASSERT_TRUE(Wait_Sent(s, " No .DOC files available in docs/"));
+  ASSERT_TRUE(s.Wait_Idle());
+
+  Write("docs/GUIDE.DOC", "the guide\n");
+  Write("docs/ROUNDS.DOC", "rounds\n");
+  s.Send("v");
+  ASSERT_TRUE(s.Wait_For_Text("ROUNDS.DOC"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Down);
+  s.Send(keys::Down);
+  s.Send(keys::Enter);
+  // The picker again after the viewer; Esc ends.
+  ASSERT_TRUE(s.Wait_For_Text("ROUNDS.DOC"));
+  ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_EQ(Read("viewed"), "docs/ROUNDS.DOC\n");
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_Until_Gone("ROUNDS.DOC"));
+  ASSERT_TRUE(s.Wait_For_Text("Edit or view configuration setup"));
+  // The drive-status box counts the .DOC files.
+  ASSERT_TRUE(s.Wait_For_Text("DOC Qty"));
+  EXPECT_TRUE(s.Wait_For_Text_At(23, 45, "  2"));
+}

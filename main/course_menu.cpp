@@ -1,0 +1,262 @@
+#include "main/course_menu.h"
+
+#include <algorithm>
+
+#include "data/settings_file.h"
+#include "main/course_form.h"
+#include "main/plgrun.h"
+#include "platform/clock.h"
+#include "platform/crt.h"
+#include "platform/exec.h"
+#include "platform/keyboard.h"
+#include "platform/program.h"
+#include "platform/video.h"
+#include "ui/bar_menu.h"
+#include "ui/file_picker.h"
+#include "ui/launch.h"
+#include "ui/messages.h"
+#include "ui/pick_list.h"
+#include "ui/screen.h"
+#include "ui/status_lines.h"
+
+namespace plgrun {
+
+namespace crt = platform::crt;
+
+namespace {
+
+const char* const kStandardEntries[6] = {"Add a new course to the database", "Edit an existing course",
+                                         "View all courses on screen",       "calculate temporary Slope value",
+                                         "enter a different course file Name", "eXit to previous menu"};
+const char* const kAdvancedEntries[6] = {"Add", "Edit", "View", "Slope", "new Name", "eXit"};
+constexpr const char* kHotLetters = "AEVSNX";
+enum Choice : int { Add = 1, Edit = 2, View = 3, Slope = 4, New_Name = 5, Leave = 6 };
+
+std::string Title_Line() {
+  std::string t = " PARLEDGER/ii";
+  t.resize(32, ' ');
+  t += "* COURSE MENU *";
+  return t;
+}
+
+void Wait_Flag() { ui::Status_Flag("WAIT", 76, 1); }
+
+}  // namespace
+
+Course_Unit& Course_State() {
+  static Course_Unit u;
+  return u;
+}
+
+std::string Course_File_Path() { return Course_State().data_path + Program().course_file; }
+
+int Show_Course_Menu(bool advanced) {
+  const Course_Unit& u = Course_State();
+  crt::Window(1, 1, 80, 25);
+  crt::Text_Attr(0x0A);
+  crt::Clr_Scr();
+  ui::Fill_Rows(0, 24, 219, 3);
+  ui::Status_Text(1, Title_Line());
+
+  // Wide enough for the data path and for the course file name.
+  int header_width = std::max(int(u.data_path.size()), int(Program().course_file.size()) - 3);
+  ui::Open_Window(3, 3, 25 + header_width, 6, ui::Double, 112, "");
+  crt::Text_Attr(112);
+  crt::Clr_Scr();
+  crt::GotoXY(2, 1);
+  crt::Write("COURSE FILE \x10 ");
+  crt::GotoXY(19, 1);
+  crt::Clr_Eol();
+  crt::Write(Program().course_file);
+  crt::GotoXY(2, 2);
+  crt::Write("DATA PATH   \x10 ");
+  crt::GotoXY(19, 2);
+  crt::Write(u.data_path);
+
+  ui::Menu_Entries entries{};
+  const char* const* built_in = advanced ? kAdvancedEntries : kStandardEntries;
+  for (int i = 0; i < 6; ++i) entries[size_t(i)] = built_in[i];
+  std::string hot = kHotLetters;
+  std::string menu_file = u.data_path + (advanced ? "COURSE_A.MNU" : "COURSE_S.MNU");
+  if (ui::File_Exists(menu_file) && ui::Read_Menu_File(menu_file, entries, 6, hot) != 0) hot.clear();
+
+  ui::Bar_Menu_Settings& bar = ui::Bar_Settings();
+  bool mono = platform::Is_Monochrome_Adapter();
+  bar.frame_style = ui::Single;
+  bar.shadow = true;
+  bar.esc_allowed = true;
+  bar.window_attr = bar.entry_attr = mono ? 112 : 30;
+  bar.bar_attr = mono ? 15 : 112;
+  bar.hot_attr = mono ? 127 : 31;
+  bar.margin = advanced ? 4 : 1;
+  ui::Status_Text(25, advanced ? "                  Use \x18\x19 keys or press highlighted letter."
+                               : "    Use \x18\x19 keys to position menu bar, then ENTER or press highlighted letter.");
+  int choice = ui::Bar_Menu(entries, hot, advanced ? "COURSE" : "COURSE MENU", 6, 1);
+  ui::Close_Window();
+  return choice;
+}
+
+void Course_Menu(bool advanced) {
+  Course_State().data_path = data::Read_Setting(data::kPlgDef.Data_Path);
+  for (;;) {
+    int choice = Show_Course_Menu(advanced);
+    switch (choice) {
+      case Add: Add_Course(); break;
+      case Edit: Edit_Course(); break;
+      case View: View_Courses(); break;
+      case Slope: Start_Slope_Estimator(); break;
+      case New_Name: Choose_Course_File(); break;
+      default: return;
+    }
+  }
+}
+
+void New_Course_Values(data::CourseRecord& c) {
+  c = data::CourseRecord{};
+  for (int i = 1; i <= 3; ++i) {
+    c.Ratings[i] = data::SixByteReal::From_Double(70.0);
+    c.Slopes[i] = 113;
+  }
+}
+
+void Edit_And_Save_Course(int n) {
+  data::CourseRecord& c = Course_State().course;
+  bool returning = false;
+  for (;;) {
+    if (!Edit_Course_Form(c, n, returning)) return;
+    Check_Course_Entry(c);
+    switch (ui::Choice_Bar("Save this course?", "YES  NO  EDIT")) {
+      case 1:
+        (void)data::Write_Course(Course_File_Path(), n, c);  // a failure has shown its message
+        return;
+      case 2:
+        ui::Notice_Text(25, " NOT SAVED");
+        return;
+      case 3:
+        ui::Notice_Text(25, " RETURNING");
+        returning = true;
+        break;
+      default:  // Esc: asked again, as only YES and NO end the question
+        returning = true;
+        break;
+    }
+  }
+}
+
+void Add_Course() {
+  int n = data::Course_Count(Course_File_Path()) + 1;
+  New_Course_Values(Course_State().course);
+  Edit_And_Save_Course(n);
+}
+
+void Edit_Course() {
+  std::string path = Course_File_Path();
+  std::vector<std::string> names = data::List_Course_Names(path);
+  if (names.empty()) return;
+  ui::Set_Cursor_Shape(0);
+  ui::Set_List_Colours(0, 7, 7, 0, 14, 0);
+  ui::Status_Text(25, "                Use \x18\x19 keys to select a course.  ESC to cancel.");
+  ui::Pick_List_Result picked = ui::Pick_List(names, 20);
+  if (picked.Escaped() || picked.chosen < 1) return;
+  if (!data::Read_Course(path, picked.chosen, &Course_State().course)) return;
+  Edit_And_Save_Course(picked.chosen);
+}
+
+void Check_Course_Entry(data::CourseRecord& c) {
+  const int bottom = platform::kScreenRows;
+  bool incomplete = false;
+  for (int h = 1; h <= 18; ++h) incomplete |= c.BlueDistance[h] == 0;
+  if (incomplete) ui::Notice_Text(bottom, "WARNING:  COURSE DATA NOT COMPLETE!");
+
+  if (c.BlueDistance[1] != 0 && c.BlueDistance[9] != 0 && c.BlueDistance[10] == 0) {
+    ui::Status_Text(bottom, " REPLICATE FRONT 9 TO BACK? (Y/N)");
+    uint8_t key = 0;
+    while (key != 'Y' && key != 'N') {
+      key = platform::Read_Key().ch;
+      if (key >= 'a' && key <= 'z') key = uint8_t(key - 32);
+    }
+    if (key == 'Y')
+      for (int i = 1; i <= 9; ++i) {
+        c.BlueDistance[i + 9] = c.BlueDistance[i];
+        c.MensPar[i + 9] = c.MensPar[i];
+        c.WhiteDistance[i + 9] = c.WhiteDistance[i] ? c.WhiteDistance[i] : c.BlueDistance[i];
+        c.RedDistance[i + 9] = c.RedDistance[i] ? c.RedDistance[i] : c.BlueDistance[i];
+        c.LadiesPar[i + 9] = c.LadiesPar[i] ? c.LadiesPar[i] : c.MensPar[i];
+      }
+  }
+
+  auto fill = [&](uint16_t& value, uint16_t from) {
+    if (value != 0) return;
+    value = from;
+    ui::Status_Text(bottom, "REPLICATING");
+    platform::Delay(50);
+  };
+  for (int h = 1; h <= 18; ++h) {
+    fill(c.WhiteDistance[h], c.BlueDistance[h]);
+    fill(c.RedDistance[h], c.BlueDistance[h]);
+    fill(c.LadiesPar[h], c.MensPar[h]);
+  }
+}
+
+void View_Courses() {
+  Wait_Flag();
+  if (!platform::dos::Exists(Course_File_Path())) {
+    ui::Error_Text(" You cannot view something that does not exist!");
+    return;
+  }
+  int error = 0;
+  if (platform::dos::Find_Program("courslst.exe", true, platform::Program_Directory(), &error).empty()) {
+    ui::Error_Text(" COURSLST.EXE not available.  This file must be in the default drive.");
+    return;
+  }
+  std::string viewer = data::Read_Setting(data::kPlgDef.Viewer);
+  if (viewer.empty() || platform::dos::Find_Program(viewer, false, platform::Program_Directory(), &error).empty()) {
+    ui::Error_Text("You need a file viewer to use this option.");
+    return;
+  }
+  std::string failed = ui::Start_Program("courslst.exe", data::Base_Name(Program().course_file) + " /A /@");
+  if (!failed.empty()) {
+    ui::Show_Start_Error("COURSLST.EXE", failed);
+    return;
+  }
+  Wait_Flag();
+  failed = ui::Start_Program(viewer, "@");
+  if (!failed.empty()) ui::Show_Start_Error(viewer, failed);
+  ui::Delete_File("@");
+}
+
+void Start_Slope_Estimator() {
+  Wait_Flag();
+  std::string failed = ui::Start_Program("tilter.exe", "");
+  if (!failed.empty()) ui::Show_Start_Error("TILTER.EXE", failed);
+}
+
+void Choose_Course_File() {
+  Program_Settings& p = Program();
+  const std::string remembered = p.course_file;
+  std::string name;
+  ui::Enter_New_File_Name(name, ".DAT");
+  const std::string& data_path = Course_State().data_path;
+  if (name.empty() && ui::Files_Match(data_path + "*.DAT")) {
+    ui::Pick_Result picked = ui::Pick_File(data_path + "*.DAT");
+    name = ".DAT";
+    if (picked.status == ui::pick::Chosen) {
+      // The file picked is the file used: its own name, not one rebuilt from a shortened
+      // base name, as long as configuration line 1 can hold it.
+      size_t slash = picked.path.find_last_of("/\\:");
+      std::string own = slash == std::string::npos ? picked.path : picked.path.substr(slash + 1);
+      if (own.size() <= 12)
+        name = own;
+      else
+        ui::Error_Text(" " + own.substr(0, 40) + " : NAME LONGER THAN 12 CHARACTERS");
+    }
+  }
+  if (!name.empty() && name[0] != '.') {
+    p.course_file = name.substr(0, 12);  // a typed name has at most 8 characters and ".DAT"
+  } else {
+    p.course_file = remembered;
+  }
+  (void)data::Write_Setting(data::kPlgDef.Course_File, p.course_file);  // a failure leaves PLG.DEF as it was
+}
+
+}  // namespace plgrun

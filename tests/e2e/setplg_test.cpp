@@ -1,0 +1,129 @@
+// SETPLG on a terminal: it changes only the lines edited, keeps the previous file as
+// PLG.OLD, writes nothing on Esc and asks before it saves a path that is no directory.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tests/harness/harness.h"
+
+namespace {
+
+using harness::Session;
+namespace keys = harness::keys;
+namespace fs = std::filesystem;
+
+class Setplg : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/plg_setplg_e2e_XXXXXX";
+    dir = mkdtemp(tmpl);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  void Write(const std::string& name, const std::string& bytes) {
+    fs::create_directories((fs::path(dir) / name).parent_path());
+    std::ofstream(fs::path(dir) / name, std::ios::binary) << bytes;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(fs::path(dir) / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  harness::Options Program(const std::string& name) const {
+    harness::Options o;
+    o.argv = {harness::Bin(name)};
+    o.cwd = dir;
+    o.env = {{"PLG_TIME_SCALE", "0"}};
+    return o;
+  }
+  std::string dir;
+};
+
+// A file SETPLG must not disturb: LF and CRLF lines, a line of 10,000 bytes, binary bytes,
+// a line beyond 12 and a last line without its end.
+const std::string kOdd = std::string("C.DAT\ngolf/\r\nON\r\n") + std::string(10000, 'R') + "\r\n" +
+                         std::string("FORM=LONG\x00\xff\x1b[2J\r\n", 17) + "\r\n\r\n\r\n\r\nless\r\n\r\n\r\nline 13\r\nend";
+
+}  // namespace
+
+TEST_F(Setplg, ChangesOnlyTheLineEditedAndKeepsTheOldFile) {
+  Write("PLG.DEF", kOdd);
+  fs::create_directories(fs::path(dir) / "other");
+  Session s(Program("setplg"));
+  ASSERT_TRUE(s.Wait_For_Text("PARLEDGER configuration (PLG.DEF)"));
+  ASSERT_TRUE(s.Wait_For_Text("Data path"));
+  ASSERT_TRUE(s.Wait_For_Text(std::string(48, 'R')));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Down);
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("other/");
+  s.Send(keys::PgDn);
+  ASSERT_TRUE(s.Wait_Exit());
+  EXPECT_EQ(s.Exit_Code(), 0);
+  std::string expected = kOdd;
+  expected.replace(6, 7, "other/\r\n");
+  EXPECT_EQ(Read("PLG.DEF"), expected);
+  EXPECT_EQ(Read("PLG.OLD"), kOdd);
+}
+
+TEST_F(Setplg, EscWritesNothing) {
+  Write("PLG.DEF", kOdd);
+  Session s(Program("setplg"));
+  ASSERT_TRUE(s.Wait_For_Text("Course file"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("NEW.DAT");
+  s.Send(keys::Down);
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_Exit());
+  EXPECT_EQ(s.Exit_Code(), 0);
+  EXPECT_EQ(Read("PLG.DEF"), kOdd);
+  EXPECT_FALSE(fs::exists(fs::path(dir) / "PLG.OLD"));
+}
+
+TEST_F(Setplg, APathThatIsNoDirectoryIsSavedOnlyWhenTheUserInsists) {
+  Session s(Program("setplg"));  // no PLG.DEF yet
+  ASSERT_TRUE(s.Wait_For_Text("Course file"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Down);
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("nowhere/");
+  s.Send(keys::PgDn);
+  ASSERT_TRUE(s.Wait_For_Text("The data path nowhere/ is no directory. Save anyway (Y/N)?"));
+  s.Send("n");
+  ASSERT_TRUE(s.Wait_Until_Gone("Save anyway"));
+  ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_FALSE(s.Exited());
+  EXPECT_FALSE(fs::exists(fs::path(dir) / "PLG.DEF"));
+  s.Send(keys::PgDn);
+  ASSERT_TRUE(s.Wait_For_Text("Save anyway (Y/N)?"));
+  s.Send("y");
+  ASSERT_TRUE(s.Wait_Exit());
+  EXPECT_EQ(Read("PLG.DEF"), "\r\nnowhere/\r\n");
+}
+
+TEST_F(Setplg, MainProgramReadsTheChangedConfigurationAfterwards) {
+  Write("PLG.DEF", "COURSE.DAT\r\nold/\r\nOFF\r\n");
+  fs::create_directories(fs::path(dir) / "old");
+  fs::create_directories(fs::path(dir) / "new");
+  Session s(Program("plgrun"));
+  ASSERT_TRUE(s.Wait_For_Text("DATA PATH   \x10    old/"));
+  s.Send("u");
+  ASSERT_TRUE(s.Wait_For_Text("Edit or view configuration setup"));
+  s.Send("e");
+  ASSERT_TRUE(s.Wait_For_Text("PARLEDGER configuration (PLG.DEF)"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Down);
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("new/");
+  s.Send(keys::Down);
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(" ");  // the advanced menu mode
+  s.Send(keys::PgDn);
+  ASSERT_TRUE(s.Wait_For_Text(" MAIN-UTILITY "));
+  s.Send("x");
+  ASSERT_TRUE(s.Wait_For_Text("DATA PATH   \x10    new/"));
+  ASSERT_TRUE(s.Wait_For_Text(" MAIN "));
+  EXPECT_EQ(Read("PLG.DEF"), "COURSE.DAT\r\nnew/\r\nON\r\n");
+}
