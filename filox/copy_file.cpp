@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,9 @@ namespace crt = platform::crt;
 
 namespace {
 
+// The copy moves large blocks; a short write is still told as the 16 KB block it stopped in.
 constexpr std::size_t kBlock = 16384;
+constexpr std::size_t kCopyBlock = kBlock * 64;
 
 bool Has_Drive(const std::string& path) {
   return path.size() >= 2 && path[1] == ':' &&
@@ -141,7 +144,7 @@ int64_t Copy_File(const std::string& source, const std::string& destination, boo
   // only when it is whole: a failed copy never costs the old one.
   data::Whole_File_Writer out;
   if (int err = out.Open(destination)) throw platform::Run_Time_Error(err);
-  std::vector<uint8_t> block(kBlock);
+  std::vector<uint8_t> block(kCopyBlock);
   int64_t count = 0;
   for (;;) {
     std::size_t got = 0;
@@ -152,10 +155,13 @@ int64_t Copy_File(const std::string& source, const std::string& destination, boo
     if (got == 0) break;
     if (out.Write(block.data(), got) != 0) {
       struct stat st {};
-      int64_t written = ::stat(out.Temp_Path().c_str(), &st) == 0 ? int64_t(st.st_size) - count : 0;
+      int64_t written = ::stat(out.Temp_Path().c_str(), &st) == 0 ? int64_t(st.st_size) : count;
+      if (written < count) written = count;
+      int64_t start = written / int64_t(kBlock) * int64_t(kBlock);
+      int64_t read = std::min<int64_t>(int64_t(kBlock), count + int64_t(got) - start);
       crt::Write_Ln("ERROR!");
-      crt::Write_Ln(" READ=" + std::to_string(got));
-      crt::Write_Ln("WRITE=" + std::to_string(written < 0 ? 0 : written));
+      crt::Write_Ln(" READ=" + std::to_string(read));
+      crt::Write_Ln("WRITE=" + std::to_string(written - start));
       out.Abandon();
       return 0;
     }

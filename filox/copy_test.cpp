@@ -129,18 +129,28 @@ TEST_F(CopyTest, MissingSourceIsNotFound) {
 }
 
 TEST_F(CopyTest, ShortWriteFailsTheFileAndKeepsTheOldCopy) {
-  Put_File("d/BIG.GLF", std::string(50000, 'b'));
-  Put_File("t/BIG.GLF", "the good old copy");
-  {
-    File_Size_Limit limit(20000);
-    EXPECT_EQ(filox::Copy_File("d/BIG.GLF", "t/BIG.GLF", true, false), 0);
+  // The report names the 16 KB block the write stopped in, whatever blocks the copy moves.
+  struct Case {
+    std::size_t size, limit;
+    const char *read, *write;
+  } cases[] = {{50000, 20000, " READ=16384", "WRITE=3616"},  // inside the second block
+               {40000, 32768, " READ=7232", "WRITE=0"},      // the third, short block gets nothing
+               {3000000, 2000000, " READ=16384", "WRITE=1152"}};
+  for (const Case& c : cases) {
+    Put_File("d/BIG.GLF", std::string(c.size, 'b'));
+    Put_File("t/BIG.GLF", "the good old copy");
+    platform::crt::Clr_Scr();
+    {
+      File_Size_Limit limit(c.limit);
+      EXPECT_EQ(filox::Copy_File("d/BIG.GLF", "t/BIG.GLF", true, false), 0);
+    }
+    EXPECT_EQ(File_Bytes("t/BIG.GLF"), "the good old copy");
+    EXPECT_EQ(Names_In("t"), std::vector<std::string>{"BIG.GLF"});
+    std::string screen = Screen();
+    EXPECT_NE(screen.find("ERROR!"), std::string::npos);
+    EXPECT_NE(screen.find(std::string(c.read) + " "), std::string::npos) << c.size << "\n" << screen;
+    EXPECT_NE(screen.find(std::string(c.write) + " "), std::string::npos) << c.size << "\n" << screen;
   }
-  EXPECT_EQ(File_Bytes("t/BIG.GLF"), "the good old copy");
-  EXPECT_EQ(Names_In("t"), std::vector<std::string>{"BIG.GLF"});
-  std::string screen = Screen();
-  EXPECT_NE(screen.find("ERROR!"), std::string::npos);
-  EXPECT_NE(screen.find(" READ=16384"), std::string::npos);
-  EXPECT_NE(screen.find("WRITE=3616"), std::string::npos);  // 20000 - 16384
 }
 
 TEST_F(CopyTest, DriveNotReadyWaitsForTheDiskOrEsc) {
