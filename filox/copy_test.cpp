@@ -281,3 +281,55 @@ TEST_F(CopyTest, ReadOnlyDataDirectory) {
   EXPECT_EQ(In_Read_Only("d", [] { return int(filox::Copy_File("d/YEAR.GLF", "d/DUP.GLF", true, false)); }), 105);
   EXPECT_EQ(Names_In("d"), std::vector<std::string>{"YEAR.GLF"});
 }
+
+namespace {
+
+// The target directory goes away before the n-th file of a backup.
+struct Vanishing_Target : platform::Headless_Backend {
+  int polls = 0, gone_at = 0;
+  std::string dir;
+  bool Poll_Key(platform::Key* key, int timeout_ms) override {
+    if (timeout_ms == 0 && ++polls == gone_at) fs::remove_all(dir);
+    return Headless_Backend::Poll_Key(key, timeout_ms);
+  }
+};
+
+}  // namespace
+
+TEST_F(CopyTest, TargetDirectoryThatVanishesAsksForTheDiskAndMakesNothing) {
+  auto backend = std::make_unique<Vanishing_Target>();
+  Vanishing_Target* b = backend.get();
+  platform::Set_Backend(std::move(backend));
+  b->start_time = platform::DateTime{1990, 1, 5, 5, 14, 7, 0, 0};
+  b->gone_at = 2;
+  b->dir = (tmp.dir / "t" / "sub").string();
+  fs::create_directory("t/sub");
+  for (int i = 0; i < 3; ++i) Put_File("d/F" + std::to_string(i) + ".GLF", "rounds");
+  Put_File("PLG.DEF", "\r\nd/\r\nOFF\r\n");
+  filox::Read_Configuration();
+  b->Type("ot/sub\r");  // Other, a directory that is there
+  for (int i = 0; i < 2; ++i) {  // Esc at the request for the disk, file by file
+    b->Pause();
+    b->Type("\x1b");
+  }
+  EXPECT_THROW(filox::Backup_Data_Files(false), platform::Keys_Exhausted);  // waiting for the last key
+  std::string screen = Screen();
+  // The small box has scrolled the first file and the first request out.
+  for (const char* line : {"or ESC to abort copy", "d/F2.GLF did not backup", "1 files backed up", "2 did not back up"})
+    EXPECT_NE(screen.find(line), std::string::npos) << line << "\n" << screen;
+  EXPECT_TRUE(Names_In("t").empty());
+  EXPECT_EQ(data::Read_Setting(data::kPlgDef.Backup_Target), "t/sub/");
+  EXPECT_EQ(data::Read_Setting(data::kPlgDef.Last_Backup), "05-JAN-90 at 14:07");
+}
+
+TEST_F(CopyTest, LongLastTargetKeepsTheEntryInItsBox) {
+  Put_File("d/F.GLF", "x");
+  const std::string last = "/" + std::string(120, 'x') + "/save/";
+  Put_File("PLG.DEF", "\r\nd/\r\nOFF\r\n\r\n\r\n\r\n\r\n\r\n" + last + "\r\n");
+  filox::Read_Configuration();
+  head->Type("o");
+  EXPECT_THROW(filox::Backup_Data_Files(false), platform::Keys_Exhausted);
+  EXPECT_EQ(platform::Screen_Text(11, 9, 66).substr(0, 21), " Last backup went to ");
+  EXPECT_NE(platform::Screen_Text(11, 9, 66).find("/save/"), std::string::npos);
+  EXPECT_EQ(platform::Screen_Text(16, 9, 66), " with for same or ESC to cancel." + std::string(26, ' '));
+}

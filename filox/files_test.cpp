@@ -97,6 +97,13 @@ TEST_F(FilesTest, SplitThatCannotStartLeavesNothing) {
   EXPECT_EQ(r.status, filox::Split_Result::Create_Failed);
   EXPECT_EQ(r.failed, "d/gone/B.GLF");
   EXPECT_EQ(Names_In("d"), std::vector<std::string>{"YEAR.GLF"});  // the first one is gone again
+  // A directory of a new file's name is a file that cannot be created, first or second.
+  fs::create_directory("d/b.glf");
+  r = filox::Split_File("d/YEAR.GLF", "d/A.GLF", "d/B.GLF", 1);
+  EXPECT_EQ(r.status, filox::Split_Result::Create_Failed);
+  EXPECT_EQ(r.failed, "d/B.GLF");
+  EXPECT_EQ(Names_In("d"), (std::vector<std::string>{"YEAR.GLF", "b.glf"}));
+  EXPECT_TRUE(fs::is_empty("d/b.glf"));
 }
 
 TEST_F(FilesTest, FullDiskDuringSplitOrCombineRemovesWhatWasMade) {
@@ -223,6 +230,12 @@ TEST_F(FilesTest, BackupTargets) {
   EXPECT_TRUE(filox::Target_Usable("floppy/"));
   EXPECT_TRUE(filox::Target_Usable("/"));
   EXPECT_FALSE(filox::Target_Usable("nowhere/"));
+  // A drive or a target that is a file is not ready.
+  Put_File("plain", "x");
+  EXPECT_FALSE(filox::Target_Usable("plain/"));
+  setenv("PLG_DRIVE_A", (tmp.dir / "plain").c_str(), 1);
+  EXPECT_FALSE(filox::Target_Usable("A:"));
+  EXPECT_EQ(filox::Free_Space_For("A:JAN.GLF"), -1);
   EXPECT_EQ(fs::current_path().string(), here);
   unsetenv("PLG_DRIVE_A");
 }

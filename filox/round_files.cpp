@@ -1,4 +1,6 @@
 // Splitting and combining round files, and the names and lists the dialogues work with.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -65,6 +67,12 @@ int Round_Writer::Create(const std::string& path) {
   rounds_ = 0;
   buffer_.clear();
   buffer_.reserve(kSlot * kBlockRecords);
+  // A directory of that name cannot be made a file: the create fails now, not at the end.
+  int err = 0;
+  std::string linux_path = dos::Resolve_Path(path, &err);
+  struct stat st;
+  if (!err && !linux_path.empty() && ::stat(linux_path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    return platform::doserr::AccessDenied;
   return file_.Open(path);
 }
 
