@@ -59,12 +59,15 @@ char Ask_Yes_No() {
   }
 }
 
-// The source's size and time of last write from the directory.
+// The source's size and time of last write from the directory: the entry of exactly that
+// name (a name holding * or ? is no mask here).
 bool Find_Source(const std::string& source, int64_t* size, int64_t* mtime) {
-  std::vector<dos::Dir_Entry> found = dos::Find_Files(source, dos::kAnyFile);
-  if (found.empty()) return false;
-  *size = found.front().size;
-  *mtime = found.front().mtime;
+  int err = 0;
+  std::string path = dos::Resolve_Path(source, &err);
+  struct stat st;
+  if (err || path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  *size = int64_t(st.st_size);
+  *mtime = int64_t(st.st_mtime);
   return true;
 }
 

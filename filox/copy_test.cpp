@@ -100,6 +100,15 @@ TEST_F(CopyTest, CopyKeepsTheTimeAndReplacesAnOldCopyWithoutAsking) {
   EXPECT_NE(Mtime("t/NEW.GLF"), Mtime("d/JAN.GLF"));
 }
 
+TEST_F(CopyTest, ASourceNamedLikeAMaskIsThatFileAlone) {
+  Put_File("d/a1.GLF", std::string(5000, '1'));  // found first by the mask a?.GLF
+  Put_File("d/a?.GLF", "question");
+  fs::last_write_time("d/a?.GLF", fs::file_time_type::clock::now() - std::chrono::hours(24 * 400));
+  EXPECT_EQ(filox::Copy_File("d/a?.GLF", "t/a?.GLF", true, false), 8);
+  EXPECT_EQ(File_Bytes("t/a?.GLF"), "question");
+  EXPECT_EQ(Mtime("t/a?.GLF"), Mtime("d/a?.GLF"));
+}
+
 TEST_F(CopyTest, CopyOntoItselfKeepsTheFile) {
   // A backup whose target is the data path itself copies every file onto itself.
   Put_File("d/JAN.GLF", std::string(20000, 'j'));
@@ -332,4 +341,38 @@ TEST_F(CopyTest, LongLastTargetKeepsTheEntryInItsBox) {
   EXPECT_EQ(platform::Screen_Text(11, 9, 66).substr(0, 21), " Last backup went to ");
   EXPECT_NE(platform::Screen_Text(11, 9, 66).find("/save/"), std::string::npos);
   EXPECT_EQ(platform::Screen_Text(16, 9, 66), " with for same or ESC to cancel." + std::string(26, ' '));
+}
+
+TEST_F(CopyTest, EscAtEveryPromptOfTheSplitAndTheBackupChangesNothing) {
+  const std::string year = std::string(366, '\0') + std::string(366 * 5, 'r');
+  const std::string config = "\r\nd/\r\nOFF\r\n\r\n\r\n\r\n\r\n01-JAN-90 at 9:00\r\nt/\r\n";
+  struct Case {
+    const char* keys;
+    bool split;
+  } cases[] = {{"\x1b", true},          {"a\r\x1b", true}, {"a\r2\x1b", true}, {"a\r2\rb\x1b", true},
+               {"a\r2\rb\rN", true},      {"\x1b", false},   {"c", false},       {"o\x1b", false}};
+  for (const Case& c : cases) {
+    head = &platform::Use_Headless();
+    Put_File("d/YEAR.GLF", year);
+    Put_File("PLG.DEF", config);
+    filox::Read_Configuration();
+    if (c.split) {
+      head->Type("c");
+      head->Press_Extended(platform::scan::Down);  // past ".."
+      head->Type("\rs");
+      head->Type(c.keys);
+      EXPECT_THROW(filox::Split_Round_File(), platform::Keys_Exhausted) << c.keys;
+      // Back at the split menu; after N the file is still chosen.
+      bool chosen = std::string(c.keys).back() == 'N';
+      EXPECT_NE(platform::Screen_Text(chosen ? 19 : 23).find(chosen ? "[S] key" : "not be altered"), std::string::npos)
+          << c.keys;
+    } else {
+      head->Type(c.keys);
+      filox::Backup_Data_Files(false);
+    }
+    EXPECT_EQ(Names_In("d"), std::vector<std::string>{"YEAR.GLF"}) << c.keys;
+    EXPECT_EQ(File_Bytes("d/YEAR.GLF"), year);
+    EXPECT_TRUE(Names_In("t").empty());
+    EXPECT_EQ(File_Bytes("PLG.DEF"), config) << c.keys;
+  }
 }

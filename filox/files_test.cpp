@@ -166,8 +166,11 @@ TEST(FiloxNames, NewNames) {
     const char* typed;
     const char* want;
   } cases[] = {{"jan.txt", "jan.GLF"}, {"jan", "jan.GLF"},    {" j a n", "jan.GLF"}, {"toolongname", "toolongn.GLF"},
-               {"", ""},               {".GLF", ""},          {"a/b", ""},           {"a\\b", ""}};
+               {"", ""},               {".GLF", ""},          {"a/b", ""},           {"a\\b", ""},
+               {"a*", ""},             {"jan?", ""}};
   for (const Case& c : cases) EXPECT_EQ(filox::New_Round_Name(c.typed), c.want) << c.typed;
+  for (const char* name : {"q1", "jan.txt", "a b"}) EXPECT_TRUE(filox::Usable_New_Name(name)) << name;
+  for (const char* name : {"", "x/y", "x\\y", "*", "a?"}) EXPECT_FALSE(filox::Usable_New_Name(name)) << name;
   EXPECT_TRUE(filox::Same_Name("jan.GLF", "JAN.GLF"));
   EXPECT_FALSE(filox::Same_Name("jan.GLF", "jane.GLF"));
   EXPECT_EQ(filox::Picked_Name("/some/where/september.GLF"), "september.GLF");

@@ -197,8 +197,12 @@ int Round_Digits(int64_t rounds) {
   return d;
 }
 
+bool Usable_New_Name(const std::string& name) {
+  return !name.empty() && name.find_first_of("/\\*?") == std::string::npos;
+}
+
 std::string New_Round_Name(const std::string& typed) {
-  if (typed.find_first_of("/\\") != std::string::npos) return {};
+  if (!Usable_New_Name(typed)) return {};
   std::string base = ui::Strip_Blanks(data::Base_Name(typed));
   if (base.empty()) return {};
   return base + ".GLF";
