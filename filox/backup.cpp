@@ -72,6 +72,7 @@ bool Reminder_Due(const std::string& data_path, const std::string& last_backup) 
 
 std::string Typed_Target(const std::string& typed) {
   std::string t = ui::Strip_Blanks(typed);
+  if (t == "\\" || t == "/") return {};  // just a separator is nothing typed
   if (t.empty() || Drive_Alone(t)) return t;
   return ui::Add_Backslash(t);
 }

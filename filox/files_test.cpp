@@ -220,7 +220,8 @@ TEST_F(FilesTest, BackupTargets) {
   struct Case {
     const char* typed;
     const char* want;
-  } cases[] = {{"b:", "b:"}, {"c:\\save", "c:\\save\\"}, {" /tmp/sa ve ", "/tmp/save/"}, {"", ""}, {"x/", "x/"}};
+  } cases[] = {{"b:", "b:"}, {"c:\\save", "c:\\save\\"}, {" /tmp/sa ve ", "/tmp/save/"}, {"", ""}, {"x/", "x/"},
+               {"\\", ""}, {" / ", ""}};
   for (const Case& c : cases) EXPECT_EQ(filox::Typed_Target(c.typed), c.want) << c.typed;
 
   fs::create_directory("floppy");

@@ -97,7 +97,7 @@ std::string Backup_Stamp();
 // A reminder is due: round files exist and line 8 is not of today.
 bool Reminder_Due(const std::string& data_path, const std::string& last_backup);
 // The target typed in "Other" as a target: blanks removed, a separator added unless it ends
-// in one or is a drive alone. Empty for nothing typed.
+// in one or is a drive alone. Empty for nothing typed (or a separator alone).
 std::string Typed_Target(const std::string& typed);
 // A drive alone is usable when it reports free space; a directory when it exists.
 bool Target_Usable(const std::string& target);
