@@ -8,6 +8,7 @@
 
 #include "data/safe_replace.h"
 #include "filox/filox.h"
+#include "filox/screens.h"
 #include "platform/clock.h"
 #include "platform/crt.h"
 #include "platform/dos.h"
@@ -47,16 +48,9 @@ std::string Directory_Of(const std::string& path) {
 
 // Y or N (either case), echoed and the line ended.
 char Ask_Yes_No() {
-  for (;;) {
-    platform::Key k = platform::Read_Key();
-    char c = char(k.ch);
-    if (c == 'y') c = 'Y';
-    if (c == 'n') c = 'N';
-    if (c == 'Y' || c == 'N') {
-      crt::Write_Ln(std::string(1, c));
-      return c;
-    }
-  }
+  char c = Yes_No_Echo();
+  crt::Write_Ln();
+  return c;
 }
 
 // The source's size and time of last write from the directory: the entry of exactly that

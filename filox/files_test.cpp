@@ -194,6 +194,15 @@ TEST_F(FilesTest, CandidatesAreDescribedByTheirFirstPlayer) {
   Put_File("d/EMPTY.GLF", "");
   EXPECT_EQ(filox::Describe_Candidate("d/", "september.GLF"), "septembe (Alexandra L)");
   EXPECT_EQ(filox::Describe_Candidate("d/", "EMPTY.GLF"), "File:d/EMPTY.GLF");
+  // Damaged files: only slot 0, half a round, a name's length byte above its capacity.
+  Put_File("d/SLOT0.GLF", std::string(kSlot, 'x'));
+  Put_File("d/HALF.GLF", std::string(kSlot + 100, 'x'));
+  std::string wild = Round_File({1}, "Pat Player");
+  wild[kSlot + data::round_offsets::PlayerName] = char(0xFF);
+  Put_File("d/WILD.GLF", wild);
+  EXPECT_EQ(filox::Describe_Candidate("d/", "SLOT0.GLF"), "File:d/SLOT0.GLF");
+  EXPECT_EQ(filox::Describe_Candidate("d/", "HALF.GLF"), "File:d/HALF.GLF");
+  EXPECT_EQ(filox::Describe_Candidate("d/", "WILD.GLF"), "WILD (Pat Player" + wild.substr(kSlot + 78, 1) + ")");
 }
 
 TEST_F(FilesTest, BackupListTakesRoundFilesThenCourseFilesThenOverlays) {
