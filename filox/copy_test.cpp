@@ -116,6 +116,13 @@ TEST_F(CopyTest, CopyOntoItselfKeepsTheFile) {
   EXPECT_EQ(filox::Copy_File("d/JAN.GLF", "d/jan.glf", true, false), 20000);
   EXPECT_EQ(File_Bytes("d/JAN.GLF"), std::string(20000, 'j'));
   EXPECT_EQ(Names_In("d"), std::vector<std::string>{"JAN.GLF"});
+  // It is left alone, not rewritten: with too little room for a second copy, the Y to
+  // "delete the BACKUP copy first" would have deleted the source.
+  struct stat before {}, after {};
+  ::stat("d/JAN.GLF", &before);
+  EXPECT_EQ(filox::Copy_File("d/JAN.GLF", "d/JAN.GLF", true, false), 20000);
+  ::stat("d/JAN.GLF", &after);
+  EXPECT_EQ(before.st_ino, after.st_ino);
 }
 
 TEST_F(CopyTest, AskedBeforeReplacingNoKeepsTheOldCopy) {
