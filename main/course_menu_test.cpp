@@ -132,6 +132,26 @@ TEST_F(CourseMenuTest, AddingTheFirstCourseMakesTheFile) {
   EXPECT_TRUE(head->keys.empty());
 }
 
+TEST_F(CourseMenuTest, ASaveThatFailsLeavesTheFileAndTheProgramGoesOn) {
+  data::CourseRecord c = Front_Nine_Only();
+  ASSERT_TRUE(data::Write_Course("COURSE.DAT", 1, c));
+  std::string before = File_Bytes("COURSE.DAT");
+  {
+    data::testing::File_Size_Limit full(before.size() + 100);  // a second course does not fit
+    Keys("Second\r\x1b\r");
+    Add_Course();
+  }
+  EXPECT_EQ(File_Bytes("COURSE.DAT"), before);
+  EXPECT_TRUE(On_Row_25("I/O ERROR writing COURSE.DAT")) << Screen_Text(25);
+  EXPECT_TRUE(On_Row_25("Course NOT saved"));
+  if (::geteuid() != 0) {
+    std::filesystem::permissions("COURSE.DAT", std::filesystem::perms::owner_read);
+    Keys("Second\r\x1b\r");
+    Add_Course();
+    EXPECT_EQ(File_Bytes("COURSE.DAT"), before);
+  }
+}
+
 TEST_F(CourseMenuTest, EditingPicksTheCourseFromTheList) {
   data::CourseRecord c = Front_Nine_Only();
   c.Name.assign("Alpha");
