@@ -6,6 +6,7 @@
 #include "main/round_form_layout.h"
 #include "main/round_form_screens.h"
 #include "ui/choices.h"
+#include "ui/dialog_guard.h"
 #include "ui/fields.h"
 #include "ui/help_files.h"
 #include "ui/keyboard.h"
@@ -153,8 +154,9 @@ void Show_Field(const Round_Form_Layout& form, int n, data::RoundRecord& r, int 
 
 bool Round_Form(data::RoundRecord& r, int round_number, int first_field, bool returning, bool long_form) {
   const Round_Form_Layout& form = Form_Layout(long_form);
-  ui::View saved_view = ui::Screen().view;
-  ui::Command_Set saved_exit = ui::Keyboard().exit_set;
+  // The engine's view and the caller's exit set come back on every way out.
+  ui::Dialog_Guard guard;
+  guard.View_State().Exit_Set();
   bool changed = false;
 
   // The form's screen through the view, and its help.
@@ -206,8 +208,7 @@ bool Round_Form(data::RoundRecord& r, int round_number, int first_field, bool re
     }
   }
 
-  ui::Screen().view = saved_view;
-  ui::Keyboard().exit_set = saved_exit;
+  guard.Restore();
   if (returning) changed = true;
   for (int h = 1; h <= 18; ++h) {
     if (r.Gross[h] != 0) continue;

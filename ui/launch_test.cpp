@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/dir_list.h"
 #include "platform/headless.h"
 #include "platform/video.h"
 
 using namespace platform;
+namespace dos = platform::dos;
 namespace fs = std::filesystem;
 
 namespace {
@@ -92,6 +94,18 @@ TEST(Launch, FreeSpaceFigures) {
   EXPECT_EQ(ui::Free_Space_Text(int64_t(999999) << 20), "999999 megs");
   EXPECT_EQ(ui::Free_Space_Text(int64_t(4) << 40), "4096 gigs");
   EXPECT_EQ(ui::Free_Space_Text(-1), "not ready");
+}
+
+TEST(Launch, FreeSpaceOfTheFileSystemHoldingThePath) {
+  Temp_Dir t;
+  EXPECT_GT(dos::Free_Space_At(t.dir.string() + "/"), 0);
+  EXPECT_GT(dos::Free_Space_At(t.dir.string() + "/not/made/yet/"), 0);  // the nearest directory there is
+  EXPECT_GT(dos::Free_Space_At(""), 0);
+  ::unsetenv("PLG_DRIVE_Q");
+  EXPECT_EQ(dos::Free_Space_At("Q:\\DATA\\"), -1);
+  Use_Headless();
+  ui::Show_Drive_Status("", "Q:\\DATA\\");
+  EXPECT_EQ(Screen_Text(23, 10, 18), "not ready");
 }
 
 TEST(Launch, DriveStatusBox) {

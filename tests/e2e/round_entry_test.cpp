@@ -532,6 +532,28 @@ TEST_F(Rounds, SummaryThroughTheListerAndTheViewer) {
   EXPECT_FALSE(fs::exists(fs::path(dir) / "seen.txt"));
 }
 
+TEST_F(Rounds, SummaryThatCannotBeWrittenStartsNoViewer) {
+  Write("ANN.GLF", std::string(366, '\0') + Round("Ann Smith", "HERON CREEK GOLF CLUB"));
+  Write("viewer.sh", "#!/bin/sh\ntouch seen.txt\n");
+  fs::permissions(dir + "/viewer.sh", fs::perms::owner_all);
+  Config("ANN.GLF", false, dir + "/viewer.sh");
+  fs::create_directory(fs::path(dir) / "@");  // the lister cannot make its report
+  Session s(Options());
+  ASSERT_TRUE(Main_Menu(s));
+  s.Send("R");
+  ASSERT_TRUE(Round_Menu(s));
+  s.Send("U");
+  ASSERT_TRUE(s.Wait_For_Text("view .glf Summary on screen"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("S");
+  ASSERT_TRUE(s.Wait_For_Text("view .glf Summary on screen"));
+  ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_NE(s.Transcript().find("The summary file @ could not be written."), std::string::npos);
+  EXPECT_FALSE(fs::exists(fs::path(dir) / "seen.txt"));
+  EXPECT_TRUE(fs::is_directory(fs::path(dir) / "@"));
+  EXPECT_FALSE(s.Exited());
+}
+
 TEST_F(Rounds, CalendarAndFormToggle) {
   Write("ANN.GLF", std::string(366, '\0') + Round("Ann Smith", "HERON CREEK GOLF CLUB"));
   Config("ANN.GLF");
