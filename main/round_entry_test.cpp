@@ -12,6 +12,7 @@
 
 #include "data/notify.h"
 #include "main/round_menu.h"
+#include "main/round_statistics.h"
 #include "platform/headless.h"
 #include "platform/video.h"
 #include "ui/messages.h"
@@ -233,4 +234,15 @@ TEST_F(RoundEntryTest, FailedSavesLeaveTheFileAsItWas) {
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "error: Yipes!  I/O ERROR opening R.GLF  Round NOT saved");
   }
+}
+
+TEST_F(RoundEntryTest, TheDerivationAnnouncesEachStepOnRow25) {
+  data::CourseRecord c = Course("OAK", 1);
+  data::RoundRecord r = Round("OAK", "010194", 18, 0);
+  for (int h = 1; h <= 18; ++h) r.Gross[h] = 4;
+  head->delays.clear();
+  plgrun::Derive_Round_Statistics(r, c, true);
+  EXPECT_EQ(head->delays, std::vector<double>(6, 25.0));  // the short form has no SPL step
+  EXPECT_EQ(platform::Screen_Text(25, 1, 28), "PROCESSING\x10 COURSE DISTANCES");
+  EXPECT_EQ(platform::Attr_At(25, 1), 30);
 }
