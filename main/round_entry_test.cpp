@@ -98,6 +98,7 @@ TEST_F(RoundEntryTest, RoundListEntries) {
       {1, "HERON CREEK GOLF CLUB", "041494", 18, 85, "  1:HERON CREEK G\xB3" "041494\xB3" "18\xB3 85"},
       {12, "OAK", "120199", 9, 7, " 12:          OAK\xB3" "120199\xB3 9\xB3" "7"},
       {254, "PINE", "010100", 18, 102, "254:         PINE\xB3" "010100\xB3" "18\xB3" "102"},
+      {7, "ELM", "0101", 200, 0, "  7:          ELM\xB3" "0101  \xB3" "200\xB3" "0"},  // damaged: shown whole
       // Four and five digits take their columns from the course name.
       {1000, "HERON CREEK GOLF CLUB", "041494", 18, 85, "1000:HERON CREEK \xB3" "041494\xB3" "18\xB3 85"},
       {50000, "HERON CREEK GOLF CLUB", "041494", 18, 85, "50000:HERON CREEK\xB3" "041494\xB3" "18\xB3 85"},
@@ -134,6 +135,7 @@ TEST_F(RoundEntryTest, CourseListMostUsedFirst) {
   EXPECT_EQ(l.names[0], "PINE VALLEY COUNTRY CLUB AND RE");  // 31 characters
   EXPECT_EQ(l.names[1], "OAK");
   EXPECT_EQ(plgrun::Accesses_Line(l.counts), "ACCESSES\x10  9  5  5  1");
+  EXPECT_EQ(plgrun::Accesses_Line({12000, 7}), "ACCESSES\x10" "12000  7");  // all the digits
   std::vector<int> many(30, 100);
   EXPECT_EQ(plgrun::Accesses_Line(many).size(), 59u);
 }
