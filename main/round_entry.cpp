@@ -23,9 +23,16 @@ namespace plgrun {
 
 namespace {
 
+// A text cut to width and right-aligned in it.
 std::string Right(std::string_view text, size_t width) {
   std::string t(text.substr(0, std::min(text.size(), width)));
   return std::string(width - t.size(), ' ') + t;
+}
+
+// A number right-aligned in width columns; a longer one keeps all its digits.
+std::string Number(long n, size_t width) {
+  std::string t = std::to_string(n);
+  return t.size() >= width ? t : std::string(width - t.size(), ' ') + t;
 }
 
 }  // namespace
@@ -46,7 +53,7 @@ std::string Round_List_Entry(int n, const data::RoundRecord& r) {
   std::string score = std::to_string(r.AdjustedScore);
   if (score.size() == 2) score = " " + score;
   std::string e = Right(number, number_width) + ":" + Right(r.CourseName.view(), name_width) + "\xB3" + date +
-                  "\xB3" + Right(std::to_string(r.HolesPlayed), 2) + "\xB3" + score;
+                  "\xB3" + Number(r.HolesPlayed, 2) + "\xB3" + score;
   return e;
 }
 
@@ -108,7 +115,7 @@ std::string Accesses_Line(const std::vector<int>& counts) {
   std::string line = "ACCESSES\x10";
   for (int c : counts) {
     if (line.size() >= 59) break;
-    line += Right(std::to_string(c), 3);
+    line += Number(c, 3);
   }
   if (line.size() > 59) line.resize(59);
   return line;

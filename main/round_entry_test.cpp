@@ -12,6 +12,7 @@
 
 #include "data/notify.h"
 #include "main/round_menu.h"
+#include "main/round_statistics.h"
 #include "platform/headless.h"
 #include "platform/video.h"
 #include "ui/messages.h"
@@ -97,6 +98,7 @@ TEST_F(RoundEntryTest, RoundListEntries) {
       {1, "HERON CREEK GOLF CLUB", "041494", 18, 85, "  1:HERON CREEK G\xB3" "041494\xB3" "18\xB3 85"},
       {12, "OAK", "120199", 9, 7, " 12:          OAK\xB3" "120199\xB3 9\xB3" "7"},
       {254, "PINE", "010100", 18, 102, "254:         PINE\xB3" "010100\xB3" "18\xB3" "102"},
+      {7, "ELM", "0101", 200, 0, "  7:          ELM\xB3" "0101  \xB3" "200\xB3" "0"},  // damaged: shown whole
       // Four and five digits take their columns from the course name.
       {1000, "HERON CREEK GOLF CLUB", "041494", 18, 85, "1000:HERON CREEK \xB3" "041494\xB3" "18\xB3 85"},
       {50000, "HERON CREEK GOLF CLUB", "041494", 18, 85, "50000:HERON CREEK\xB3" "041494\xB3" "18\xB3 85"},
@@ -133,6 +135,7 @@ TEST_F(RoundEntryTest, CourseListMostUsedFirst) {
   EXPECT_EQ(l.names[0], "PINE VALLEY COUNTRY CLUB AND RE");  // 31 characters
   EXPECT_EQ(l.names[1], "OAK");
   EXPECT_EQ(plgrun::Accesses_Line(l.counts), "ACCESSES\x10  9  5  5  1");
+  EXPECT_EQ(plgrun::Accesses_Line({12000, 7}), "ACCESSES\x10" "12000  7");  // all the digits
   std::vector<int> many(30, 100);
   EXPECT_EQ(plgrun::Accesses_Line(many).size(), 59u);
 }
@@ -233,4 +236,15 @@ TEST_F(RoundEntryTest, FailedSavesLeaveTheFileAsItWas) {
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "error: Yipes!  I/O ERROR opening R.GLF  Round NOT saved");
   }
+}
+
+TEST_F(RoundEntryTest, TheDerivationAnnouncesEachStepOnRow25) {
+  data::CourseRecord c = Course("OAK", 1);
+  data::RoundRecord r = Round("OAK", "010194", 18, 0);
+  for (int h = 1; h <= 18; ++h) r.Gross[h] = 4;
+  head->delays.clear();
+  plgrun::Derive_Round_Statistics(r, c, true);
+  EXPECT_EQ(head->delays, std::vector<double>(6, 25.0));  // the short form has no SPL step
+  EXPECT_EQ(platform::Screen_Text(25, 1, 28), "PROCESSING\x10 COURSE DISTANCES");
+  EXPECT_EQ(platform::Attr_At(25, 1), 30);
 }
