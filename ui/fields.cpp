@@ -33,9 +33,11 @@ int Trimmed_Length(std::string_view s) {
 uint8_t Upper(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : c; }
 uint8_t Lower(uint8_t c) { return c >= 'A' && c <= 'Z' ? uint8_t(c + 32) : c; }
 
+// A refusal, told once however long the key that caused it is held down.
 void Timed_Message(const std::string& text) {
   Message = text;
   Display_Message(msg::Timed);
+  platform::Drop_Repeats(Keyboard().last_key);
 }
 
 void Set_Edit_Cursor() {

@@ -252,6 +252,32 @@ TEST_F(FieldTest, IllegalCharacterShowsTheMessageAndChangesNothing) {
   EXPECT_EQ(head->delays.back(), int(double(20) / 80 * 2 * 2000 + 1));
 }
 
+TEST_F(FieldTest, AKeyHeldDownIsRefusedOnce) {
+  struct Case {
+    const char* what;
+    std::string picture;
+    K held;
+    std::vector<K> after;
+    const char* message;
+    std::string out;
+  } cases[] = {
+      {"an illegal character", Pic(1, ph::Digit), K{'x', 0}, {K{'5', 0}, Enter}, " Illegal Character !", "5"},
+      {"Enter on an incomplete field", Pic(2, ph::Letter), Enter, {K{'a', 0}, K{'b', 0}, Enter}, "Incomplete", "ab"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Field().picture = c.picture;
+    Field().may_be_empty = false;
+    std::string v;
+    for (int i = 0; i < 30; ++i) Key(c.held);
+    for (K k : c.after) Key(k);
+    Edit_Text(v);
+    EXPECT_EQ(v, c.out) << c.what;
+    EXPECT_EQ(head->Timed(c.message), 1) << c.what;
+    EXPECT_EQ(head->delays.size(), 2u) << c.what;  // one beep, one reading pause
+  }
+}
+
 TEST_F(FieldTest, LeavingCommands) {
   struct Case {
     K key;
