@@ -952,6 +952,17 @@ TEST_F(FieldTest, CalendarMonthsAndYears) {
   EXPECT_EQ(All_Text(), before);  // restored
 }
 
+TEST_F(FieldTest, CalendarLineUnderTheDaysIsDrawnInEveryFrameStyle) {
+  for (auto [style, line] : {std::pair{5, 0xC4}, std::pair{2, 0xCD}}) {
+    SetUp();
+    Key(Esc);
+    Show_Calendar(10, 3, 14, 1, style);
+    const std::string& shown = head->at_keys.front();
+    EXPECT_EQ(shown.substr(size_t(14 * 81 + 10), 32), std::string(32, char(line))) << style;
+    EXPECT_NE(shown.substr(size_t(15 * 81 + 17), 15).find(" Change Month"), std::string::npos);
+  }
+}
+
 TEST_F(FieldTest, CalendarStaysWithinItsYears) {
   head->start_time.year = 9999, head->start_time.month = 12, head->start_time.day = 1;
   Keys({Right, Up, Esc});
