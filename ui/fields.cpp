@@ -694,7 +694,8 @@ void Edit_Number(double& value, int type, std::string_view prefix) {
     bool out_of_range = false;
     double v = data::Repair_Text_To_Real(t, &out_of_range);
     std::string problem;
-    if (out_of_range) {
+    // A typed real that would be stored as the no-value marker is no value the user can mean.
+    if (out_of_range || (type == Real_Type && is_marker(v))) {
       problem = "Out of Range!";
     } else {
       std::string again = data::Real_To_Text(v, cells, d);

@@ -510,6 +510,34 @@ TEST_F(FieldTest, RepairedTextsAndOutOfRange) {
   }
 }
 
+TEST_F(FieldTest, RealsNearTheNoValueMarker) {
+  struct Case {
+    std::string typed;
+    bool refused;
+  } cases[] = {
+      {"1" + std::string(37, '0'), true},   // 1.0E37 is the marker
+      {std::string(37, '9'), true},         // and so is what rounds to it
+      {"9" + std::string(36, '0'), false},  // 9.0E36
+      {"17" + std::string(37, '0'), false},  // 1.7E38, near the largest six-byte real
+      {"2" + std::string(38, '0'), true},   // beyond it
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Field().width = 40;
+    data::SixByteReal r = data::SixByteReal::From_Double(1);
+    Type(c.typed);
+    Key(Enter);
+    Key(F6);
+    Key(Enter);
+    Edit_Real(r);
+    EXPECT_EQ(head->Timed("Out of Range!"), c.refused ? 1 : 0) << c.typed;
+    EXPECT_EQ(Is_No_Real(r), c.refused) << c.typed;  // refused, then left blank
+    if (!c.refused) {
+      EXPECT_EQ(r.bytes, data::SixByteReal::From_Double(std::stod(c.typed)).bytes) << c.typed;
+    }
+  }
+}
+
 TEST_F(FieldTest, MoneyHasItsPrefixAndAnUnchangedValueKeepsItsBytes) {
   data::SixByteReal r = data::SixByteReal::From_Double(12.5);
   r.bytes[1] = 0;  // the same value
