@@ -103,6 +103,11 @@ bool Match_Part(std::string_view mask, std::string_view name) {
 
 std::string Resolve_Path(std::string_view dos_path, int* error) {
   if (error) *error = 0;
+  // A NUL byte (a binary settings line) would cut the name short and name another file.
+  if (dos_path.find('\0') != std::string_view::npos) {
+    if (error) *error = doserr::PathNotFound;
+    return {};
+  }
   std::string rest(dos_path);
   std::string out;
   if (rest.size() >= 2 && rest[1] == ':' &&
