@@ -100,6 +100,15 @@ TEST_F(CopyTest, CopyKeepsTheTimeAndReplacesAnOldCopyWithoutAsking) {
   EXPECT_NE(Mtime("t/NEW.GLF"), Mtime("d/JAN.GLF"));
 }
 
+TEST_F(CopyTest, CopyOntoItselfKeepsTheFile) {
+  // A backup whose target is the data path itself copies every file onto itself.
+  Put_File("d/JAN.GLF", std::string(20000, 'j'));
+  EXPECT_EQ(filox::Copy_File("d/JAN.GLF", "d/JAN.GLF", true, false), 20000);
+  EXPECT_EQ(filox::Copy_File("d/JAN.GLF", "d/jan.glf", true, false), 20000);
+  EXPECT_EQ(File_Bytes("d/JAN.GLF"), std::string(20000, 'j'));
+  EXPECT_EQ(Names_In("d"), std::vector<std::string>{"JAN.GLF"});
+}
+
 TEST_F(CopyTest, AskedBeforeReplacingNoKeepsTheOldCopy) {
   Put_File("d/JAN.GLF", "new");
   Put_File("t/JAN.GLF", "old");

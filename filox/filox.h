@@ -52,9 +52,9 @@ struct Split_Result {
   std::string failed;  // the path that could not be created
   int64_t count1 = 0, count2 = 0;
 };
-// A read or write failure after the files are open removes both new files and throws
-// platform::Run_Time_Error; so does a failure to create the second after the first (the
-// first is removed: nothing half-made stays). The source is only read.
+// Source_Not_Opened and Create_Failed make nothing (a first file already started is dropped
+// when the second cannot be made). A read or write failure after the files are open drops
+// both new files and throws platform::Run_Time_Error. The source is only read.
 Split_Result Split_File(const std::string& source, const std::string& first, const std::string& second,
                         int64_t last_of_first);
 

@@ -6,6 +6,7 @@
 #include "data/slot_file.h"
 #include "data/text_file.h"
 #include "filox/filox.h"
+#include "platform/dos.h"
 #include "platform/errors.h"
 #include "ui/status_lines.h"
 

@@ -7,6 +7,7 @@
 #include "main/plgrun.h"
 #include "platform/clock.h"
 #include "platform/crt.h"
+#include "platform/errors.h"
 #include "platform/exec.h"
 #include "platform/keyboard.h"
 #include "platform/program.h"
@@ -127,7 +128,13 @@ void Edit_And_Save_Course(int n) {
     Check_Course_Entry(c);
     switch (ui::Choice_Bar("Save this course?", "YES  NO  EDIT")) {
       case 1:
-        (void)data::Write_Course(Course_File_Path(), n, c);  // a failure has shown its message
+        try {
+          (void)data::Write_Course(Course_File_Path(), n, c);  // a failure has shown its message
+        } catch (const platform::Run_Time_Error& e) {
+          // The file is back as it was; only this choice ends.
+          ui::Error_Text(" I/O ERROR writing " + Course_File_Path() + ": " + ui::DOS_Error_Text(e.code) +
+                         "  Course NOT saved");
+        }
         return;
       case 2:
         ui::Notice_Text(25, " NOT SAVED");
@@ -214,7 +221,11 @@ void View_Courses() {
     ui::Error_Text("You need a file viewer to use this option.");
     return;
   }
-  std::string failed = ui::Start_Program("courslst.exe", data::Base_Name(Program().course_file) + " /A /@");
+  // The lister adds ".DAT" to the name it is given; the name is not cut to eight characters,
+  // so that a longer name lists its own file.
+  const std::string& course_file = Program().course_file;
+  std::string base = ui::Strip_Blanks(course_file.substr(0, course_file.find('.')));
+  std::string failed = ui::Start_Program("courslst.exe", base + " /A /@");
   if (!failed.empty()) {
     ui::Show_Start_Error("COURSLST.EXE", failed);
     return;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -133,9 +134,20 @@ std::string Viewer() {
 
 // Each file is made under a temporary name beside it and moved into place whole, so that a
 // run stopped part-way leaves no short file that later runs would keep.
-bool Write_Config(const std::string& path) {
+// The user's guide beside the programs (build/guide), linked into the demo folder, whose
+// PLG.DEF names it as the DOC path; "" when there is none.
+std::string Doc_Path(const std::string& base) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path guide = fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "guide";
+  fs::path link = fs::path(base) / "docs";
+  if (!fs::exists(fs::symlink_status(link, ec)) && fs::is_directory(guide, ec)) fs::create_directory_symlink(guide, link, ec);
+  return fs::is_directory(link, ec) ? "docs/" : "";
+}
+
+bool Write_Config(const std::string& path, const std::string& doc_path) {
   const std::vector<std::string> lines = {
-      "COURSE.DAT", "", "OFF", "DEMO.GLF", "FORM=SHORT", "", "27 15", "", "", Viewer(), "", "27 64",
+      "COURSE.DAT", "", "OFF", "DEMO.GLF", "FORM=SHORT", doc_path, "27 15", "", "", Viewer(), "", "27 64",
   };
   std::string text;
   for (const std::string& l : lines) text += l + "\r\n";
@@ -194,7 +206,7 @@ int Make(const std::string& dir) {
   std::string config = base + "PLG.DEF";
   if (platform::dos::Exists(config)) {
     std::printf("%s is there already; left as it is\n", platform::cp437::To_Locale(config).c_str());
-  } else if (!Write_Config(config)) {
+  } else if (!Write_Config(config, Doc_Path(base))) {
     std::fprintf(stderr, "make_demo: could not write %s\n", platform::cp437::To_Locale(config).c_str());
     return 1;
   } else {

@@ -144,7 +144,10 @@ std::vector<std::string> Warnings(const Form_Values& values) {
       out.push_back(std::string(fields[i].line == 2 ? "The data path " : "The DOC path ") + v + " is no directory");
     } else if (fields[i].line == 10) {
       int error = 0;
-      if (platform::dos::Find_Program(v, false, "", &error).empty()) out.push_back("The viewer " + v + " is not found");
+      if (platform::dos::Find_Program(v, false, "", &error).empty())
+        out.push_back("The viewer " + v + " is not found");
+      else if (v.size() > size_t(data::kPlgDef.Viewer_Doc.capacity))
+        out.push_back("View DOC reads only the first 20 characters of the viewer's name");
     }
   }
   return out;
@@ -165,7 +168,9 @@ int Run_Form() {
   Config_Lines config;
   int error = Read_Config(&config);
   if (error != 0 && error != platform::doserr::FileNotFound) {
-    ui::Message = "PLG.DEF cannot be read: " + ui::DOS_Error_Text(error) + ". Nothing was changed.";
+    ui::Message = error == platform::doserr::AccessDenied
+                      ? std::string("PLG.DEF is no ordinary file of at most 16 MB. Nothing was changed.")
+                      : "PLG.DEF cannot be read: " + ui::DOS_Error_Text(error) + ". Nothing was changed.";
     ui::Display_Message(ui::msg::Notice);
     return 1;
   }

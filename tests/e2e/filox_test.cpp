@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -82,6 +83,9 @@ harness::Options Filox(const Temp_Dir& dir, const std::string& faketime = "") {
       if (fs::exists(lib)) o.env["LD_PRELOAD"] = lib;
     o.env["FAKETIME"] = "@" + faketime;
     o.env["FAKETIME_DONT_FAKE_MONOTONIC"] = "1";
+    // A sanitizer build wants its runtime first; the preloaded clock is harmless to it.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    o.env["ASAN_OPTIONS"] = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "verify_asan_link_order=0";
   }
   return o;
 }
@@ -601,4 +605,46 @@ TEST(Filox, CombineOntoAFullDiskIsTheRunTimeErrorAndLeavesNoHalfFile) {
   EXPECT_TRUE(s.Has_Text("Runtime error 101"));
   EXPECT_EQ(dir.Data_Files(), (std::vector<std::string>{"A.GLF", "B.GLF"}));
   EXPECT_EQ(dir.Get("data/A.GLF"), Old_File(1, 15));
+}
+
+TEST(Filox, StartedFromTheUtilitiesMenuOfTheMainProgram) {
+  Temp_Dir dir;
+  dir.Put("PLG.DEF", "COURSE.DAT\r\ndata/\r\nON\r\n");
+  dir.Put("data/YEAR.GLF", Old_File(1, 3));
+  harness::Options o = Filox(dir);
+  o.argv = {harness::Bin("plgrun")};
+  Session s(o);
+  ASSERT_TRUE(Shows(s, "MAIN"));
+  s.Send("u");
+  ASSERT_TRUE(Shows(s, "MAIN-UTILITY"));
+  s.Send("s");
+  ASSERT_TRUE(Shows(s, "Roundfiler"));
+  EXPECT_TRUE(s.Has_Text("DATA PATH   \x10    data/"));
+  s.Send("x");
+  ASSERT_TRUE(s.Wait_Until_Gone("Roundfiler"));
+  ASSERT_TRUE(Shows(s, "MAIN-UTILITY"));
+  s.Send("x");
+  ASSERT_TRUE(Shows(s, "MAIN"));
+}
+
+TEST(Filox, MenuFilesReplaceTheBuiltInTexts) {
+  Temp_Dir dir;
+  dir.Put("PLG.DEF", Standard_Config("05-JAN-90 at 14:07"));
+  dir.Put("data/YEAR.GLF", Old_File(1, 3));
+  dir.Put("data/FILOX_S.MNU", "Teilen\r\nVereinen\r\nSichern\r\nUmbenennen\r\nDoppeln\r\nEnde\r\nTVSUDE\r\n");
+  dir.Put("data/BACKUP.MNU", "Laufwerk A\r\nLaufwerk B\r\nAnderswo\r\nAbbruch\r\nABOC\r\n");
+  Session s(Filox(dir));
+  ASSERT_TRUE(Shows(s, "FILOX MENU"));
+  for (const char* entry : {"Teilen", "Vereinen", "Sichern", "Umbenennen", "Doppeln", "Ende"})
+    EXPECT_TRUE(s.Has_Text(entry)) << entry;
+  s.Send("s");  // Sichern
+  ASSERT_TRUE(Shows(s, "BAK-UP"));
+  EXPECT_TRUE(s.Has_Text("Laufwerk A"));
+  EXPECT_TRUE(s.Has_Text("Anderswo"));
+  s.Send("c");
+  ASSERT_TRUE(Shows(s, "FILOX MENU"));
+  s.Send("e");
+  ASSERT_TRUE(Shows(s, "! ATTENTION !"));  // no backup today
+  s.Send("n");
+  ASSERT_TRUE(s.Wait_Exit());
 }

@@ -1,5 +1,6 @@
 // Starting child programs from a full-screen program: the terminal goes to the child and
 // comes back, the screen is drawn again whole, a failed start shows the EXEC ERROR window.
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -132,6 +133,27 @@ TEST(Launch, CtrlCEndsOnlyTheChild) {
   s.Send("\x03");
   ASSERT_TRUE(s.Wait_Idle());
   EXPECT_FALSE(s.Exited());
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_Exit());
+  EXPECT_EQ(s.Exit_Code(), 0);
+}
+
+TEST(Launch, CtrlZStopsTheChildAndTheProgramWaitsWithIt) {
+  Temp_Dir t;
+  Session s(Demo(t, {harness::Test_Bin("launch_child"), (t.dir / "got.txt").string()}));
+  ASSERT_TRUE(s.Wait_For_Text("LAUNCH DEMO"));
+  s.Send("s");
+  ASSERT_TRUE(s.Wait_For_Text("CHILD READY"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("\x1a");
+  ASSERT_TRUE(s.Wait_Stopped());  // the job is stopped as a whole: the shell has the terminal
+  s.Signal(SIGCONT);              // as the shell's fg continues it
+  ASSERT_TRUE(s.Wait_Continued());
+  s.Send("after\r");
+  ASSERT_TRUE(s.Wait_For_Text("BACK 1 ok"));
+  EXPECT_EQ(t.Read("got.txt"), "GOT after\n");
+  ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_TRUE(Pattern_Intact(s));
   s.Send(keys::Esc);
   ASSERT_TRUE(s.Wait_Exit());
   EXPECT_EQ(s.Exit_Code(), 0);

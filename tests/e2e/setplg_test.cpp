@@ -127,3 +127,13 @@ TEST_F(Setplg, MainProgramReadsTheChangedConfigurationAfterwards) {
   ASSERT_TRUE(s.Wait_For_Text(" MAIN "));
   EXPECT_EQ(Read("PLG.DEF"), "COURSE.DAT\r\nnew/\r\nON\r\n");
 }
+
+TEST_F(Setplg, AConfigurationThatIsNoFileIsLeftAlone) {
+  fs::create_symlink("/dev/zero", fs::path(dir) / "PLG.DEF");
+  Session s(Program("setplg"));
+  ASSERT_TRUE(s.Wait_For_Text("PLG.DEF is no ordinary file of at most 16 MB."));
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_Exit());
+  EXPECT_EQ(s.Exit_Code(), 1);
+  EXPECT_TRUE(fs::is_symlink(fs::path(dir) / "PLG.DEF"));
+}

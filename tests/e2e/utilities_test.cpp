@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -180,4 +181,13 @@ TEST_F(Utilities, ViewDocPicksAFileAndShowsItWithTheViewer) {
   // The drive-status box counts the .DOC files.
   ASSERT_TRUE(s.Wait_For_Text("DOC Qty"));
   EXPECT_TRUE(s.Wait_For_Text_At(23, 45, "  2"));
+}
+
+TEST_F(Utilities, DemoFolderNamesTheUsersGuideAsItsDocPath) {
+  std::string make = harness::Bin("make_demo") + " " + dir + "/demo >/dev/null";
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  EXPECT_TRUE(fs::exists(fs::path(dir) / "demo" / "docs" / "START.DOC"));
+  EXPECT_TRUE(fs::exists(fs::path(dir) / "demo" / "docs" / "UTILITY.DOC"));
+  const std::string plg_def = Read("demo/PLG.DEF");
+  EXPECT_NE(plg_def.find("FORM=SHORT\r\ndocs/\r\n27 15\r\n"), std::string::npos) << plg_def;
 }
