@@ -721,6 +721,10 @@ void Terminal_Backend::Suspend() {
 void Terminal_Backend::Resume() {
   if (shut_ || !g_sig.handed_over) return;
   g_sig.handed_over = 0;
+  // What a child may have left on: mouse reports of any kind, a hidden cursor (which the
+  // alternate screen would save now and bring back at the end).
+  std::string reset = "\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?1006l" + Cap("cnorm");
+  Write_Fd(fd_, reset.data(), reset.size());
   refresh();  // takes the terminal back into the program's modes
   tcgetattr(fd_, &g_sig.program_modes);
   Write_Fd(fd_, enter_modes_.data(), enter_modes_.size());
