@@ -165,6 +165,39 @@ TEST(PickerTerminal, EveryWayOutEndsMovementReports) {
   }
 }
 
+TEST(PickerTerminal, ADirectoryThatVanishesWhileOpen) {
+  Temp_Dir t;
+  fs::create_directories(t.dir / "sub" / "inner");
+  std::ofstream(t.dir / "sub" / "x.glf") << "x";
+  harness::Options o = Demo(t);
+  o.argv[1] = t.Path() + "sub/*.GLF";
+  Session s(o);
+  ASSERT_TRUE(s.Wait_For_Text("PICKER DEMO"));
+  s.Send("p");
+  ASSERT_TRUE(s.Wait_For_Text("x.glf"));
+  fs::remove_all(t.dir / "sub");
+  // Still shown as read; brief view and back; entering the vanished subdirectory finds
+  // nothing there: the picker ends with status 3.
+  s.Send(std::string(keys::Space) + std::string(keys::Space) + std::string(keys::Down));
+  ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_TRUE(s.Has_Text("inner"));
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_For_Text("STATUS 3 PATH |"));
+  // Once more, leaving by "..": the parent is listed.
+  fs::create_directories(t.dir / "sub");
+  std::ofstream(t.dir / "sub" / "x.glf") << "x";
+  s.Send("p");
+  ASSERT_TRUE(s.Wait_For_Text("x.glf"));
+  fs::remove_all(t.dir / "sub");
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_For_Text_At(5, 15, t.Path() + "*.GLF"));
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_For_Text("STATUS 1 PATH |"));
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_Exit());
+  EXPECT_EQ(s.Exit_Code(), 0);
+}
+
 TEST(PickerTerminal, NewFileName) {
   Temp_Dir t;
   Session s(Demo(t));
