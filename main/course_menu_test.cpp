@@ -52,6 +52,43 @@ data::CourseRecord Front_Nine_Only() {
 
 }  // namespace
 
+TEST_F(CourseMenuTest, TheMenuInBothModesAndFromItsMenuFile) {
+  auto shown = [](std::string_view text) {
+    for (int r = 1; r <= 25; ++r)
+      if (Screen_Text(r).find(text) != std::string::npos) return r;
+    return 0;
+  };
+  EXPECT_THROW(Show_Course_Menu(false), platform::Keys_Exhausted);
+  EXPECT_EQ(Screen_Text(1, 1, 13), " PARLEDGER/ii");
+  EXPECT_EQ(Screen_Text(1, 33, 47), "* COURSE MENU *");
+  EXPECT_EQ(Screen_Text(4, 5, 31), "COURSE FILE \x10    COURSE.DAT");
+  EXPECT_NE(shown(" COURSE MENU "), 0);
+  EXPECT_NE(shown("enter a different course file Name"), 0);
+  EXPECT_NE(Screen_Text(25).find("keys to position menu bar, then ENTER or press highlighted letter."), std::string::npos);
+  EXPECT_EQ(platform::Char_At(2, 1), 219);
+
+  SetUp();
+  EXPECT_THROW(Show_Course_Menu(true), platform::Keys_Exhausted);
+  EXPECT_NE(shown(" COURSE "), 0);
+  EXPECT_NE(shown("new Name"), 0);
+  EXPECT_EQ(shown("enter a different course file Name"), 0);
+  EXPECT_NE(Screen_Text(25).find("keys or press highlighted letter."), std::string::npos);
+
+  // A menu file in the data path replaces the entries and hot letters.
+  SetUp();
+  std::filesystem::create_directory("golf");
+  Course_State().data_path = "golf/";
+  Put_File("golf/COURSE_S.MNU", "New one\r\nChange one\r\nList\r\nSlope\r\nFile\r\nBack\r\nNCLSFB\r\n");
+  Keys("b");
+  EXPECT_EQ(Show_Course_Menu(false), 6);
+  Keys("c");
+  EXPECT_EQ(Show_Course_Menu(false), 2);
+  EXPECT_EQ(ui::Window_Depth(), 0);  // the header window is closed
+  EXPECT_THROW(Show_Course_Menu(false), platform::Keys_Exhausted);
+  EXPECT_NE(shown("DATA PATH   \x10    golf/"), 0);
+  EXPECT_NE(shown("Change one"), 0);
+}
+
 TEST_F(CourseMenuTest, CheckWarnsAndReplicates) {
   // Y: the front nine is copied to the back, then the empty values are filled.
   data::CourseRecord c = Front_Nine_Only();

@@ -38,26 +38,6 @@ struct Menu_Texts {
   const char* advanced_title;
 };
 
-// The entries of the menu file when it holds something to show, else the built-in ones; a
-// file that is there but cannot be read leaves the menu without hot letters.
-void Load_Entries(const std::string& menu_file, const char* const* built_in, const char* built_in_hot,
-                  ui::Menu_Entries& entries, std::string& hot) {
-  for (int i = 0; i < 4; ++i) entries[size_t(i)] = built_in[i];
-  hot = built_in_hot;
-  if (!ui::File_Exists(menu_file)) return;
-  ui::Menu_Entries read = entries;
-  std::string read_hot;
-  if (ui::Read_Menu_File(menu_file, read, 4, read_hot) != 0) {
-    hot.clear();
-    return;
-  }
-  bool visible = std::any_of(read.begin(), read.begin() + 4,
-                             [](const std::string& e) { return e.find_first_not_of(" \t") != std::string::npos; });
-  if (!visible) return;
-  entries = read;
-  hot = read_hot;
-}
-
 std::string Title_Line(std::string_view title) {
   std::string t = " PARLEDGER/ii";
   t.resize(32, ' ');
@@ -103,13 +83,13 @@ int Run_Menu(const Menu_Texts& m, bool advanced, uint8_t shade, std::string_view
   bar.shadow = true;
   bar.esc_allowed = true;
   if (advanced) {
-    Load_Entries(u.data_path + m.advanced_file, m.advanced, m.hot, entries, hot);
+    Load_Menu_Entries(u.data_path + m.advanced_file, m.advanced, 4, m.hot, entries, hot);
     bar.margin = 3;
     bar.justification = 'L';
     ui::Status_Text(25, "                  Use \x18\x19 keys or press highlighted letter.");
   } else {
-    Load_Entries(u.data_path + m.standard_file, standard_override ? standard_override : m.standard, m.hot, entries,
-                 hot);
+    Load_Menu_Entries(u.data_path + m.standard_file, standard_override ? standard_override : m.standard, 4, m.hot,
+                      entries, hot);
     bar.margin = 1;
     bar.justification = 'C';
     ui::Status_Text(25, "    Use \x18\x19 keys to position menu bar, then ENTER or press highlighted letter.");

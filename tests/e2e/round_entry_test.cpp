@@ -496,6 +496,7 @@ TEST_F(Rounds, SummaryThroughTheListerAndTheViewer) {
   Write("viewer.sh", "#!/bin/sh\ncp \"$1\" seen.txt\necho \"$#:$1\" > args.txt\n");
   fs::permissions(viewer, fs::perms::owner_all);
   Config("ANN.GLF", false, viewer);
+  Write("debug", "");  // the diagnostic notices name each step
   {
     Session s(Options());
     ASSERT_TRUE(Main_Menu(s));
@@ -511,12 +512,16 @@ TEST_F(Rounds, SummaryThroughTheListerAndTheViewer) {
     EXPECT_EQ(Read("args.txt"), "1:@\n");
     EXPECT_NE(Read("seen.txt").find("HERON CREEK"), std::string::npos) << Read("seen.txt");
     EXPECT_FALSE(fs::exists(fs::path(dir) / "@"));
+    // (The screen is sent before each program starts; the notices then stand on it.)
+    EXPECT_NE(s.Transcript().find(" Executing ROUNDLST ANN /@"), std::string::npos);
+    EXPECT_NE(s.Transcript().find(" Executing " + viewer + " @"), std::string::npos);
     s.Send("X");
     ASSERT_TRUE(Round_Menu(s));
     ASSERT_TRUE(Quit(s));
   }
   // Without a viewer: the lister runs, then the notice names the missing viewer.
   fs::remove(fs::path(dir) / "seen.txt");
+  fs::remove(fs::path(dir) / "debug");
   Config("ANN.GLF", false, "");
   Session s(Options());
   ASSERT_TRUE(Main_Menu(s));
