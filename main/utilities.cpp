@@ -36,22 +36,6 @@ constexpr const char* kHotLetters = "SDPOVMEX";
 // The menu files hold nine entry lines (the menu shows eight), then the hot letters.
 constexpr int kMenuFileEntries = 9;
 
-// The entries of the menu file when it is there, else the built-in ones.
-void Load_Entries(const std::string& menu_file, const char* const built_in[8], ui::Menu_Entries& entries,
-                  std::string& hot) {
-  for (int i = 0; i < 8; ++i) entries[size_t(i)] = built_in[i];
-  hot = kHotLetters;
-  if (!ui::File_Exists(menu_file)) return;
-  ui::Menu_Entries read = entries;
-  std::string read_hot;
-  if (ui::Read_Menu_File(menu_file, read, kMenuFileEntries, read_hot) != 0) {
-    hot.clear();  // there, but it could not be read
-    return;
-  }
-  entries = read;
-  hot = read_hot;
-}
-
 std::string Title_Line() {
   std::string t = " PARLEDGER/ii";
   t.resize(33, ' ');
@@ -84,11 +68,13 @@ int Show_Utility_Menu() {
   bar.shadow = true;
   bar.esc_allowed = true;
   if (p.advanced) {
-    Load_Entries(p.data_path_header + "MAINU_A.MNU", kAdvancedEntries, entries, hot);
+    ui::Load_Menu_Entries(p.data_path_header + "MAINU_A.MNU", kAdvancedEntries, 8, kHotLetters, entries, hot,
+                          kMenuFileEntries);
     bar.margin = 3;
     bar.justification = 'L';
   } else {
-    Load_Entries(p.data_path_header + "MAINU_S.MNU", kStandardEntries, entries, hot);
+    ui::Load_Menu_Entries(p.data_path_header + "MAINU_S.MNU", kStandardEntries, 8, kHotLetters, entries, hot,
+                          kMenuFileEntries);
     bar.margin = 1;
     bar.justification = 'C';
   }
