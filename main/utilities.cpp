@@ -8,6 +8,7 @@
 #include "main/plgrun.h"
 #include "platform/crt.h"
 #include "platform/dos.h"
+#include "platform/errors.h"
 #include "platform/exec.h"
 #include "platform/keyboard.h"
 #include "platform/program.h"
@@ -43,6 +44,16 @@ std::string Title_Line() {
   t.resize(75, ' ');
   t += kVersion;
   return t;
+}
+
+// Writes a configuration line; false when it could not be written (PLG.DEF is then as it
+// was), a full disk included.
+bool Save_Setting(const data::Setting& line, std::string_view value) {
+  try {
+    return data::Write_Setting(line, value);
+  } catch (const platform::Run_Time_Error&) {
+    return false;
+  }
 }
 
 // Where a program of the system is: beside this program or in the current directory.
@@ -147,8 +158,8 @@ void Edit_Printer_Codes(bool condensed) {
   crt::Write_Ln();
   const crt::CrtState& w = crt::Crt();
   std::string typed = ui::Read_Line_At(w.win_left + 1, w.win_top + 6, 30);
-  if (!ui::Line_Ended_With_Esc()) (void)data::Write_Setting(line, typed);
   ui::Close_Window();
+  if (!ui::Line_Ended_With_Esc() && !Save_Setting(line, typed)) ui::Flash_Message("SETTING NOT SAVED!");
 }
 
 void Run_Command(const std::string& command) {
@@ -254,7 +265,7 @@ void Switch_Menu_Mode() {
   Program_Settings& p = Program();
   p.advanced = !p.advanced;
   p.menu_mode = p.advanced ? "ON" : "OFF";
-  if (!data::Write_Setting(data::kPlgDef.Menu_Mode, p.menu_mode)) ui::Flash_Message("SETTING NOT SAVED!");
+  if (!Save_Setting(data::kPlgDef.Menu_Mode, p.menu_mode)) ui::Flash_Message("SETTING NOT SAVED!");
 }
 
 void Run_Setplg() {
