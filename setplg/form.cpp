@@ -142,6 +142,8 @@ std::vector<std::string> Warnings(const Form_Values& values) {
     if (v.empty()) continue;
     if ((fields[i].line == 2 || fields[i].line == 6) && !Is_Directory(v)) {
       out.push_back(std::string(fields[i].line == 2 ? "The data path " : "The DOC path ") + v + " is no directory");
+    } else if (fields[i].line == 6 && v.size() > size_t(data::kPlgDef.Doc_Path.capacity)) {
+      out.push_back("PLGRUN reads only the first 25 characters of the DOC path");
     } else if (fields[i].line == 10) {
       int error = 0;
       if (platform::dos::Find_Program(v, false, "", &error).empty())
