@@ -165,7 +165,9 @@ void Edit_Printer_Codes(bool condensed) {
 void Run_Command(const std::string& command) {
   // The user's shell runs the command; a small /bin/sh script around it keeps the output
   // in view until Enter, as the command loop's screen comes back over it.
+  // Ctrl-C stops the command, not the script (the command gets the default actions back).
   static const char* const kScript =
+      "trap : INT QUIT\n"
       "\"$1\" -c \"$2\"\n"
       "status=$?\n"
       "if { exec 3<>/dev/tty; } 2>/dev/null; then\n"
@@ -175,8 +177,10 @@ void Run_Command(const std::string& command) {
       "exit $status\n";
   int error = 0;
   const std::string shell = platform::dos::Get_Env("COMSPEC");
-  std::string shell_path = platform::dos::Find_Program(shell, false, "", &error);
   std::string sh = platform::dos::Find_Program("/bin/sh", false, "", &error);
+  // A shell that is not there: /bin/sh in its place.
+  std::string shell_path = shell.empty() ? "" : platform::dos::Find_Program(shell, false, "", &error);
+  if (shell_path.empty()) shell_path = sh;
   if (!shell_path.empty() && !sh.empty()) {
     int code = 0;
     error = platform::dos::Exec_Program(sh, {"-c", kScript, "plg", shell_path, command}, &code);
