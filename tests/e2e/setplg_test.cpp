@@ -67,6 +67,27 @@ TEST_F(Setplg, ChangesOnlyTheLineEditedAndKeepsTheOldFile) {
   EXPECT_EQ(Read("PLG.OLD"), kOdd);
 }
 
+TEST_F(Setplg, F1ShowsTheHelpOfTheFieldThenOfTheForm) {
+  Write("PLG.DEF", kOdd);
+  Session s(Program("setplg"));
+  ASSERT_TRUE(s.Wait_For_Text("F1: help"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Down);
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::F(1));
+  ASSERT_TRUE(s.Wait_For_Text(" DATA PATH "));
+  ASSERT_TRUE(s.Wait_For_Text("The main menu shows its first 25 characters."));
+  s.Send(keys::F(1));
+  ASSERT_TRUE(s.Wait_For_Text("Lines 8 and 9 are written by FILOX after a backup."));
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_Until_Gone("Lines 8 and 9 are written"));
+  ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_FALSE(s.Exited()) << "Esc closes the help, not the form";
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_Exit());
+  EXPECT_EQ(Read("PLG.DEF"), kOdd);
+}
+
 TEST_F(Setplg, EscWritesNothing) {
   Write("PLG.DEF", kOdd);
   Session s(Program("setplg"));
