@@ -256,7 +256,7 @@ std::optional<Mouse_Report> Mouse_Of_Sequence(std::string_view seq) {
     m.button = uint8_t(seq[3]) - 32;
     m.col = uint8_t(seq[4]) - 32;
     m.row = uint8_t(seq[5]) - 32;
-    m.press = (m.button & 3) != 3 || (m.button & 96);
+    m.press = (m.button & 32) || (m.button & 3) != 3;
     return m;
   }
   char final = seq.back();
