@@ -3,7 +3,10 @@
 #include "main/utilities.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -124,6 +127,35 @@ TEST_F(UtilitiesTest, MenuModeSwitchWritesLineThreeOrSaysItCouldNot) {
   bool flashed = false;
   for (const auto& d : head->delays) flashed |= d == 18 * 150.0;  // "SETTING NOT SAVED!" for its length x 150 ms
   EXPECT_TRUE(flashed);
+}
+
+TEST_F(UtilitiesTest, AFullDiskLeavesTheFileAsItWasAndSaysSo) {
+  // PLG.DEF is larger than any file may grow now: temp.bak cannot be written whole.
+  const std::string plg_def = "COURSE.DAT\r\n\r\nOFF\r\n" + std::string(3000, 'x') + "\r\n\r\n\r\n27 15\r\n";
+  Write("PLG.DEF", plg_def);
+  Start();
+  rlimit old{};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 1000;
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  auto flashes = [&] {
+    int n = 0;
+    for (const auto& d : head->delays) n += d == 18 * 150.0;  // "SETTING NOT SAVED!"
+    return n;
+  };
+  plgrun::Switch_Menu_Mode();
+  EXPECT_TRUE(plgrun::Program().advanced);
+  EXPECT_EQ(flashes(), 1);
+  head->Type("27 18\r" "\x1b");
+  plgrun::Run_Utility(plgrun::Printer_Codes);
+  EXPECT_EQ(flashes(), 2);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(Read("PLG.DEF"), plg_def);
+  EXPECT_FALSE(fs::exists(dir / "PLG.OLD"));
+  EXPECT_FALSE(fs::exists(dir / "temp.bak"));
 }
 
 TEST_F(UtilitiesTest, PrinterCodeEditors) {

@@ -43,7 +43,7 @@ class Setplg : public ::testing::Test {
 // A file SETPLG must not disturb: LF and CRLF lines, a line of 10,000 bytes, binary bytes,
 // a line beyond 12 and a last line without its end.
 const std::string kOdd = std::string("C.DAT\ngolf/\r\nON\r\n") + std::string(10000, 'R') + "\r\n" +
-                         std::string("FORM=LONG\x00\xff\x1b[2J\r\n", 17) + "\r\n\r\n\r\n\r\nless\r\n\r\n\r\nline 13\r\nend";
+                         std::string("FORM=LONG\x00\xff\x1b[2J\r\n", 17) + "\r\n\r\n\r\n\r\nsh\r\n\r\n\r\nline 13\r\nend";
 
 }  // namespace
 
@@ -65,6 +65,27 @@ TEST_F(Setplg, ChangesOnlyTheLineEditedAndKeepsTheOldFile) {
   expected.replace(6, 7, "other/\r\n");
   EXPECT_EQ(Read("PLG.DEF"), expected);
   EXPECT_EQ(Read("PLG.OLD"), kOdd);
+}
+
+TEST_F(Setplg, F1ShowsTheHelpOfTheFieldThenOfTheForm) {
+  Write("PLG.DEF", kOdd);
+  Session s(Program("setplg"));
+  ASSERT_TRUE(s.Wait_For_Text("F1: help"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Down);
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::F(1));
+  ASSERT_TRUE(s.Wait_For_Text(" DATA PATH "));
+  ASSERT_TRUE(s.Wait_For_Text("The main menu shows its first 25 characters."));
+  s.Send(keys::F(1));
+  ASSERT_TRUE(s.Wait_For_Text("Lines 8 and 9 are written by FILOX after a backup."));
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_Until_Gone("Lines 8 and 9 are written"));
+  ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_FALSE(s.Exited()) << "Esc closes the help, not the form";
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_Exit());
+  EXPECT_EQ(Read("PLG.DEF"), kOdd);
 }
 
 TEST_F(Setplg, EscWritesNothing) {
