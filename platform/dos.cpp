@@ -477,6 +477,8 @@ int64_t Free_Space(int drive) {
   if (drive > 0) {
     dir = Drive_Directory(char('A' + drive - 1));
     if (dir.empty()) return -1;
+    struct stat st;
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return -1;  // a file is no drive
   }
   struct statvfs sv;
   if (::statvfs(dir.c_str(), &sv) != 0) return -1;
