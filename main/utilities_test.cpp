@@ -193,10 +193,13 @@ TEST_F(UtilitiesTest, MissingCompanionsGiveTheirErrorLines) {
       {"FILOX.EXE", "", " FILOX.EXE not available"},
       {"PRUNO.EXE", "nowhere/\r\n", " nowhere/PRUNO.EXE not available"},
       {"PRUNO.EXE", "elsewhere\r\n", " elsewhere/PRUNO.EXE not available"},
+      {"PRUNO.EXE", "\r\n", " PRUNO.EXE not available"},  // an empty first line: nowhere else
+      {"PRUNO.EXE", "", " PRUNO.EXE not available"},
+      {"PRUNO.EXE", std::string("\x01\xff\x00/\r\n", 6), std::string(" \x01\xff\x00/PRUNO.EXE not available", 24)},
   };
   for (const Case& c : cases) {
     fs::remove(dir / "PRUNO.DCE");
-    if (!c.pointer.empty()) Write("PRUNO.DCE", c.pointer);
+    if (!c.pointer.empty() || &c != &cases[0]) Write("PRUNO.DCE", c.pointer);
     plgrun::Run_Companion(c.program);
     EXPECT_EQ(Screen_Text(25).substr(0, c.message.size()), c.message) << c.program;
   }
