@@ -285,6 +285,8 @@ void Run_Setplg() {
     return;
   }
   Read_Configuration(true);
+  // SETPLG sets the entry form too: the next round is entered on the form chosen there.
+  Program().long_form = data::Long_Entry_Form(data::Read_Setting(data::kPlgDef.Entry_Form));
 }
 
 }  // namespace plgrun

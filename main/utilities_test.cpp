@@ -185,6 +185,21 @@ TEST_F(UtilitiesTest, PrinterCodeEditors) {
   EXPECT_TRUE(Screen_Has(" CURRENT\x10 18"));
 }
 
+TEST_F(UtilitiesTest, AfterSetplgTheSettingsItChangedAreReadAgain) {
+  Write("PLG.DEF", "COURSE.DAT\r\nold/\r\nOFF\r\n\r\nFORM=SHORT\r\nold/\r\n");
+  Start();
+  // A stand-in for SETPLG in the current directory.
+  Write("setplg", "#!/bin/sh\nprintf 'OTHER.DAT\\r\\nnew/\\r\\nON\\r\\n\\r\\nFORM=LONG\\r\\ndocs/\\r\\n' > PLG.DEF\n");
+  fs::permissions(dir / "setplg", fs::perms::owner_all, fs::perm_options::add);
+  plgrun::Run_Utility(plgrun::Configuration);
+  const plgrun::Program_Settings& p = plgrun::Program();
+  EXPECT_EQ(p.course_file, "OTHER.DAT");
+  EXPECT_EQ(p.data_path_header, "new/");
+  EXPECT_TRUE(p.advanced);
+  EXPECT_EQ(p.doc_path, "docs/");
+  EXPECT_TRUE(p.long_form);
+}
+
 TEST_F(UtilitiesTest, MissingCompanionsGiveTheirErrorLines) {
   Start();
   struct Case {
