@@ -188,6 +188,11 @@ int File::Open(std::string_view path, Mode mode) {
   return 0;
 }
 
+bool File::Is_Regular() const {
+  struct stat st;
+  return fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+}
+
 int File::Create(std::string_view path) {
   if (fd_ >= 0) (void)Close();  // the handle is reused, as DOS reuses it
   int err = 0;

@@ -37,6 +37,7 @@ class File {
   [[nodiscard]] int Flush();  // data reaches the disk (fsync)
   [[nodiscard]] int Close();
   bool Is_Open() const { return fd_ >= 0; }
+  bool Is_Regular() const;  // the open handle is an ordinary file (not a FIFO, device ...)
   const std::string& Linux_Path() const { return path_; }
 
  private:

@@ -115,7 +115,7 @@ ui::Command_Code Field_At(size_t i, Form_Values& values, bool edit) {
 // Asks whether to save in spite of the warnings: true for Y.
 bool Save_Anyway(const std::vector<std::string>& warnings) {
   for (const std::string& w : warnings) {
-    ui::Message = w + ". Save anyway (Y/N)?";
+    ui::Message = w + ". Save anyway";  // the box adds its (Y/N)?
     ui::Display_Message(ui::msg::Verify);
     if (ui::Message_Settings().answer_char != 'Y') return false;
   }

@@ -360,10 +360,14 @@ bool Split_Picture(std::string_view picture, std::vector<Picture_Part>* parts) {
 std::string Justify(std::string_view text, int width, char fill, int just) {
   if (width < 0) width = 0;
   std::string t(text.substr(0, std::min(text.size(), size_t(width))));
-  auto edge = [&](char c) { return c == ' ' || (fill != kNoFill && c == fill); };
+  // Fill characters count as padding only on the side an earlier justification put them:
+  // the zeros of "00100" in front of a number right-justified with fill 0 are padding, the
+  // zeros after its 1 are digits.
+  const bool fills_front = just != Left_Justify, fills_back = just != Right_Justify;
+  auto is_fill = [&](char c) { return fill != kNoFill && c == fill; };
   size_t first = 0, last = t.size();
-  while (first < last && edge(t[first])) ++first;
-  while (last > first && edge(t[last - 1])) --last;
+  while (first < last && (t[first] == ' ' || (fills_front && is_fill(t[first])))) ++first;
+  while (last > first && (t[last - 1] == ' ' || (fills_back && is_fill(t[last - 1])))) --last;
   std::string core = t.substr(first, last - first);
   int len = int(core.size());
   int lead = 0;

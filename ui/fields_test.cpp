@@ -156,6 +156,10 @@ TEST(Picture, Justification) {
       {"ab  ", 6, kNoFill, Left_Justify, "ab"},
       {"   ", 6, kNoFill, Right_Justify, ""},
       {"toolongtext", 4, ' ', Left_Justify, "tool"},
+      {"100", 5, '0', Right_Justify, "00100"},  // the digits after the 1 are no padding
+      {"00100", 5, '0', Right_Justify, "00100"},
+      {"Mr.", 6, '.', Left_Justify, "Mr...."},
+      {"..ab", 6, '.', Centre_Justify, "..ab.."},
   };
   for (const Case& c : cases) EXPECT_EQ(Justify(c.in, c.width, c.fill, c.just), c.out) << c.in << "|" << c.just;
 }
@@ -430,6 +434,17 @@ TEST_F(FieldTest, NumberBoundsAndTheirPrompt) {
   EXPECT_NE(head->at_keys.front().find(prompt.substr(0, 40)), std::string::npos) << head->at_keys.front();
   // The settings themselves are not changed by the call.
   EXPECT_TRUE(Field().prompt.empty());
+}
+
+TEST_F(FieldTest, NumberFilledWithZerosKeepsItsDigits) {
+  Field().width = 5;
+  Field().fill = '0';
+  uint16_t v = 7;
+  Type("100");
+  Key(Enter);
+  Edit_Number(v);
+  EXPECT_EQ(v, 100);
+  EXPECT_EQ(Row(5, 10, 14), "00100");
 }
 
 TEST_F(FieldTest, RealFieldsCutDecimalsAndStoreTheTypedValue) {

@@ -46,7 +46,7 @@ class Setplg : public ::testing::Test {
 // A file SETPLG must not disturb: LF and CRLF lines, a line of 10,000 bytes, binary bytes,
 // a line beyond 12 and a last line without its end.
 const std::string kOdd = std::string("C.DAT\ngolf/\r\nON\r\n") + std::string(10000, 'R') + "\r\n" +
-                         std::string("FORM=LONG\x00\xff\x1b[2J\r\n", 17) + "\r\n\r\n\r\n\r\nless\r\n\r\n\r\nline 13\r\nend";
+                         std::string("FORM=LONG\x00\xff\x1b[2J\r\n", 17) + "\r\n\r\n\r\n\r\nsh\r\n\r\n\r\nline 13\r\nend";
 
 }  // namespace
 
