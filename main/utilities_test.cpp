@@ -183,6 +183,14 @@ TEST_F(UtilitiesTest, PrinterCodeEditors) {
   EXPECT_THROW(plgrun::Run_Utility(plgrun::Printer_Codes), platform::Keys_Exhausted);
   EXPECT_TRUE(Screen_Has(" NORMAL PRINT MODE "));
   EXPECT_TRUE(Screen_Has(" CURRENT\x10 18"));
+
+  // A line longer than the window's row is shown cut: the texts below keep their rows.
+  std::string codes;
+  for (int i = 0; i < 50; ++i) codes += "27 15 ";
+  Write("PLG.DEF", "\r\n\r\nOFF\r\n\r\n\r\n\r\n" + codes + "\r\n");
+  EXPECT_THROW(plgrun::Edit_Printer_Codes(true), platform::Keys_Exhausted);
+  EXPECT_NE(Screen_Text(11).find(" CURRENT\x10 " + codes.substr(0, 44) + "... "), std::string::npos);
+  EXPECT_NE(Screen_Text(12).find(" Enter the decimal codes that should be sent to your"), std::string::npos);
 }
 
 TEST_F(UtilitiesTest, AfterSetplgTheSettingsItChangedAreReadAgain) {
