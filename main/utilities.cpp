@@ -145,7 +145,9 @@ void Edit_Printer_Codes(bool condensed) {
   ui::Open_Window(8, 10, 67, 18, ui::Single_Double, 30, condensed ? "CONDENSED PRINT MODE" : "NORMAL PRINT MODE");
   crt::Text_Attr(0x0E);
   crt::Clr_Scr();
-  crt::Write_Ln(" CURRENT\x10 " + codes);
+  // Codes longer than the row are shown cut, so that the texts below stay in place.
+  constexpr size_t kRoom = 58 - 10 - 1;
+  crt::Write_Ln(" CURRENT\x10 " + (codes.size() > kRoom ? codes.substr(0, kRoom - 3) + "..." : codes));
   crt::Text_Attr(0x0A);
   crt::Write_Ln(" Enter the decimal codes that should be sent to your");
   ui::Write_Highlighted(condensed ? " printer to activate condensed mode.   ~ESC~ to cancel.~"
@@ -285,6 +287,8 @@ void Run_Setplg() {
     return;
   }
   Read_Configuration(true);
+  // SETPLG sets the entry form too: the next round is entered on the form chosen there.
+  Program().long_form = data::Long_Entry_Form(data::Read_Setting(data::kPlgDef.Entry_Form));
 }
 
 }  // namespace plgrun

@@ -183,6 +183,29 @@ TEST_F(UtilitiesTest, PrinterCodeEditors) {
   EXPECT_THROW(plgrun::Run_Utility(plgrun::Printer_Codes), platform::Keys_Exhausted);
   EXPECT_TRUE(Screen_Has(" NORMAL PRINT MODE "));
   EXPECT_TRUE(Screen_Has(" CURRENT\x10 18"));
+
+  // A line longer than the window's row is shown cut: the texts below keep their rows.
+  std::string codes;
+  for (int i = 0; i < 50; ++i) codes += "27 15 ";
+  Write("PLG.DEF", "\r\n\r\nOFF\r\n\r\n\r\n\r\n" + codes + "\r\n");
+  EXPECT_THROW(plgrun::Edit_Printer_Codes(true), platform::Keys_Exhausted);
+  EXPECT_NE(Screen_Text(11).find(" CURRENT\x10 " + codes.substr(0, 44) + "... "), std::string::npos);
+  EXPECT_NE(Screen_Text(12).find(" Enter the decimal codes that should be sent to your"), std::string::npos);
+}
+
+TEST_F(UtilitiesTest, AfterSetplgTheSettingsItChangedAreReadAgain) {
+  Write("PLG.DEF", "COURSE.DAT\r\nold/\r\nOFF\r\n\r\nFORM=SHORT\r\nold/\r\n");
+  Start();
+  // A stand-in for SETPLG in the current directory.
+  Write("setplg", "#!/bin/sh\nprintf 'OTHER.DAT\\r\\nnew/\\r\\nON\\r\\n\\r\\nFORM=LONG\\r\\ndocs/\\r\\n' > PLG.DEF\n");
+  fs::permissions(dir / "setplg", fs::perms::owner_all, fs::perm_options::add);
+  plgrun::Run_Utility(plgrun::Configuration);
+  const plgrun::Program_Settings& p = plgrun::Program();
+  EXPECT_EQ(p.course_file, "OTHER.DAT");
+  EXPECT_EQ(p.data_path_header, "new/");
+  EXPECT_TRUE(p.advanced);
+  EXPECT_EQ(p.doc_path, "docs/");
+  EXPECT_TRUE(p.long_form);
 }
 
 TEST_F(UtilitiesTest, MissingCompanionsGiveTheirErrorLines) {
@@ -193,10 +216,13 @@ TEST_F(UtilitiesTest, MissingCompanionsGiveTheirErrorLines) {
       {"FILOX.EXE", "", " FILOX.EXE not available"},
       {"PRUNO.EXE", "nowhere/\r\n", " nowhere/PRUNO.EXE not available"},
       {"PRUNO.EXE", "elsewhere\r\n", " elsewhere/PRUNO.EXE not available"},
+      {"PRUNO.EXE", "\r\n", " PRUNO.EXE not available"},  // an empty first line: nowhere else
+      {"PRUNO.EXE", "", " PRUNO.EXE not available"},
+      {"PRUNO.EXE", std::string("\x01\xff\x00/\r\n", 6), std::string(" \x01\xff\x00/PRUNO.EXE not available", 24)},
   };
   for (const Case& c : cases) {
     fs::remove(dir / "PRUNO.DCE");
-    if (!c.pointer.empty()) Write("PRUNO.DCE", c.pointer);
+    if (!c.pointer.empty() || &c != &cases[0]) Write("PRUNO.DCE", c.pointer);
     plgrun::Run_Companion(c.program);
     EXPECT_EQ(Screen_Text(25).substr(0, c.message.size()), c.message) << c.program;
   }

@@ -148,6 +148,15 @@ Form_Values Values_Of(const Config_Lines& config) {
   return v;
 }
 
+void End_Paths(Form_Values& values) {
+  const std::vector<Form_Field>& fields = Form_Fields();
+  for (size_t i = 0; i < fields.size(); ++i) {
+    std::string& v = values.edited[i];
+    if ((fields[i].line != 2 && fields[i].line != 6) || v == values.read[i] || v.empty()) continue;
+    if (v.find_last_of("/\\:") != v.size() - 1) v += '/';
+  }
+}
+
 std::vector<std::string> Warnings(const Form_Values& values) {
   std::vector<std::string> out;
   const std::vector<Form_Field>& fields = Form_Fields();
@@ -220,6 +229,7 @@ int Run_Form() {
         save = true;
     }
     if (!save) continue;
+    End_Paths(values);
     if (!Save_Anyway(Warnings(values))) continue;
     if (!Apply(values, config)) return 0;
     error = Write_Config(config);

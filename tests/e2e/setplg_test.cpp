@@ -1,6 +1,9 @@
 // SETPLG on a terminal: it changes only the lines edited, keeps the previous file as
 // PLG.OLD, writes nothing on Esc and asks before it saves a path that is no directory.
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -147,6 +150,38 @@ TEST_F(Setplg, MainProgramReadsTheChangedConfigurationAfterwards) {
   ASSERT_TRUE(s.Wait_For_Text("DATA PATH   \x10    new/"));
   ASSERT_TRUE(s.Wait_For_Text(" MAIN "));
   EXPECT_EQ(Read("PLG.DEF"), "COURSE.DAT\r\nnew/\r\nON\r\n");
+}
+
+TEST_F(Setplg, AFullDiskIsToldAndLeavesTheFileAsItWas) {
+  const std::string plg_def = "C.DAT\r\nold/\r\nOFF\r\n" + std::string(3000, 'R') + "\r\n";
+  Write("PLG.DEF", plg_def);
+  fs::create_directories(fs::path(dir) / "new");
+  // No file of the program may grow past 1000 bytes.
+  rlimit old{};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 1000;
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  Session s(Program("setplg"));
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, old_handler);
+  ASSERT_TRUE(s.Wait_For_Text("Data path"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Down);
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("new/");
+  s.Send(keys::PgDn);
+  ASSERT_TRUE(s.Wait_For_Text("PLG.DEF was not saved: Disk write error."));
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_Until_Gone("was not saved"));
+  ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_FALSE(s.Exited()) << "the form stays for another try";
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_Exit());
+  EXPECT_EQ(Read("PLG.DEF"), plg_def);
+  for (const auto& e : fs::directory_iterator(dir))
+    EXPECT_TRUE(e.path().filename() == "PLG.DEF" || e.path().filename() == "new") << e.path() << " left over";
 }
 
 TEST_F(Setplg, AConfigurationThatIsNoFileIsLeftAlone) {
