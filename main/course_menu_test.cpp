@@ -87,6 +87,15 @@ TEST_F(CourseMenuTest, TheMenuInBothModesAndFromItsMenuFile) {
   EXPECT_THROW(Show_Course_Menu(false), platform::Keys_Exhausted);
   EXPECT_NE(shown("DATA PATH   \x10    golf/"), 0);
   EXPECT_NE(shown("Change one"), 0);
+
+  // A menu file of blank lines would leave blank rows: the built-in entries stay.
+  SetUp();
+  Course_State().data_path = "golf/";
+  Put_File("golf/COURSE_A.MNU", "\r\n \r\n\r\n\r\n\r\n\r\n\r\n");
+  Keys("x");
+  EXPECT_EQ(Show_Course_Menu(true), 6);
+  EXPECT_THROW(Show_Course_Menu(true), platform::Keys_Exhausted);
+  EXPECT_NE(shown("new Name"), 0);
 }
 
 TEST_F(CourseMenuTest, CheckWarnsAndReplicates) {
@@ -160,6 +169,13 @@ TEST_F(CourseMenuTest, AddingTheFirstCourseMakesTheFile) {
   Add_Course();
   ASSERT_TRUE(data::Read_Course("COURSE.DAT", 2, &c));
   EXPECT_EQ(c.Name.str(), "Second");
+
+  // Esc at the question goes back to the form, and leaving the form asks again.
+  Keys("Third\r\x1b\x1b\x1b\r");
+  Add_Course();
+  ASSERT_TRUE(data::Read_Course("COURSE.DAT", 3, &c));
+  EXPECT_EQ(c.Name.str(), "Third");
+  EXPECT_TRUE(head->keys.empty());
 
   // Esc without a change: no question, nothing written.
   file = File_Bytes("COURSE.DAT");
