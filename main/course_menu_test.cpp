@@ -259,4 +259,18 @@ TEST_F(CourseMenuTest, ViewAndNameErrors) {
   Choose_Course_File();
   EXPECT_EQ(Program().course_file, "links.DAT");
   EXPECT_EQ(data::Read_Setting(data::kPlgDef.Course_File), "links.DAT");
+
+  // With .DAT files there, Esc at the prompt offers them: Esc again keeps the name, Enter
+  // takes the file picked under its own name.
+  Put_File("other.dat", std::string(2 * data::CourseRecord::kSize, '\0'));
+  Keys("\x1b\x1b");
+  Choose_Course_File();
+  EXPECT_EQ(Program().course_file, "links.DAT");
+  EXPECT_TRUE(head->keys.empty());
+  Keys("\x1b");
+  head->Press_Extended(platform::scan::Down);  // past ".."
+  Keys("\r");
+  Choose_Course_File();
+  EXPECT_EQ(Program().course_file, "other.dat");
+  EXPECT_EQ(data::Read_Setting(data::kPlgDef.Course_File), "other.dat");
 }
