@@ -127,6 +127,16 @@ TEST_F(CourseMenuTest, CheckWarnsAndReplicates) {
   EXPECT_EQ(c.RedDistance[9], 309);
   EXPECT_EQ(c.LadiesPar[1], c.MensPar[1]);
 
+  // Only the warning: a back-nine hole without its blue distance.
+  SetUp();
+  for (int h = 1; h <= 18; ++h) c.BlueDistance[h] = 200, c.WhiteDistance[h] = 190, c.RedDistance[h] = 180,
+                                c.MensPar[h] = 4, c.LadiesPar[h] = 4;
+  c.BlueDistance[18] = 0;
+  Check_Course_Entry(c);
+  EXPECT_EQ(Screen_Text(25, 1, 35), "WARNING:  COURSE DATA NOT COMPLETE!");
+  EXPECT_EQ(platform::Attr_At(25, 1), 31);
+  c.BlueDistance[18] = 200;
+
   // A whole course: no warning, no question, nothing to fill.
   SetUp();
   for (int h = 10; h <= 18; ++h) c.BlueDistance[h] = 200, c.WhiteDistance[h] = 190, c.RedDistance[h] = 180,
@@ -274,3 +284,4 @@ TEST_F(CourseMenuTest, ViewAndNameErrors) {
   EXPECT_EQ(Program().course_file, "other.dat");
   EXPECT_EQ(data::Read_Setting(data::kPlgDef.Course_File), "other.dat");
 }
+
