@@ -537,6 +537,27 @@ TEST_F(Rounds, SummaryThroughTheListerAndTheViewer) {
   EXPECT_FALSE(fs::exists(fs::path(dir) / "seen.txt"));
 }
 
+// A round file whose name holds blanks reaches the lister whole.
+TEST_F(Rounds, SummaryOfAFileWithBlanksInItsName) {
+  Write("Ann Smith 94.GLF", std::string(366, '\0') + Round("Ann Smith", "HERON CREEK GOLF CLUB"));
+  Write("viewer.sh", "#!/bin/sh\ncp \"$1\" seen.txt\n");
+  fs::permissions(dir + "/viewer.sh", fs::perms::owner_all);
+  Config("Ann Smith 94.GLF", false, dir + "/viewer.sh");
+  Session s(Options());
+  ASSERT_TRUE(Main_Menu(s));
+  s.Send("R");
+  ASSERT_TRUE(Round_Menu(s));
+  s.Send("U");
+  ASSERT_TRUE(s.Wait_For_Text("view .glf Summary on screen"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("S");
+  ASSERT_TRUE(s.Wait_For_Text("view .glf Summary on screen"));
+  ASSERT_TRUE(s.Wait_Idle());
+  std::string seen = Read("seen.txt");
+  EXPECT_NE(seen.find("HERON CREEK"), std::string::npos) << seen;
+  EXPECT_FALSE(fs::exists(fs::path(dir) / "@"));
+}
+
 TEST_F(Rounds, SummaryThatCannotBeWrittenStartsNoViewer) {
   Write("ANN.GLF", std::string(366, '\0') + Round("Ann Smith", "HERON CREEK GOLF CLUB"));
   Write("viewer.sh", "#!/bin/sh\ntouch seen.txt\n");
