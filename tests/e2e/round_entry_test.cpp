@@ -713,12 +713,13 @@ TEST_F(Rounds, FailuresLeaveTheRoundFileAsItWas) {
   Write("ANN.GLF", std::string(366, '\0') + Round("Ann Smith", "HERON CREEK GOLF CLUB"));
   Config("ANN.GLF");
   const std::string before = Read("ANN.GLF");
-  auto add_and_save = [&](Session& s) {
+  // A save that fails asks again, the round kept.
+  auto add_and_fail = [&](Session& s) {
     ASSERT_TRUE(Open_Add(s, false));
     ASSERT_TRUE(Type(s, Enters(6)));
     ASSERT_TRUE(Type(s, "4\r"));
     ASSERT_TRUE(Save(s, 1));
-    ASSERT_TRUE(Round_Menu(s));
+    EXPECT_TRUE(s.Has_Text("Save this round?")) << s.Describe();
   };
 
   // Read-only (for root, whom permissions do not stop: immutable).
@@ -730,13 +731,21 @@ TEST_F(Rounds, FailuresLeaveTheRoundFileAsItWas) {
     ASSERT_TRUE(Main_Menu(s));
     s.Send("R");
     ASSERT_TRUE(Round_Menu(s));
-    add_and_save(s);
+    add_and_fail(s);
     EXPECT_NE(s.Transcript().find("I/O ERROR opening ANN.GLF  Round NOT saved"), std::string::npos);
     EXPECT_FALSE(s.Exited());
-    ASSERT_TRUE(Quit(s));
+    EXPECT_EQ(Read("ANN.GLF"), before);
+    // Writable again: YES saves the round that was typed.
     std::system(("chattr -i " + path + " 2>/dev/null").c_str());
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(Read("ANN.GLF"), before);
+    s.Send(keys::Enter);
+    ASSERT_TRUE(Round_Menu(s));
+    ASSERT_TRUE(Quit(s));
+    std::string file = Read("ANN.GLF");
+    ASSERT_EQ(file.size(), 3u * 366);
+    EXPECT_EQ(file.substr(0, 2 * 366), before);
+    EXPECT_EQ(file[2 * 366 + off::Gross], 4);
+    Write("ANN.GLF", before);
   }
 
   // A full disk: the file may not grow by a round.
@@ -758,8 +767,11 @@ TEST_F(Rounds, FailuresLeaveTheRoundFileAsItWas) {
     ASSERT_TRUE(Main_Menu(*s));
     s->Send("R");
     ASSERT_TRUE(Round_Menu(*s));
-    add_and_save(*s);
+    add_and_fail(*s);
     EXPECT_NE(s->Transcript().find("I/O ERROR writing ANN.GLF  Round NOT saved"), std::string::npos);
+    s->Send(keys::Right);  // NO
+    s->Send(keys::Enter);
+    ASSERT_TRUE(Round_Menu(*s));
     ASSERT_TRUE(Quit(*s));
     EXPECT_EQ(s->Exit_Code(), 0);
     EXPECT_EQ(Read("ANN.GLF"), before);
