@@ -73,16 +73,15 @@ TEST(Launch, StartErrorWindowWaitsForAKeyAndPutsTheScreenBack) {
   Headless_Backend& h = Use_Headless();
   for (int r = 1; r <= kScreenRows; ++r)
     for (int c = 1; c <= kScreenCols; ++c) Put_Cell(r, c, 'x', 0x1E);
-  h.Type("q");
-  h.Type("z");  // typed ahead: dropped with the key that closes the window
+  h.Type("qz");  // typed before the window showed: dropped, so that the window is seen
   h.Pause();
-  h.Type("k");
+  h.Type("kn");  // k closes it; n is the next dialogue's
   ui::Show_Start_Error("ROUNDLST.EXE", "File not found");
   EXPECT_EQ(Screen_Text(1), std::string(80, ' '));  // the title row is cleared
   EXPECT_EQ(Attr_At(1, 1), 0x07);
   EXPECT_EQ(Screen_Text(11), std::string(80, 'x'));  // the window is gone
   EXPECT_EQ(h.keys.size(), 1u);
-  EXPECT_EQ(h.keys.front().ch, 'k');
+  EXPECT_EQ(h.keys.front().ch, 'n');
 }
 
 TEST(Launch, FreeSpaceFigures) {
