@@ -244,19 +244,25 @@ void Add_Or_Edit_Round(const std::string& course_file) {
     int first_field = number == 1 ? 1 : 5;
     if (!Round_Form(u.round, number, first_field, returning, long_form)) return;
     Putts_Warnings(u.round);
-    switch (ui::Choice_Bar("Save this round?", "YES  NO  EDIT")) {
-      case 1:
-        Save_Round(path, number, u.round, u.course, !long_form);
-        return;
-      case 2:
-        ui::Notice_Text(25, " NOT SAVED");
-        return;
-      case 3:
-        ui::Notice_Text(25, "RETURNING");
-        returning = true;
-        break;
-      default:
-        return;
+    // A save that failed (its error shown, the file as it was) asks again: the round typed
+    // is still here to be saved once the file can take it, edited or dropped.
+    for (bool ask = true; ask;) {
+      ask = false;
+      switch (ui::Choice_Bar("Save this round?", "YES  NO  EDIT")) {
+        case 1:
+          if (Save_Round(path, number, u.round, u.course, !long_form)) return;
+          ask = true;
+          break;
+        case 2:
+          ui::Notice_Text(25, " NOT SAVED");
+          return;
+        case 3:
+          ui::Notice_Text(25, "RETURNING");
+          returning = true;
+          break;
+        default:
+          return;
+      }
     }
   }
 }

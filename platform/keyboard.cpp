@@ -71,4 +71,8 @@ void Flush_Type_Ahead() {
   }
 }
 
+void Drop_Repeats(Key k) {
+  while (Key_Available() && *Pending() == k) Pending().reset();
+}
+
 }  // namespace platform

@@ -58,6 +58,9 @@ Key Read_Key();
 bool Wait_For_Key(int ms);
 // Drops every key typed ahead.
 void Flush_Type_Ahead();
+// Drops the keys waiting that are k, up to the first other key: the repeats of a key held
+// down while the program told the user why it refused it.
+void Drop_Repeats(Key k);
 
 // Key numbering of the picker and the utilities: a plain key is its character code,
 // an extended key 128 + its scan code.

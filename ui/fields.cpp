@@ -33,9 +33,11 @@ int Trimmed_Length(std::string_view s) {
 uint8_t Upper(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : c; }
 uint8_t Lower(uint8_t c) { return c >= 'A' && c <= 'Z' ? uint8_t(c + 32) : c; }
 
+// A refusal, told once however long the key that caused it is held down.
 void Timed_Message(const std::string& text) {
   Message = text;
   Display_Message(msg::Timed);
+  platform::Drop_Repeats(Keyboard().last_key);
 }
 
 void Set_Edit_Cursor() {
@@ -692,7 +694,8 @@ void Edit_Number(double& value, int type, std::string_view prefix) {
     bool out_of_range = false;
     double v = data::Repair_Text_To_Real(t, &out_of_range);
     std::string problem;
-    if (out_of_range) {
+    // A typed real that would be stored as the no-value marker is no value the user can mean.
+    if (out_of_range || (type == Real_Type && is_marker(v))) {
       problem = "Out of Range!";
     } else {
       std::string again = data::Real_To_Text(v, cells, d);
