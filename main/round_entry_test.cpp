@@ -248,3 +248,25 @@ TEST_F(RoundEntryTest, TheDerivationAnnouncesEachStepOnRow25) {
   EXPECT_EQ(platform::Screen_Text(25, 1, 28), "PROCESSING\x10 COURSE DISTANCES");
   EXPECT_EQ(platform::Attr_At(25, 1), 30);
 }
+
+TEST_F(RoundEntryTest, AnEditFindsTheCourseOfTheSameName) {
+  Course_File("COURSE.DAT", {Course("PINE VALLEY", 3), Course("PINE", 1)});
+  std::string b(366, '\0');
+  auto e = Round("PINE", "010194", 18, 72).Encode();
+  b.append(e.begin(), e.end());
+  Put("R.GLF", b);
+  plgrun::Round_State().round_file = "R.GLF";
+  // The round list: Down to round 1, Enter; the form: Esc at once (nothing changed).
+  head->Press_Extended(platform::scan::Down);
+  head->Type("\r\x1b");
+  plgrun::Add_Or_Edit_Round("COURSE.DAT");
+  EXPECT_TRUE(head->keys.empty());
+  EXPECT_EQ(plgrun::Round_State().course.Name.str(), "PINE");
+  EXPECT_EQ(Bytes("R.GLF"), b);  // no change, no save
+  // A name that only begins one in the file still finds it.
+  Course_File("COURSE.DAT", {Course("PINE VALLEY", 3)});
+  head->Press_Extended(platform::scan::Down);
+  head->Type("\r\x1b");
+  plgrun::Add_Or_Edit_Round("COURSE.DAT");
+  EXPECT_EQ(plgrun::Round_State().course.Name.str(), "PINE VALLEY");
+}

@@ -1,5 +1,6 @@
 #include "main/round_form.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -79,8 +80,11 @@ bool Run_Field(const Round_Form_Layout& form, const Round_Field& rf, data::Round
       break;
     }
     case Round_Item::Round_Number: {
-      uint16_t n = uint16_t(round_number);
-      ui::Edit_Word(n);
+      // A file may hold more rounds than a word counts or four columns show: the number is
+      // shown whole, into the blanks after the field.
+      int32_t n = round_number;
+      f.width = std::max(rf.width, int(std::to_string(n).size()));
+      ui::Edit_Number(n);
       break;
     }
     case Round_Item::Course_Name:

@@ -134,11 +134,13 @@ std::string Lister_Name(std::string_view name) {
   return n;
 }
 
-bool Program_Available(const std::string& program) {
-  if (program.empty()) return false;
+// Starts the round lister with the file's name as one argument, blanks and all (a parameter
+// text would be split at them). Returns "" or the failed start's error text.
+std::string Start_Round_Lister(const std::string& name) {
   int error = 0;
-  return !platform::dos::Find_Program(program, ui::Is_Own_Program(program), platform::Program_Directory(), &error)
-              .empty();
+  std::string path = platform::dos::Find_Program("roundlst.exe", true, platform::Program_Directory(), &error);
+  if (path.empty()) return ui::Start_Error_Text(error != 0 ? error : 2);
+  return ui::Start_Error_Text(platform::dos::Exec_Program(path, {name, "/@"}));
 }
 
 }  // namespace
@@ -231,11 +233,11 @@ void Show_Round_Summary() {
     ui::Notice_Text(25, " Current GLF file not available.");
     return;
   }
-  std::string parameter = Lister_Name(u.round_file) + " /@";
-  if (debug) ui::Notice_Text(25, " Executing ROUNDLST " + parameter);
+  const std::string name = Lister_Name(u.round_file);
+  if (debug) ui::Notice_Text(25, " Executing ROUNDLST " + name + " /@");
   (void)platform::dos::Delete("@");  // a report left from before is not this file's
   ui::Status_Flag("WAIT", 76, 1);
-  std::string error = ui::Start_Program("roundlst.exe", parameter);
+  std::string error = Start_Round_Lister(name);
   if (!error.empty()) {
     ui::Show_Start_Error("ROUNDLST.EXE", error);
     return;
@@ -245,7 +247,7 @@ void Show_Round_Summary() {
     return;
   }
   std::string viewer = data::Read_Setting(data::kPlgDef.Viewer);
-  if (!Program_Available(viewer)) {
+  if (!ui::Program_Available(viewer)) {
     ui::Notice_Text(25, " ERROR: " + viewer + " not available.");
     return;
   }
