@@ -75,11 +75,9 @@ int Show_Course_Menu(bool advanced) {
   crt::Write(u.data_path);
 
   ui::Menu_Entries entries{};
-  const char* const* built_in = advanced ? kAdvancedEntries : kStandardEntries;
-  for (int i = 0; i < 6; ++i) entries[size_t(i)] = built_in[i];
-  std::string hot = kHotLetters;
-  std::string menu_file = u.data_path + (advanced ? "COURSE_A.MNU" : "COURSE_S.MNU");
-  if (ui::File_Exists(menu_file) && ui::Read_Menu_File(menu_file, entries, 6, hot) != 0) hot.clear();
+  std::string hot;
+  Load_Menu_Entries(u.data_path + (advanced ? "COURSE_A.MNU" : "COURSE_S.MNU"),
+                    advanced ? kAdvancedEntries : kStandardEntries, 6, kHotLetters, entries, hot);
 
   ui::Bar_Menu_Settings& bar = ui::Bar_Settings();
   bool mono = platform::Is_Monochrome_Adapter();
@@ -143,7 +141,7 @@ void Edit_And_Save_Course(int n) {
         ui::Notice_Text(25, " RETURNING");
         returning = true;
         break;
-      default:  // Esc: asked again, as only YES and NO end the question
+      default:  // Esc: back to the form, as after EDIT; only YES and NO end the loop
         returning = true;
         break;
     }

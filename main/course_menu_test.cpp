@@ -87,6 +87,15 @@ TEST_F(CourseMenuTest, TheMenuInBothModesAndFromItsMenuFile) {
   EXPECT_THROW(Show_Course_Menu(false), platform::Keys_Exhausted);
   EXPECT_NE(shown("DATA PATH   \x10    golf/"), 0);
   EXPECT_NE(shown("Change one"), 0);
+
+  // A menu file of blank lines would leave blank rows: the built-in entries stay.
+  SetUp();
+  Course_State().data_path = "golf/";
+  Put_File("golf/COURSE_A.MNU", "\r\n \r\n\r\n\r\n\r\n\r\n\r\n");
+  Keys("x");
+  EXPECT_EQ(Show_Course_Menu(true), 6);
+  EXPECT_THROW(Show_Course_Menu(true), platform::Keys_Exhausted);
+  EXPECT_NE(shown("new Name"), 0);
 }
 
 TEST_F(CourseMenuTest, CheckWarnsAndReplicates) {
@@ -117,6 +126,16 @@ TEST_F(CourseMenuTest, CheckWarnsAndReplicates) {
   EXPECT_EQ(c.WhiteDistance[1], 301);
   EXPECT_EQ(c.RedDistance[9], 309);
   EXPECT_EQ(c.LadiesPar[1], c.MensPar[1]);
+
+  // Only the warning: a back-nine hole without its blue distance.
+  SetUp();
+  for (int h = 1; h <= 18; ++h) c.BlueDistance[h] = 200, c.WhiteDistance[h] = 190, c.RedDistance[h] = 180,
+                                c.MensPar[h] = 4, c.LadiesPar[h] = 4;
+  c.BlueDistance[18] = 0;
+  Check_Course_Entry(c);
+  EXPECT_EQ(Screen_Text(25, 1, 35), "WARNING:  COURSE DATA NOT COMPLETE!");
+  EXPECT_EQ(platform::Attr_At(25, 1), 31);
+  c.BlueDistance[18] = 200;
 
   // A whole course: no warning, no question, nothing to fill.
   SetUp();
@@ -160,6 +179,13 @@ TEST_F(CourseMenuTest, AddingTheFirstCourseMakesTheFile) {
   Add_Course();
   ASSERT_TRUE(data::Read_Course("COURSE.DAT", 2, &c));
   EXPECT_EQ(c.Name.str(), "Second");
+
+  // Esc at the question goes back to the form, and leaving the form asks again.
+  Keys("Third\r\x1b\x1b\x1b\r");
+  Add_Course();
+  ASSERT_TRUE(data::Read_Course("COURSE.DAT", 3, &c));
+  EXPECT_EQ(c.Name.str(), "Third");
+  EXPECT_TRUE(head->keys.empty());
 
   // Esc without a change: no question, nothing written.
   file = File_Bytes("COURSE.DAT");
@@ -243,4 +269,19 @@ TEST_F(CourseMenuTest, ViewAndNameErrors) {
   Choose_Course_File();
   EXPECT_EQ(Program().course_file, "links.DAT");
   EXPECT_EQ(data::Read_Setting(data::kPlgDef.Course_File), "links.DAT");
+
+  // With .DAT files there, Esc at the prompt offers them: Esc again keeps the name, Enter
+  // takes the file picked under its own name.
+  Put_File("other.dat", std::string(2 * data::CourseRecord::kSize, '\0'));
+  Keys("\x1b\x1b");
+  Choose_Course_File();
+  EXPECT_EQ(Program().course_file, "links.DAT");
+  EXPECT_TRUE(head->keys.empty());
+  Keys("\x1b");
+  head->Press_Extended(platform::scan::Down);  // past ".."
+  Keys("\r");
+  Choose_Course_File();
+  EXPECT_EQ(Program().course_file, "other.dat");
+  EXPECT_EQ(data::Read_Setting(data::kPlgDef.Course_File), "other.dat");
 }
+

@@ -55,22 +55,7 @@ void Read_Configuration(bool with_course_file) {
 
 void Load_Menu_Entries(const std::string& menu_file, const char* const* built_in, int n, std::string_view built_in_hot,
                        ui::Menu_Entries& entries, std::string& hot) {
-  for (int i = 0; i < n; ++i) entries[size_t(i)] = built_in[i];
-  hot = std::string(built_in_hot);
-  if (!ui::File_Exists(menu_file)) return;
-  ui::Menu_Entries read = entries;
-  std::string read_hot;
-  if (ui::Read_Menu_File(menu_file, read, n, read_hot) != 0) {
-    hot.clear();  // there, but it could not be read
-    return;
-  }
-  // A file without a single visible entry (empty, or only blanks) would leave a menu of
-  // blank rows: the built-in texts serve better.
-  bool visible = std::any_of(read.begin(), read.begin() + n,
-                             [](const std::string& e) { return e.find_first_not_of(" \t") != std::string::npos; });
-  if (!visible) return;
-  entries = read;
-  hot = read_hot;
+  ui::Load_Menu_Entries(menu_file, built_in, n, built_in_hot, entries, hot);
 }
 
 namespace {

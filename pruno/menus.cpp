@@ -1,5 +1,7 @@
 // The screens of PRUNO: main, course and round menus, the marking and confirming of a
 // deletion, the use counter, the erasing of whole files, the start and the way out.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <charconv>
 #include <string>
@@ -103,11 +105,17 @@ void Menu_Settings(int margin) {
   bar.hot_attr = mono ? 0x7F : 0x1F;
 }
 
-// The pick list of PRUNO: default list colours, entries from the first.
-ui::Pick_List_Result Pick(const std::vector<std::string>& entries, bool marking, std::vector<bool>* marks) {
+// Rows 7 to 19 lie between the two parts of the marking explanation.
+constexpr int kRowsBetweenExplanations = 11;
+
+// The pick list of PRUNO: default list colours, entries from the first; at most rows entries
+// at once (0: as many as fit).
+ui::Pick_List_Result Pick(const std::vector<std::string>& entries, bool marking, std::vector<bool>* marks,
+                          int rows = 0) {
   ui::Set_List_Colours(0, 0, 0, 0, 0, 0);
   ui::Pick_List_Options options;
   options.marking = marking;
+  options.rows = rows;
   int width = 31;
   for (const std::string& e : entries) width = std::max(width, int(e.size()));
   return ui::Pick_List(entries, std::min(width, 76), options, marks);
@@ -137,6 +145,22 @@ void Explain_Marking(std::string_view k, bool rounds) {
   }
 }
 
+// The name a picked file is asked about: its own name in the data path, the path the picker
+// gave for a file of another directory, so that it is not taken for the one in the data path.
+std::string Name_To_Confirm(const std::string& picked) {
+  const std::size_t slash = picked.find_last_of("\\/");
+  if (slash == std::string::npos) return picked;
+  auto same_directory = [](const std::string& a, const std::string& b) {
+    struct stat sa {}, sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+  };
+  const std::string data_dir = State().data_path.empty() ? "." : platform::dos::Resolve_Path(State().data_path);
+  const std::string picked_dir = platform::dos::Resolve_Path(picked.substr(0, slash + 1));
+  if (same_directory(data_dir, picked_dir)) return picked.substr(slash + 1);
+  return picked;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- deleting
@@ -149,11 +173,12 @@ void Delete_Marked_Records(File_Kind kind) {
   std::vector<std::string> entries;
   if (!(courses ? Course_List(&entries) : Round_List(&entries))) return;
   if (entries.empty()) return;
-  if (!State().advanced) Explain_Marking(courses ? "course" : "round", !courses);
+  const bool explained = !State().advanced;
+  if (explained) Explain_Marking(courses ? "course" : "round", !courses);
   Status(courses ? "     SPACEBAR to mark course(s) for deletion.   ENTER=Continues  ESC=Cancels"
                  : "     Use SPACE BAR mark rounds for deletion.    ENTER=Continues   ESC=Cancels");
   std::vector<bool> marks(entries.size(), false);
-  ui::Pick_List_Result r = Pick(entries, true, &marks);
+  ui::Pick_List_Result r = Pick(entries, true, &marks, explained ? kRowsBetweenExplanations : 0);
   if (r.Escaped()) return;
   long count = long(std::count(marks.begin(), marks.end(), true));
   Status("CONFIRM REMOVAL OF " + std::to_string(count) + (courses ? " COURSES  (Y/N)" : " ROUNDS  (Y/N)"));
@@ -209,8 +234,8 @@ void Erase_Data_File(std::string_view extension, std::string_view kind_word) {
     Status(" Use the \x18\x19 keys to select, then hit ENTER to delete the file.  ESC to cancel.");
     ui::Pick_Result picked = ui::Pick_File(mask);
     if (picked.status != ui::pick::Chosen || picked.path.empty()) return;
-    // The file picked is the file erased (its own name, in whatever directory it was picked).
-    std::string name = picked.path.substr(picked.path.find_last_of("\\/") + 1);
+    // The file picked is the file erased, in whatever directory it was picked.
+    std::string name = ui::Name_For_Screen(Name_To_Confirm(picked.path));
     crt::Window(1, 1, 80, 25);
     crt::Text_Attr(platform::Is_Monochrome_Adapter() ? 0x70 : 0x4E);
     crt::GotoXY(13, 12);

@@ -41,9 +41,9 @@ bool operator<(const Text_Key& a, const Text_Key& b);
 void Sort_Keys(std::vector<Text_Key>& keys, std::vector<int32_t>& slots, int n);
 void Sort_Keys(std::vector<uint16_t>& keys, std::vector<int32_t>& slots, int n);
 
-// The play-date key of a DatePlayed (MMDDYY): the full year of its two-digit year, then
-// month and day, so that the years 80..99 come before 00..79. A date that is not six digits
-// keeps its characters in the order YYMMDD.
+// The play-date key of a DatePlayed (MMDDYY): its characters in the order YYMMDD (a short
+// date gives what it has of each), with a year of two digits written as its full year, so
+// that the years 80..99 come before 00..79.
 Text_Key Date_Key(std::string_view mmddyy);
 
 // ---- the rebuilt files ----

@@ -108,13 +108,17 @@ void Sort_Keys(std::vector<uint16_t>& keys, std::vector<int32_t>& slots, int n) 
 }
 
 Text_Key Date_Key(std::string_view d) {
-  std::string yymmdd;
-  if (d.size() >= 6) yymmdd = std::string(d.substr(4, 2)) + std::string(d.substr(0, 2)) + std::string(d.substr(2, 2));
-  else yymmdd = std::string(d);
-  bool digits = yymmdd.size() == 6 && std::all_of(yymmdd.begin(), yymmdd.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
-  if (!digits) return Text_Key(yymmdd);
-  int year = data::Full_Year((yymmdd[0] - '0') * 10 + (yymmdd[1] - '0'));
-  return Text_Key(std::to_string(year) + yymmdd.substr(2));
+  // Characters 5 and 6, 1 and 2, 3 and 4; those beyond the end of a short date are nothing.
+  auto part = [d](std::size_t at) { return at < d.size() ? d.substr(at, 2) : std::string_view(); };
+  const std::string_view year = part(4);
+  std::string key;
+  if (year.size() == 2 && year[0] >= '0' && year[0] <= '9' && year[1] >= '0' && year[1] <= '9')
+    key = std::to_string(data::Full_Year((year[0] - '0') * 10 + (year[1] - '0')));
+  else
+    key = year;
+  key += part(0);
+  key += part(2);
+  return Text_Key(key);
 }
 
 // ---------------------------------------------------------------- file names and notices
@@ -138,18 +142,28 @@ Kind_Info Info(File_Kind kind) {
 }
 std::string Source_Path(File_Kind kind) { return State().data_path + Info(kind).file_name; }
 
-// True when the rebuilt file would have the source's own name (a source named VOSS.SRT or
-// VOSS.NEW): the rebuild would then overwrite the file it reads. Names are case-blind.
-bool Rebuilt_Is_Source(const std::string& file_name, std::string_view extension) {
-  std::string rebuilt = data::Base_Name(file_name) + std::string(extension);
-  return rebuilt.size() == file_name.size() &&
-         std::equal(rebuilt.begin(), rebuilt.end(), file_name.begin(), [](char a, char b) {
+// True when data path + base + extension is the source itself (a source named VOSS.SRT,
+// VOSS.NEW or VOSS.OLD): the rebuild would overwrite the file it reads, or the swap would
+// keep no previous version. Names are case-blind.
+bool Derived_Is_Source(const std::string& file_name, std::string_view extension) {
+  std::string derived = data::Base_Name(file_name) + std::string(extension);
+  return derived.size() == file_name.size() &&
+         std::equal(derived.begin(), derived.end(), file_name.begin(), [](char a, char b) {
            auto up = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; };
            return up(a) == up(b);
          });
 }
-void Own_Name_Refused(const std::string& file_name) {
-  ui::Notice_Text(25, " ERROR:  " + file_name + " cannot be rebuilt under its own name.  Rename it first.");
+// False, with the notice, when the source cannot be rebuilt as rebuilt_extension and swapped.
+bool May_Rebuild(const std::string& file_name, std::string_view rebuilt_extension) {
+  if (Derived_Is_Source(file_name, rebuilt_extension)) {
+    Notice(" ERROR:  " + file_name + " cannot be rebuilt under its own name.  Rename it first.");
+    return false;
+  }
+  if (Derived_Is_Source(file_name, ".OLD")) {
+    Notice(" ERROR:  " + file_name + " would be its own .OLD copy.  Rename it first.");
+    return false;
+  }
+  return true;
 }
 
 // The name of the record in the " is history" notice.
@@ -285,10 +299,7 @@ Rebuild_Result Sort_File(File_Kind kind, std::string_view not_found, Key_Of key_
     Notice(" ERROR:  File format error seeking " + info.file_name);
     return Rebuild_Result::Failed;
   }
-  if (Rebuilt_Is_Source(info.file_name, ".SRT")) {
-    Own_Name_Refused(info.file_name);
-    return Rebuild_Result::Failed;
-  }
+  if (!May_Rebuild(info.file_name, ".SRT")) return Rebuild_Result::Failed;
   std::vector<Key> keys;
   std::vector<int32_t> slots;
   for (int32_t k = 1;; ++k) {
@@ -302,7 +313,10 @@ Rebuild_Result Sort_File(File_Kind kind, std::string_view not_found, Key_Of key_
     slots.push_back(k);
   }
   in.Close();
-  if (keys.empty()) return Rebuild_Result::Empty;
+  if (keys.empty()) {  // nothing to order: the file stays as it is
+    Notice("FILE SORTED!");
+    return Rebuild_Result::Empty;
+  }
   Sort_Keys(keys, slots, int(keys.size()));
 
   platform::dos::File source;
@@ -366,10 +380,7 @@ Rebuild_Result Delete_Records(File_Kind kind, const std::vector<bool>& marked) {
   const Kind_Info info = Info(kind);
   data::Slot_File in(info.record_size, 256);
   if (in.Open(Source_Path(kind)) != 0) return Rebuild_Result::Not_Found;
-  if (Rebuilt_Is_Source(info.file_name, ".NEW")) {
-    Own_Name_Refused(info.file_name);
-    return Rebuild_Result::Failed;
-  }
+  if (!May_Rebuild(info.file_name, ".NEW")) return Rebuild_Result::Failed;
   platform::dos::File zero_source;
   std::vector<uint8_t> zero(info.record_size, 0);
   if (zero_source.Open(Source_Path(kind), platform::dos::Mode::Read) == 0) zero = Slot_Zero(zero_source, info.record_size);

@@ -143,11 +143,15 @@ TEST(Date_Key, YearsEightyToNinetyNineComeBeforeZeroToSeventyNine) {
   } cases[] = {
       {"123189", "19891231"}, {"010290", "19900102"}, {"123199", "19991231"},
       {"010100", "20000101"}, {"061524", "20240615"}, {"010179", "20790101"},
-      {"1 3189", "891 31"},    {"0102", "0102"},
+      // Damaged dates: a year of two digits still counts as its full year; a short date
+      // gives what it has, as a copy beyond the end of a text gives nothing.
+      {"1 3189", "19891 31"},  {"0101 9", " 90101"},    {"01029", "90102"},
+      {"0102", "0102"},        {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(pruno::Date_Key(c.date).view(), c.key) << c.date;
   EXPECT_TRUE(pruno::Date_Key("123189") < pruno::Date_Key("010290"));
   EXPECT_TRUE(pruno::Date_Key("123199") < pruno::Date_Key("010124"));
+  EXPECT_TRUE(pruno::Date_Key("1 3189") < pruno::Date_Key("010190"));
 }
 
 TEST(Round_Entry, ColumnsOfTheList) {
@@ -357,6 +361,33 @@ TEST_F(Pruno_Files, ASourceNamedLikeItsRebuiltFileIsRefused) {
   EXPECT_EQ(pruno::Delete_Records(File_Kind::Round, {true, false}), Rebuild_Result::Done);
   EXPECT_EQ(File_Bytes(At("voss.srt")), Slots({Round(2, "A", "010180")}, 366));
   EXPECT_EQ(File_Bytes(At("voss.OLD")), before);
+
+  // A source that would be its own .OLD copy keeps its previous version by being refused.
+  fs::remove_all("golf");
+  fs::create_directory("golf");
+  pruno::State().round_file = "Voss.Old";
+  Put_File(At("Voss.Old"), before);
+  EXPECT_EQ(pruno::Sort_Rounds_By_Date(), Rebuild_Result::Failed);
+  EXPECT_EQ(log->texts.back(), " ERROR:  Voss.Old would be its own .OLD copy.  Rename it first.");
+  EXPECT_EQ(pruno::Delete_Records(File_Kind::Round, {true, false}), Rebuild_Result::Failed);
+  EXPECT_EQ(log->texts.back(), " ERROR:  Voss.Old would be its own .OLD copy.  Rename it first.");
+  EXPECT_EQ(File_Bytes(At("Voss.Old")), before);
+  EXPECT_EQ(Files(), std::vector<std::string>{"Voss.Old"});
+}
+
+TEST_F(Pruno_Files, AFileOfNoRecordsIsLeftAsItIs) {
+  const std::string only_slot_zero = Slot_Zero(data::CourseRecord::kSize);
+  Put_File(At("COURSE.DAT"), only_slot_zero);
+  EXPECT_EQ(pruno::Sort_Courses('N'), Rebuild_Result::Empty);
+  EXPECT_EQ(log->texts, (std::vector<std::string>{"SORTING (NAME)", "FILE SORTED!"}));
+  std::vector<std::string> e = {"x"};
+  EXPECT_TRUE(pruno::Course_List(&e));
+  EXPECT_TRUE(e.empty());
+  Put_File(At("VOSS.GLF"), Slot_Zero(data::RoundRecord::kSize));
+  EXPECT_FALSE(pruno::Round_List(&e));
+  EXPECT_EQ(log->texts.back(), "  Possible file format error.  Unable to read from VOSS.GLF");
+  EXPECT_EQ(File_Bytes(At("COURSE.DAT")), only_slot_zero);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"COURSE.DAT", "VOSS.GLF"}));
 }
 
 TEST_F(Pruno_Files, FullDiskLeavesTheSourceAndNothingHalfMade) {

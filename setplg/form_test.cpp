@@ -46,10 +46,35 @@ TEST(SetplgForm, WarningsForPathsAndTheViewer) {
       {2, here, false}, {2, "/no/such/folder/", true}, {6, here, false}, {6, "/no/such/docs/", true},
       {10, "/bin/sh", false}, {10, "no-such-viewer-here", true}, {2, "", false}, {10, "", false},
       {10, "/bin/../bin/../bin/sh", true},  // found, but longer than View DOC reads
+      {6, "/tmp/./././././././././././", true},  // a folder, but longer than PLGRUN reads
   };
   for (const Case& c : cases) {
     Form_Values v = Values_Of(Config_Lines{});
     v.edited[Field_Of_Line(c.line)] = c.value;
     EXPECT_EQ(Warnings(v).size(), c.warned ? 1u : 0u) << c.line << " " << c.value;
   }
+}
+
+TEST(SetplgForm, ChangedPathsGetTheirClosingSeparator) {
+  const std::string file = "C.DAT\r\nold\r\nOFF\r\n\r\n\r\ndocs\r\n";
+  struct Case {
+    int line;
+    std::string typed, written;
+  } cases[] = {
+      {2, "golf", "golf/"},         {2, "/home/pat/golf/", "/home/pat/golf/"}, {2, "C:\\GOLF\\", "C:\\GOLF\\"},
+      {2, "A:", "A:"},             {2, "", ""},                                {6, "guide", "guide/"},
+  };
+  for (const Case& c : cases) {
+    Config_Lines config = Split_Lines(file);
+    Form_Values v = Values_Of(config);
+    v.edited[Field_Of_Line(c.line)] = c.typed;
+    End_Paths(v);
+    EXPECT_EQ(v.edited[Field_Of_Line(c.line)], c.written) << c.typed;
+  }
+  // Untouched, a path stays as it is.
+  Config_Lines config = Split_Lines(file);
+  Form_Values v = Values_Of(config);
+  End_Paths(v);
+  EXPECT_FALSE(Apply(v, config));
+  EXPECT_EQ(Join_Lines(config), file);
 }

@@ -1,7 +1,12 @@
 // The course menu on a terminal: a course added on the form as a person types it, saved and
 // read back byte for byte, edited, listed through COURSLST and a viewer, and TILTER started.
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <memory>
 
 #include <filesystem>
 #include <fstream>
@@ -56,7 +61,104 @@ std::string Course_Bytes(const std::string& name, const std::string& comments, i
   return r;
 }
 
+harness::Options Plgrun(const Temp_Dir& tmp) {
+  harness::Options o;
+  o.argv = {harness::Bin("plgrun")};
+  o.cwd = tmp.dir.string();
+  o.env = {{"PLG_TIME_SCALE", "0"}};
+  return o;
+}
+
+// From the main menu to the course menu.
+::testing::AssertionResult Course_Menu(Session& s) {
+  if (auto r = s.Wait_For_Text("all Done, exit to DOS"); !r) return r;
+  s.Send("c");
+  return s.Wait_For_Text("Add a new course to the database");
+}
+
+// Adds a course named name and answers YES; back at the course menu.
+::testing::AssertionResult Add_And_Save(Session& s, const std::string& name) {
+  s.Send("a");
+  if (auto r = s.Wait_For_Text("PLG/ii  COURSE DATA"); !r) return r;
+  s.Send(name + "\r");
+  s.Send(keys::Esc);
+  if (auto r = s.Wait_For_Text("Save this course?"); !r) return r;
+  s.Send(keys::Enter);
+  return s.Wait_For_Text("Add a new course to the database");
+}
+
 }  // namespace
+
+TEST(Courses, AFileThatCannotTakeTheCourseStaysAsItWasAndTheMenuGoesOn) {
+  Temp_Dir tmp;
+  tmp.Write("PLG.DEF", "COURSE.DAT\r\n\r\nOFF\r\n");
+  const std::string before = std::string(336, '\0') + Course_Bytes("Old Course", "", 4);
+  tmp.Write("COURSE.DAT", before);
+  const std::string path = (tmp.dir / "COURSE.DAT").string();
+
+  // Read-only (for root, whom permissions do not stop: immutable).
+  bool locked = ::geteuid() == 0 ? std::system(("chattr +i " + path + " 2>/dev/null").c_str()) == 0
+                                 : (fs::permissions(path, fs::perms::owner_read), true);
+  if (locked) {
+    Session s(Plgrun(tmp));
+    ASSERT_TRUE(Course_Menu(s));
+    ASSERT_TRUE(Add_And_Save(s, "New Course"));
+    EXPECT_NE(s.Transcript().find("Course NOT saved"), std::string::npos);
+    EXPECT_FALSE(s.Exited());
+    std::system(("chattr -i " + path + " 2>/dev/null").c_str());
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(tmp.Read("COURSE.DAT"), before);
+  }
+
+  // A full disk: the file may not grow by a course.
+  {
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    auto handler = std::signal(SIGXFSZ, SIG_IGN);  // inherited by the program
+    rlimit limit = old;
+    limit.rlim_cur = before.size() + 100;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::unique_ptr<Session> s;
+    try {
+      s = std::make_unique<Session>(Plgrun(tmp));
+    } catch (...) {
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, handler);
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(Course_Menu(*s));
+    ASSERT_TRUE(Add_And_Save(*s, "New Course"));
+    EXPECT_NE(s->Transcript().find("I/O ERROR writing COURSE.DAT"), std::string::npos);
+    EXPECT_FALSE(s->Exited());
+    EXPECT_EQ(tmp.Read("COURSE.DAT"), before);
+  }
+
+  // Damaged: a name whose length byte is above 45 is read as 45 characters; a file shorter
+  // than a slot lists nothing and says so.
+  std::string damaged = before;
+  damaged[336] = char(200);
+  damaged.replace(337, 45, std::string(45, 'N'));
+  tmp.Write("COURSE.DAT", damaged);
+  {
+    Session s(Plgrun(tmp));
+    ASSERT_TRUE(Course_Menu(s));
+    s.Send("e");
+    ASSERT_TRUE(s.Wait_For_Text("keys to select a course."));
+    ASSERT_TRUE(s.Wait_For_Text(std::string(20, 'N')));
+    s.Send(keys::Enter);
+    ASSERT_TRUE(s.Wait_For_Text_At(3, 12, std::string(45, 'N')));
+    s.Send(keys::Esc);
+    ASSERT_TRUE(s.Wait_For_Text("Add a new course to the database"));
+    EXPECT_EQ(tmp.Read("COURSE.DAT"), damaged);
+
+    tmp.Write("COURSE.DAT", std::string(100, 'x'));
+    s.Send("e");
+    ASSERT_TRUE(s.Wait_For_Text("Add a new course to the database"));
+    ASSERT_TRUE(s.Wait_Idle());
+    EXPECT_NE(s.Transcript().find("I/O ERROR seeking in course data file."), std::string::npos);
+    EXPECT_EQ(tmp.Read("COURSE.DAT"), std::string(100, 'x'));
+  }
+}
 
 TEST(Courses, AddEditViewAndTheSlopeEstimator) {
   Temp_Dir tmp;

@@ -426,7 +426,7 @@ TEST(Filox, SplitOfTwoRoundsAndOfTooFew) {
   Temp_Dir dir;
   dir.Put("PLG.DEF", "COURSE.DAT\r\ndata/\r\n");
   dir.Put("data/ONE.GLF", Old_File(1, 1));
-  dir.Put("data/TWO.GLF", Old_File(1, 2));
+  dir.Put("data/TWOROUND.GLF", Old_File(1, 2));  // a name longer than the data path
   Session s(With_Notices(Filox(dir)));
   ASSERT_TRUE(Shows(s, "MAIN"));
   s.Send("s");
@@ -440,10 +440,10 @@ TEST(Filox, SplitOfTwoRoundsAndOfTooFew) {
   ASSERT_TRUE(Notice(s, " You cannot split a file with less than 2 rounds!"));
   EXPECT_TRUE(s.Has_Text("---"));  // no file chosen any more
   s.Send("c");
-  ASSERT_TRUE(Shows(s, "TWO.GLF"));
+  ASSERT_TRUE(Shows(s, "TWOROUND.GLF"));
   s.Send(keys::End);
   s.Send(keys::Enter);
-  ASSERT_TRUE(Shows(s, "SPLIT FILE  \x10    TWO.GLF"));
+  ASSERT_TRUE(Shows(s, "SPLIT FILE  \x10    TWOROUND.GLF   \xBA"));  // whole, in its box
   s.Send("s");
   ASSERT_TRUE(Shows(s, "1st FILE"));
   s.Send("a\r");

@@ -333,17 +333,23 @@ TEST_F(Pruno, EraseWithoutFilesOfTheKindSaysSo) {
 }
 
 TEST_F(Pruno, FilesOfMoreThan255RoundsAreListedWhole) {
-  Config("ON");
+  Config("OFF");
   std::vector<std::string> r;
   for (int i = 1; i <= 300; ++i) r.push_back(Record(kRound, i, "R" + std::to_string(i), "010190"));
   Write("golf/VOSS.GLF", File_Of(r, kRound));
   Session s(Options());
-  ASSERT_TRUE(s.Wait_For_Text("Rounds"));
+  ASSERT_TRUE(s.Wait_For_Text("manipulate Round data"));
   s.Send("r");
-  ASSERT_TRUE(s.Wait_For_Text("Delete round"));
+  ASSERT_TRUE(s.Wait_For_Text("select round(s) for Deletion"));
   s.Send("d");
   ASSERT_TRUE(s.Wait_For_Text("ENTER=Continues"));
   ASSERT_TRUE(s.Wait_Idle());
+  // A long list stands between the two parts of the explanation, covering neither.
+  EXPECT_EQ(s.Row_Text(6, 1, 48), " When you hit ENTER, the rounds will be deleted.");
+  EXPECT_EQ(s.Row_Text(20, 1, 77), " Use ESC or unmark them to cancel.  Your original data file will be preserved");
+  EXPECT_EQ(s.Row_Text(8).find("  1:           R1"), 24u);
+  EXPECT_NE(s.Row_Text(18).find(" 11:          R11"), std::string::npos);
+  EXPECT_EQ(s.Char(19, 23), 0xC0);  // the frame ends above row 20
   s.Send(keys::End);
   ASSERT_TRUE(s.Wait_For_Text("300:         R300"));
   s.Send(keys::Space);
@@ -351,7 +357,7 @@ TEST_F(Pruno, FilesOfMoreThan255RoundsAreListedWhole) {
   ASSERT_TRUE(s.Wait_For_Text("CONFIRM REMOVAL OF 1 ROUNDS  (Y/N)"));
   s.Send("Y");
   ASSERT_TRUE(Wait_Until(s, [&] { return Exists("golf/VOSS.OLD"); }, "the old file"));
-  ASSERT_TRUE(s.Wait_For_Text("Delete round"));
+  ASSERT_TRUE(s.Wait_For_Text("select round(s) for Deletion"));
   ASSERT_TRUE(s.Wait_Idle());
   r.pop_back();
   EXPECT_EQ(Read("golf/VOSS.GLF"), File_Of(r, kRound));
@@ -377,7 +383,8 @@ TEST_F(Pruno, TheFilePickedIsTheFileErased) {
   ASSERT_TRUE(s.Wait_Idle());
   s.Send(keys::Down);
   s.Send(keys::Enter);
-  ASSERT_TRUE(s.Wait_For_Text("Are you sure you want to delete VOSS.GLF?"));
+  // Asked with its directory, not to be taken for the data path's file of that name.
+  ASSERT_TRUE(s.Wait_For_Text("Are you sure you want to delete golf/sub/VOSS.GLF?"));
   ASSERT_TRUE(s.Wait_Idle());
   s.Send(keys::Enter);
   ASSERT_TRUE(Wait_Until(s, [&] { return !Exists("golf/sub/VOSS.GLF"); }, "the picked file erased"));
