@@ -502,14 +502,19 @@ TEST_F(Pruno_Files, KilledAtAnyMomentTheFilesAreOldOrNewAndWhole) {
     const std::string rebuilt = File_Bytes(At("VOSS.GLF"));
     ASSERT_NE(rebuilt, original);
     int old_seen = 0, new_seen = 0;
-    for (int round = 0; round < 40; ++round) {
+    // On a busy machine the child may be much slower than the run measured here: while one
+    // side of the swap has not been hit, the kills spread over a longer (or shorter) time.
+    long long spread = took * 2 + 1;
+    for (int round = 0; round < 40 || ((old_seen == 0 || new_seen == 0) && round < 400); ++round) {
+      if (round >= 40 && new_seen == 0) spread = std::min(spread * 2, 20'000'000LL);
+      if (round >= 40 && old_seen == 0) spread = std::max(spread / 2, 1LL);
       reset();
       pid_t pid = ::fork();
       if (pid == 0) {
         run(sort);
         ::_exit(0);
       }
-      std::this_thread::sleep_for(std::chrono::microseconds(rng() % (took * 2 + 1)));
+      std::this_thread::sleep_for(std::chrono::microseconds(rng() % spread));
       ::kill(pid, SIGKILL);
       int status = 0;
       ::waitpid(pid, &status, 0);
