@@ -1,7 +1,6 @@
 #include "data/text_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -57,8 +56,7 @@ class Chunk_Reader {
 
 int Open_Regular_File(File& f, std::string_view path) {
   if (int e = f.Open(path, Mode::Read)) return e;
-  struct stat st;
-  if (::stat(f.Linux_Path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (!f.Is_Regular()) {  // the file opened, not whatever the name points at now
     (void)f.Close();
     return platform::doserr::AccessDenied;
   }

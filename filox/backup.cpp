@@ -72,6 +72,7 @@ bool Reminder_Due(const std::string& data_path, const std::string& last_backup) 
 
 std::string Typed_Target(const std::string& typed) {
   std::string t = ui::Strip_Blanks(typed);
+  if (t == "\\" || t == "/") return {};  // just a separator is nothing typed
   if (t.empty() || Drive_Alone(t)) return t;
   return ui::Add_Backslash(t);
 }
@@ -175,7 +176,8 @@ void Backup_Data_Files(bool advanced) {
     std::string last = data::Read_Setting(data::kPlgDef.Backup_Target);
     ui::Open_Window(8, 10, 67, 18, ui::Single_Double, 0x1E, "BACKUP FILE TARGET");
     crt::Text_Attr(0x1E);
-    if (!last.empty()) crt::Write_Ln(" Last backup went to " + last);
+    // Cut to its row: a longer line would push the entry out of the box.
+    if (!last.empty()) crt::Write_Ln(" Last backup went to " + ui::Short_Path(last, 36));
     crt::Write_Ln();
     crt::Write_Ln(" Enter the drive and path to which these files should");
     crt::Write_Ln(" be copied.  You may send these to the default path in");
@@ -233,8 +235,12 @@ void Backup_Data_Files(bool advanced) {
     }
   }
   data::Write_Setting(data::kPlgDef.Backup_Target, target);
-  crt::Write_Ln(std::to_string(backed_up) + " files backed up");
-  if (not_backed_up) crt::Write_Ln(std::to_string(not_backed_up) + " did not back up");
+  // The last line ends without a line feed: the box holds every line of a whole backup.
+  crt::Write(std::to_string(backed_up) + " files backed up");
+  if (not_backed_up) {
+    crt::Write_Ln();
+    crt::Write(std::to_string(not_backed_up) + " did not back up");
+  }
   if (backed_up > 0) data::Write_Setting(data::kPlgDef.Last_Backup, Backup_Stamp());
   platform::Read_Key();
   platform::Flush_Type_Ahead();

@@ -114,7 +114,7 @@ void Combine_Round_Files() {
     std::string typed = Read_Entry(60, 11, 8, &esc);
     if (esc) return;
     name = ui::Strip_Blanks(typed);
-    if (name.empty() || name.find_first_of("/\\") != std::string::npos) {
+    if (!Usable_New_Name(name)) {
       ui::Notice_Text(25, " INVALID FILENAME");
       continue;
     }

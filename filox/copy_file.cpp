@@ -2,11 +2,13 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "data/safe_replace.h"
 #include "filox/filox.h"
+#include "filox/screens.h"
 #include "platform/clock.h"
 #include "platform/crt.h"
 #include "platform/dos.h"
@@ -21,7 +23,9 @@ namespace crt = platform::crt;
 
 namespace {
 
+// The copy moves large blocks; a short write is still told as the 16 KB block it stopped in.
 constexpr std::size_t kBlock = 16384;
+constexpr std::size_t kCopyBlock = kBlock * 64;
 
 bool Has_Drive(const std::string& path) {
   return path.size() >= 2 && path[1] == ':' &&
@@ -44,25 +48,31 @@ std::string Directory_Of(const std::string& path) {
 
 // Y or N (either case), echoed and the line ended.
 char Ask_Yes_No() {
-  for (;;) {
-    platform::Key k = platform::Read_Key();
-    char c = char(k.ch);
-    if (c == 'y') c = 'Y';
-    if (c == 'n') c = 'N';
-    if (c == 'Y' || c == 'N') {
-      crt::Write_Ln(std::string(1, c));
-      return c;
-    }
-  }
+  char c = Yes_No_Echo();
+  crt::Write_Ln();
+  return c;
 }
 
-// The source's size and time of last write from the directory.
+// The source's size and time of last write from the directory: the entry of exactly that
+// name (a name holding * or ? is no mask here).
 bool Find_Source(const std::string& source, int64_t* size, int64_t* mtime) {
-  std::vector<dos::Dir_Entry> found = dos::Find_Files(source, dos::kAnyFile);
-  if (found.empty()) return false;
-  *size = found.front().size;
-  *mtime = found.front().mtime;
+  int err = 0;
+  std::string path = dos::Resolve_Path(source, &err);
+  struct stat st;
+  if (err || path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  *size = int64_t(st.st_size);
+  *mtime = int64_t(st.st_mtime);
   return true;
+}
+
+// Both names are one file (the same inode).
+bool Same_File(const std::string& a, const std::string& b) {
+  int ea = 0, eb = 0;
+  std::string pa = dos::Resolve_Path(a, &ea), pb = dos::Resolve_Path(b, &eb);
+  struct stat sa, sb;
+  if (ea || eb || pa.empty() || pb.empty() || ::stat(pa.c_str(), &sa) != 0 || ::stat(pb.c_str(), &sb) != 0)
+    return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 }  // namespace
@@ -99,6 +109,9 @@ int64_t Copy_File(const std::string& source, const std::string& destination, boo
     crt::Write_Ln("DOS error!");
     return 0;
   }
+  // A destination that is the source itself (a backup into the data path) holds the copy
+  // already; making room for it would delete the source.
+  if (exists && Same_File(source, destination)) return size;
   int64_t free = Free_Space_For(destination);
   if (free < 0) {
     crt::Write_Ln("Invalid drive or disk not loaded");
@@ -141,7 +154,7 @@ int64_t Copy_File(const std::string& source, const std::string& destination, boo
   // only when it is whole: a failed copy never costs the old one.
   data::Whole_File_Writer out;
   if (int err = out.Open(destination)) throw platform::Run_Time_Error(err);
-  std::vector<uint8_t> block(kBlock);
+  std::vector<uint8_t> block(kCopyBlock);
   int64_t count = 0;
   for (;;) {
     std::size_t got = 0;
@@ -152,10 +165,13 @@ int64_t Copy_File(const std::string& source, const std::string& destination, boo
     if (got == 0) break;
     if (out.Write(block.data(), got) != 0) {
       struct stat st {};
-      int64_t written = ::stat(out.Temp_Path().c_str(), &st) == 0 ? int64_t(st.st_size) - count : 0;
+      int64_t written = ::stat(out.Temp_Path().c_str(), &st) == 0 ? int64_t(st.st_size) : count;
+      if (written < count) written = count;
+      int64_t start = written / int64_t(kBlock) * int64_t(kBlock);
+      int64_t read = std::min<int64_t>(int64_t(kBlock), count + int64_t(got) - start);
       crt::Write_Ln("ERROR!");
-      crt::Write_Ln(" READ=" + std::to_string(got));
-      crt::Write_Ln("WRITE=" + std::to_string(written < 0 ? 0 : written));
+      crt::Write_Ln(" READ=" + std::to_string(read));
+      crt::Write_Ln("WRITE=" + std::to_string(written - start));
       out.Abandon();
       return 0;
     }

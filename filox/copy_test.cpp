@@ -100,6 +100,31 @@ TEST_F(CopyTest, CopyKeepsTheTimeAndReplacesAnOldCopyWithoutAsking) {
   EXPECT_NE(Mtime("t/NEW.GLF"), Mtime("d/JAN.GLF"));
 }
 
+TEST_F(CopyTest, ASourceNamedLikeAMaskIsThatFileAlone) {
+  Put_File("d/a1.GLF", std::string(5000, '1'));  // found first by the mask a?.GLF
+  Put_File("d/a?.GLF", "question");
+  fs::last_write_time("d/a?.GLF", fs::file_time_type::clock::now() - std::chrono::hours(24 * 400));
+  EXPECT_EQ(filox::Copy_File("d/a?.GLF", "t/a?.GLF", true, false), 8);
+  EXPECT_EQ(File_Bytes("t/a?.GLF"), "question");
+  EXPECT_EQ(Mtime("t/a?.GLF"), Mtime("d/a?.GLF"));
+}
+
+TEST_F(CopyTest, CopyOntoItselfKeepsTheFile) {
+  // A backup whose target is the data path itself copies every file onto itself.
+  Put_File("d/JAN.GLF", std::string(20000, 'j'));
+  EXPECT_EQ(filox::Copy_File("d/JAN.GLF", "d/JAN.GLF", true, false), 20000);
+  EXPECT_EQ(filox::Copy_File("d/JAN.GLF", "d/jan.glf", true, false), 20000);
+  EXPECT_EQ(File_Bytes("d/JAN.GLF"), std::string(20000, 'j'));
+  EXPECT_EQ(Names_In("d"), std::vector<std::string>{"JAN.GLF"});
+  // It is left alone, not rewritten: with too little room for a second copy, the Y to
+  // "delete the BACKUP copy first" would have deleted the source.
+  struct stat before {}, after {};
+  ::stat("d/JAN.GLF", &before);
+  EXPECT_EQ(filox::Copy_File("d/JAN.GLF", "d/JAN.GLF", true, false), 20000);
+  ::stat("d/JAN.GLF", &after);
+  EXPECT_EQ(before.st_ino, after.st_ino);
+}
+
 TEST_F(CopyTest, AskedBeforeReplacingNoKeepsTheOldCopy) {
   Put_File("d/JAN.GLF", "new");
   Put_File("t/JAN.GLF", "old");
@@ -120,18 +145,28 @@ TEST_F(CopyTest, MissingSourceIsNotFound) {
 }
 
 TEST_F(CopyTest, ShortWriteFailsTheFileAndKeepsTheOldCopy) {
-  Put_File("d/BIG.GLF", std::string(50000, 'b'));
-  Put_File("t/BIG.GLF", "the good old copy");
-  {
-    File_Size_Limit limit(20000);
-    EXPECT_EQ(filox::Copy_File("d/BIG.GLF", "t/BIG.GLF", true, false), 0);
+  // The report names the 16 KB block the write stopped in, whatever blocks the copy moves.
+  struct Case {
+    std::size_t size, limit;
+    const char *read, *write;
+  } cases[] = {{50000, 20000, " READ=16384", "WRITE=3616"},  // inside the second block
+               {40000, 32768, " READ=7232", "WRITE=0"},      // the third, short block gets nothing
+               {3000000, 2000000, " READ=16384", "WRITE=1152"}};
+  for (const Case& c : cases) {
+    Put_File("d/BIG.GLF", std::string(c.size, 'b'));
+    Put_File("t/BIG.GLF", "the good old copy");
+    platform::crt::Clr_Scr();
+    {
+      File_Size_Limit limit(c.limit);
+      EXPECT_EQ(filox::Copy_File("d/BIG.GLF", "t/BIG.GLF", true, false), 0);
+    }
+    EXPECT_EQ(File_Bytes("t/BIG.GLF"), "the good old copy");
+    EXPECT_EQ(Names_In("t"), std::vector<std::string>{"BIG.GLF"});
+    std::string screen = Screen();
+    EXPECT_NE(screen.find("ERROR!"), std::string::npos);
+    EXPECT_NE(screen.find(std::string(c.read) + " "), std::string::npos) << c.size << "\n" << screen;
+    EXPECT_NE(screen.find(std::string(c.write) + " "), std::string::npos) << c.size << "\n" << screen;
   }
-  EXPECT_EQ(File_Bytes("t/BIG.GLF"), "the good old copy");
-  EXPECT_EQ(Names_In("t"), std::vector<std::string>{"BIG.GLF"});
-  std::string screen = Screen();
-  EXPECT_NE(screen.find("ERROR!"), std::string::npos);
-  EXPECT_NE(screen.find(" READ=16384"), std::string::npos);
-  EXPECT_NE(screen.find("WRITE=3616"), std::string::npos);  // 20000 - 16384
 }
 
 TEST_F(CopyTest, DriveNotReadyWaitsForTheDiskOrEsc) {
@@ -261,4 +296,90 @@ TEST_F(CopyTest, ReadOnlyDataDirectory) {
   EXPECT_EQ(In_Read_Only("d", [] { return platform::dos::Rename("d/YEAR.GLF", "d/NEW.GLF"); }), 5);
   EXPECT_EQ(In_Read_Only("d", [] { return int(filox::Copy_File("d/YEAR.GLF", "d/DUP.GLF", true, false)); }), 105);
   EXPECT_EQ(Names_In("d"), std::vector<std::string>{"YEAR.GLF"});
+}
+
+namespace {
+
+// The target directory goes away before the n-th file of a backup.
+struct Vanishing_Target : platform::Headless_Backend {
+  int polls = 0, gone_at = 0;
+  std::string dir;
+  bool Poll_Key(platform::Key* key, int timeout_ms) override {
+    if (timeout_ms == 0 && ++polls == gone_at) fs::remove_all(dir);
+    return Headless_Backend::Poll_Key(key, timeout_ms);
+  }
+};
+
+}  // namespace
+
+TEST_F(CopyTest, TargetDirectoryThatVanishesAsksForTheDiskAndMakesNothing) {
+  auto backend = std::make_unique<Vanishing_Target>();
+  Vanishing_Target* b = backend.get();
+  platform::Set_Backend(std::move(backend));
+  b->start_time = platform::DateTime{1990, 1, 5, 5, 14, 7, 0, 0};
+  b->gone_at = 2;
+  b->dir = (tmp.dir / "t" / "sub").string();
+  fs::create_directory("t/sub");
+  for (int i = 0; i < 3; ++i) Put_File("d/F" + std::to_string(i) + ".GLF", "rounds");
+  Put_File("PLG.DEF", "\r\nd/\r\nOFF\r\n");
+  filox::Read_Configuration();
+  b->Type("ot/sub\r");  // Other, a directory that is there
+  for (int i = 0; i < 2; ++i) {  // Esc at the request for the disk, file by file
+    b->Pause();
+    b->Type("\x1b");
+  }
+  EXPECT_THROW(filox::Backup_Data_Files(false), platform::Keys_Exhausted);  // waiting for the last key
+  std::string screen = Screen();
+  // The small box has scrolled the first file and the first request out.
+  for (const char* line : {"or ESC to abort copy", "d/F2.GLF did not backup", "1 files backed up", "2 did not back up"})
+    EXPECT_NE(screen.find(line), std::string::npos) << line << "\n" << screen;
+  EXPECT_TRUE(Names_In("t").empty());
+  EXPECT_EQ(data::Read_Setting(data::kPlgDef.Backup_Target), "t/sub/");
+  EXPECT_EQ(data::Read_Setting(data::kPlgDef.Last_Backup), "05-JAN-90 at 14:07");
+}
+
+TEST_F(CopyTest, LongLastTargetKeepsTheEntryInItsBox) {
+  Put_File("d/F.GLF", "x");
+  const std::string last = "/" + std::string(120, 'x') + "/save/";
+  Put_File("PLG.DEF", "\r\nd/\r\nOFF\r\n\r\n\r\n\r\n\r\n\r\n" + last + "\r\n");
+  filox::Read_Configuration();
+  head->Type("o");
+  EXPECT_THROW(filox::Backup_Data_Files(false), platform::Keys_Exhausted);
+  EXPECT_EQ(platform::Screen_Text(11, 9, 66).substr(0, 21), " Last backup went to ");
+  EXPECT_NE(platform::Screen_Text(11, 9, 66).find("/save/"), std::string::npos);
+  EXPECT_EQ(platform::Screen_Text(16, 9, 66), " with for same or ESC to cancel." + std::string(26, ' '));
+}
+
+TEST_F(CopyTest, EscAtEveryPromptOfTheSplitAndTheBackupChangesNothing) {
+  const std::string year = std::string(366, '\0') + std::string(366 * 5, 'r');
+  const std::string config = "\r\nd/\r\nOFF\r\n\r\n\r\n\r\n\r\n01-JAN-90 at 9:00\r\nt/\r\n";
+  struct Case {
+    const char* keys;
+    bool split;
+  } cases[] = {{"\x1b", true},          {"a\r\x1b", true}, {"a\r2\x1b", true}, {"a\r2\rb\x1b", true},
+               {"a\r2\rb\rN", true},      {"\x1b", false},   {"c", false},       {"o\x1b", false}};
+  for (const Case& c : cases) {
+    head = &platform::Use_Headless();
+    Put_File("d/YEAR.GLF", year);
+    Put_File("PLG.DEF", config);
+    filox::Read_Configuration();
+    if (c.split) {
+      head->Type("c");
+      head->Press_Extended(platform::scan::Down);  // past ".."
+      head->Type("\rs");
+      head->Type(c.keys);
+      EXPECT_THROW(filox::Split_Round_File(), platform::Keys_Exhausted) << c.keys;
+      // Back at the split menu; after N the file is still chosen.
+      bool chosen = std::string(c.keys).back() == 'N';
+      EXPECT_NE(platform::Screen_Text(chosen ? 19 : 23).find(chosen ? "[S] key" : "not be altered"), std::string::npos)
+          << c.keys;
+    } else {
+      head->Type(c.keys);
+      filox::Backup_Data_Files(false);
+    }
+    EXPECT_EQ(Names_In("d"), std::vector<std::string>{"YEAR.GLF"}) << c.keys;
+    EXPECT_EQ(File_Bytes("d/YEAR.GLF"), year);
+    EXPECT_TRUE(Names_In("t").empty());
+    EXPECT_EQ(File_Bytes("PLG.DEF"), config) << c.keys;
+  }
 }

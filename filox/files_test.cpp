@@ -97,6 +97,13 @@ TEST_F(FilesTest, SplitThatCannotStartLeavesNothing) {
   EXPECT_EQ(r.status, filox::Split_Result::Create_Failed);
   EXPECT_EQ(r.failed, "d/gone/B.GLF");
   EXPECT_EQ(Names_In("d"), std::vector<std::string>{"YEAR.GLF"});  // the first one is gone again
+  // A directory of a new file's name is a file that cannot be created, first or second.
+  fs::create_directory("d/b.glf");
+  r = filox::Split_File("d/YEAR.GLF", "d/A.GLF", "d/B.GLF", 1);
+  EXPECT_EQ(r.status, filox::Split_Result::Create_Failed);
+  EXPECT_EQ(r.failed, "d/B.GLF");
+  EXPECT_EQ(Names_In("d"), (std::vector<std::string>{"YEAR.GLF", "b.glf"}));
+  EXPECT_TRUE(fs::is_empty("d/b.glf"));
 }
 
 TEST_F(FilesTest, FullDiskDuringSplitOrCombineRemovesWhatWasMade) {
@@ -159,8 +166,11 @@ TEST(FiloxNames, NewNames) {
     const char* typed;
     const char* want;
   } cases[] = {{"jan.txt", "jan.GLF"}, {"jan", "jan.GLF"},    {" j a n", "jan.GLF"}, {"toolongname", "toolongn.GLF"},
-               {"", ""},               {".GLF", ""},          {"a/b", ""},           {"a\\b", ""}};
+               {"", ""},               {".GLF", ""},          {"a/b", ""},           {"a\\b", ""},
+               {"a*", ""},             {"jan?", ""}};
   for (const Case& c : cases) EXPECT_EQ(filox::New_Round_Name(c.typed), c.want) << c.typed;
+  for (const char* name : {"q1", "jan.txt", "a b"}) EXPECT_TRUE(filox::Usable_New_Name(name)) << name;
+  for (const char* name : {"", "x/y", "x\\y", "*", "a?"}) EXPECT_FALSE(filox::Usable_New_Name(name)) << name;
   EXPECT_TRUE(filox::Same_Name("jan.GLF", "JAN.GLF"));
   EXPECT_FALSE(filox::Same_Name("jan.GLF", "jane.GLF"));
   EXPECT_EQ(filox::Picked_Name("/some/where/september.GLF"), "september.GLF");
@@ -184,6 +194,15 @@ TEST_F(FilesTest, CandidatesAreDescribedByTheirFirstPlayer) {
   Put_File("d/EMPTY.GLF", "");
   EXPECT_EQ(filox::Describe_Candidate("d/", "september.GLF"), "septembe (Alexandra L)");
   EXPECT_EQ(filox::Describe_Candidate("d/", "EMPTY.GLF"), "File:d/EMPTY.GLF");
+  // Damaged files: only slot 0, half a round, a name's length byte above its capacity.
+  Put_File("d/SLOT0.GLF", std::string(kSlot, 'x'));
+  Put_File("d/HALF.GLF", std::string(kSlot + 100, 'x'));
+  std::string wild = Round_File({1}, "Pat Player");
+  wild[kSlot + data::round_offsets::PlayerName] = char(0xFF);
+  Put_File("d/WILD.GLF", wild);
+  EXPECT_EQ(filox::Describe_Candidate("d/", "SLOT0.GLF"), "File:d/SLOT0.GLF");
+  EXPECT_EQ(filox::Describe_Candidate("d/", "HALF.GLF"), "File:d/HALF.GLF");
+  EXPECT_EQ(filox::Describe_Candidate("d/", "WILD.GLF"), "WILD (Pat Player" + wild.substr(kSlot + 78, 1) + ")");
 }
 
 TEST_F(FilesTest, BackupListTakesRoundFilesThenCourseFilesThenOverlays) {
@@ -210,7 +229,8 @@ TEST_F(FilesTest, BackupTargets) {
   struct Case {
     const char* typed;
     const char* want;
-  } cases[] = {{"b:", "b:"}, {"c:\\save", "c:\\save\\"}, {" /tmp/sa ve ", "/tmp/save/"}, {"", ""}, {"x/", "x/"}};
+  } cases[] = {{"b:", "b:"}, {"c:\\save", "c:\\save\\"}, {" /tmp/sa ve ", "/tmp/save/"}, {"", ""}, {"x/", "x/"},
+               {"\\", ""}, {" / ", ""}};
   for (const Case& c : cases) EXPECT_EQ(filox::Typed_Target(c.typed), c.want) << c.typed;
 
   fs::create_directory("floppy");
@@ -223,6 +243,12 @@ TEST_F(FilesTest, BackupTargets) {
   EXPECT_TRUE(filox::Target_Usable("floppy/"));
   EXPECT_TRUE(filox::Target_Usable("/"));
   EXPECT_FALSE(filox::Target_Usable("nowhere/"));
+  // A drive or a target that is a file is not ready.
+  Put_File("plain", "x");
+  EXPECT_FALSE(filox::Target_Usable("plain/"));
+  setenv("PLG_DRIVE_A", (tmp.dir / "plain").c_str(), 1);
+  EXPECT_FALSE(filox::Target_Usable("A:"));
+  EXPECT_EQ(filox::Free_Space_For("A:JAN.GLF"), -1);
   EXPECT_EQ(fs::current_path().string(), here);
   unsetenv("PLG_DRIVE_A");
 }

@@ -52,9 +52,9 @@ struct Split_Result {
   std::string failed;  // the path that could not be created
   int64_t count1 = 0, count2 = 0;
 };
-// A read or write failure after the files are open removes both new files and throws
-// platform::Run_Time_Error; so does a failure to create the second after the first (the
-// first is removed: nothing half-made stays). The source is only read.
+// Source_Not_Opened and Create_Failed make nothing (a first file already started is dropped
+// when the second cannot be made). A read or write failure after the files are open drops
+// both new files and throws platform::Run_Time_Error. The source is only read.
 Split_Result Split_File(const std::string& source, const std::string& first, const std::string& second,
                         int64_t last_of_first);
 
@@ -72,8 +72,11 @@ int64_t Combine_Files(const std::string& output, const std::vector<std::string>&
 int64_t Parse_Split_Round(const std::string& text, int64_t rounds);
 // Digits of the largest accepted round number (the width of its entry).
 int Round_Digits(int64_t rounds);
+// A typed name may name a new file: not empty, no path separator, no wildcard (a name that
+// every directory search would take for a mask).
+bool Usable_New_Name(const std::string& name);
 // A typed name as a new round file name: base name, blanks removed, ".GLF" added.
-// Empty when nothing is left or the name holds a path separator.
+// Empty when nothing is left or the name is not usable.
 std::string New_Round_Name(const std::string& typed);
 // The same file name for the file system (compared without regard to letter case).
 bool Same_Name(const std::string& a, const std::string& b);
@@ -94,7 +97,7 @@ std::string Backup_Stamp();
 // A reminder is due: round files exist and line 8 is not of today.
 bool Reminder_Due(const std::string& data_path, const std::string& last_backup);
 // The target typed in "Other" as a target: blanks removed, a separator added unless it ends
-// in one or is a drive alone. Empty for nothing typed.
+// in one or is a drive alone. Empty for nothing typed (or a separator alone).
 std::string Typed_Target(const std::string& typed);
 // A drive alone is usable when it reports free space; a directory when it exists.
 bool Target_Usable(const std::string& target);

@@ -29,7 +29,7 @@ std::string Ask_New_Name(const std::string& question, int col) {
     std::string typed = Read_Entry(col, 25, 8, &esc);
     if (esc) return {};
     std::string name = ui::Strip_Blanks(typed);
-    if (name.empty() || name.find_first_of("/\\") != std::string::npos) {
+    if (!Usable_New_Name(name)) {
       ui::Notice_Text(25, " INVALID FILENAME");
       continue;
     }

@@ -1,4 +1,6 @@
 // Splitting and combining round files, and the names and lists the dialogues work with.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -6,6 +8,7 @@
 #include "data/slot_file.h"
 #include "data/text_file.h"
 #include "filox/filox.h"
+#include "platform/dos.h"
 #include "platform/errors.h"
 #include "ui/status_lines.h"
 
@@ -64,6 +67,12 @@ int Round_Writer::Create(const std::string& path) {
   rounds_ = 0;
   buffer_.clear();
   buffer_.reserve(kSlot * kBlockRecords);
+  // A directory of that name cannot be made a file: the create fails now, not at the end.
+  int err = 0;
+  std::string linux_path = dos::Resolve_Path(path, &err);
+  struct stat st;
+  if (!err && !linux_path.empty() && ::stat(linux_path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    return platform::doserr::AccessDenied;
   return file_.Open(path);
 }
 
@@ -188,8 +197,12 @@ int Round_Digits(int64_t rounds) {
   return d;
 }
 
+bool Usable_New_Name(const std::string& name) {
+  return !name.empty() && name.find_first_of("/\\*?") == std::string::npos;
+}
+
 std::string New_Round_Name(const std::string& typed) {
-  if (typed.find_first_of("/\\") != std::string::npos) return {};
+  if (!Usable_New_Name(typed)) return {};
   std::string base = ui::Strip_Blanks(data::Base_Name(typed));
   if (base.empty()) return {};
   return base + ".GLF";

@@ -1,4 +1,5 @@
 // The split menu and the split of a round file in two.
+#include <algorithm>
 #include <string>
 
 #include "data/round_file.h"
@@ -192,7 +193,8 @@ void Split_Round_File() {
         }
     }
     Title_Line("File Splitter Menu");
-    int right = std::min(int(p.data_path.size()) + 25, 80);
+    // Wide enough for the chosen name too, as the main screen's box is for its texts.
+    int right = std::min(int(std::max(p.data_path.size(), p.split_file.size())) + 25, 80);
     ui::Open_Window(3, 3, right, 6, ui::Double, 0x70, "");
     crt::Text_Attr(0x70);
     int room = right - 3 - 1 - 18;

@@ -224,6 +224,16 @@ TEST(PackHelp, HostileSourcesAndOutputsGetAMessageAndHarmNothing) {
   EXPECT_EQ(Pack_Help_Main({dir + "/brace.txt", dir + "/X.PCS"}, &out, &err), 1);
   EXPECT_EQ(err.find('\x1b'), std::string::npos) << err;
 
+  // Names from the command line are echoed by their glyphs, never as escapes.
+  const std::string hostile = dir + "/\x1b]0;PWNED\x07\x1b[2J\x9b" "1m";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{hostile + ".txt", dir + "/X.PCS"}, {dir + "/good.txt", hostile + "/X.PCS"}}) {
+    err.clear();
+    EXPECT_EQ(Pack_Help_Main(args, &out, &err), 1);
+    EXPECT_NE(err.find("PWNED"), std::string::npos) << err;
+    for (char c : err) EXPECT_FALSE(c == '\x1b' || c == '\x07' || uint8_t(c) == 0x9B) << err;
+  }
+
   // A FIFO is not replaced by a file.
   ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0600), 0);
   err.clear();

@@ -65,8 +65,9 @@ void Show_Text_And_Wait(std::string_view text, Report_Writer* text_out) {
   }
   Start_Drawing();
   crt::Write(text);
-  platform::Read_Key();
+  // Keys typed before the text showed are dropped.
   platform::Flush_Type_Ahead();
+  platform::Read_Key();
   platform::Keep_Screen_At_Exit(true);
 }
 

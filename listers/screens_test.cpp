@@ -116,6 +116,8 @@ TEST_F(Screens, FormatErrorWindowWaitsForAKeyAndCloses) {
 TEST_F(Screens, NotFoundTextWaitsForAKeyAndDropsTheKeysTypedAhead) {
   platform::Headless_Backend& h = platform::Use_Headless();
   h.Type("abc");
+  h.Pause();
+  h.Type("x");
   Show_Text_And_Wait("ROUNDLST ERROR:  VOSS.GLF not found", nullptr);
   EXPECT_TRUE(Text_At(1, 1, "ROUNDLST ERROR:  VOSS.GLF not found"));
   EXPECT_TRUE(h.keys.empty());

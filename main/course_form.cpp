@@ -131,8 +131,15 @@ bool Run_Field(const Course_Field& cf, data::CourseRecord& c, int course_number,
     if (v == ui::kNoWord) v = 0;
     if (mode == ui::Edit_Mode && ui::Field_Result().changed && v != stored) stored = v, changed = true;
   };
+  // A display value wider than its cells keeps all its digits: the course number grows to
+  // the right, a sum to the left over the blank before it.
   auto show_word = [&](int value) {
     uint16_t v = uint16_t(std::clamp(value, 0, 65534));
+    int digits = int(std::to_string(v).size());
+    if (digits > f.width) {
+      if (cf.item != Course_Item::Number) f.col -= digits - f.width;
+      f.width = digits;
+    }
     ui::Edit_Number(v);
   };
   switch (cf.item) {
@@ -266,6 +273,8 @@ bool Edit_Course_Form(data::CourseRecord& c, int n, bool returning) {
     ui::Command_Code command = ui::Field_Result().command;
     if (field_changed) {
       changed = true;
+      // Shown again as held: a field emptied holds 0.
+      Run_Field(Course_Form_Field(current), c, n, ui::Show_Mode);
       for (int s : Course_Sums_Changed_By(current)) Run_Field(Course_Form_Field(s), c, n, ui::Show_Mode);
     }
     if (command == ui::cmd::Abort || command == ui::cmd::Exit || command == ui::cmd::Exit_Key) break;

@@ -110,3 +110,40 @@ TEST_F(CourseFormTest, BoundsAndRunningSums) {
   Keys("\x1b");
   EXPECT_TRUE(Edit_Course_Form(course, 1, true));
 }
+
+TEST_F(CourseFormTest, SumsAndNumbersWiderThanTheirCellsKeepAllTheirDigits) {
+  // Every field at its upper bound: 18 x 699 blue, 18 x 560 white, 18 x 599 red, par 6.
+  for (int h = 1; h <= 18; ++h) {
+    course.BlueDistance[h] = 699, course.WhiteDistance[h] = 560, course.RedDistance[h] = 599;
+    course.MensPar[h] = 6, course.LadiesPar[h] = 6;
+  }
+  Keys("\x1b");
+  EXPECT_FALSE(Edit_Course_Form(course, 2000, false));
+  EXPECT_EQ(Screen_Text(2, 63, 75), "COURSE #2000 ");
+  EXPECT_EQ(Screen_Text(7, 72, 76), " 6291");   // a nine's sum fits as it is
+  EXPECT_EQ(Screen_Text(22, 44, 49), " 12582");  // the totals take the blank before them
+  EXPECT_EQ(Screen_Text(22, 53, 57), "10080");
+  EXPECT_EQ(Screen_Text(22, 59, 63), "10782");
+  EXPECT_EQ(Screen_Text(23, 46, 49), " 108");
+  EXPECT_EQ(Screen_Text(23, 55, 57), "108");
+  EXPECT_EQ(Screen_Text(23, 61, 63), "108");
+  EXPECT_EQ(Screen_Text(23, 66, 74), "F1 = help");
+
+  // A value that fits stands where it always did; a number of three digits too.
+  SetUp();
+  course.BlueDistance[1] = 350;
+  Keys("\x1b");
+  EXPECT_FALSE(Edit_Course_Form(course, 999, false));
+  EXPECT_EQ(Screen_Text(2, 63, 74), "COURSE #999 ");
+  EXPECT_EQ(Screen_Text(22, 45, 49), "  350");
+}
+
+TEST_F(CourseFormTest, AFieldEmptiedShowsTheZeroItHolds) {
+  course.BlueDistance[1] = 350;
+  Move(2, 4);
+  Keys("\x19\r\x1b");  // Ctrl-Y empties the field
+  EXPECT_TRUE(Edit_Course_Form(course, 1, false));
+  EXPECT_EQ(course.BlueDistance[1], 0);
+  EXPECT_EQ(Screen_Text(7, 8, 10), "  0");
+  EXPECT_EQ(Screen_Text(7, 73, 76), "   0");
+}

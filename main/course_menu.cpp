@@ -7,6 +7,7 @@
 #include "main/plgrun.h"
 #include "platform/clock.h"
 #include "platform/crt.h"
+#include "platform/errors.h"
 #include "platform/exec.h"
 #include "platform/keyboard.h"
 #include "platform/program.h"
@@ -50,6 +51,32 @@ Course_Unit& Course_State() {
 
 std::string Course_File_Path() { return Course_State().data_path + Program().course_file; }
 
+void Open_Header_Window(const std::string& course_file, const std::string& data_path) {
+  constexpr int kLeft = 3, kTextCol = 19;
+  // Wide enough for the data path and for the course file name, within the screen.
+  int width = std::max(int(data_path.size()), int(course_file.size()) - 3);
+  int right = std::min(25 + width, platform::kScreenCols);
+  // The room from the text column to the window's frame; on the last row the text may not
+  // reach the last column, as the cursor would wrap and scroll the window.
+  const size_t inside = size_t(right - kLeft - 1);
+  auto fitted = [&](const std::string& text, bool last_row) {
+    size_t room = inside - size_t(kTextCol) + (last_row ? 0 : 1);
+    return text.size() <= room ? text : "..." + text.substr(text.size() - (room - 3));
+  };
+  ui::Open_Window(kLeft, 3, right, 6, ui::Double, 112, "");
+  crt::Text_Attr(112);
+  crt::Clr_Scr();
+  crt::GotoXY(2, 1);
+  crt::Write("COURSE FILE \x10 ");
+  crt::GotoXY(kTextCol, 1);
+  crt::Clr_Eol();
+  crt::Write(fitted(course_file, false));
+  crt::GotoXY(2, 2);
+  crt::Write("DATA PATH   \x10 ");
+  crt::GotoXY(kTextCol, 2);
+  crt::Write(fitted(data_path, true));
+}
+
 int Show_Course_Menu(bool advanced) {
   const Course_Unit& u = Course_State();
   crt::Window(1, 1, 80, 25);
@@ -58,27 +85,12 @@ int Show_Course_Menu(bool advanced) {
   ui::Fill_Rows(0, 24, 219, 3);
   ui::Status_Text(1, Title_Line());
 
-  // Wide enough for the data path and for the course file name.
-  int header_width = std::max(int(u.data_path.size()), int(Program().course_file.size()) - 3);
-  ui::Open_Window(3, 3, 25 + header_width, 6, ui::Double, 112, "");
-  crt::Text_Attr(112);
-  crt::Clr_Scr();
-  crt::GotoXY(2, 1);
-  crt::Write("COURSE FILE \x10 ");
-  crt::GotoXY(19, 1);
-  crt::Clr_Eol();
-  crt::Write(Program().course_file);
-  crt::GotoXY(2, 2);
-  crt::Write("DATA PATH   \x10 ");
-  crt::GotoXY(19, 2);
-  crt::Write(u.data_path);
+  Open_Header_Window(Program().course_file, u.data_path);
 
   ui::Menu_Entries entries{};
-  const char* const* built_in = advanced ? kAdvancedEntries : kStandardEntries;
-  for (int i = 0; i < 6; ++i) entries[size_t(i)] = built_in[i];
-  std::string hot = kHotLetters;
-  std::string menu_file = u.data_path + (advanced ? "COURSE_A.MNU" : "COURSE_S.MNU");
-  if (ui::File_Exists(menu_file) && ui::Read_Menu_File(menu_file, entries, 6, hot) != 0) hot.clear();
+  std::string hot;
+  Load_Menu_Entries(u.data_path + (advanced ? "COURSE_A.MNU" : "COURSE_S.MNU"),
+                    advanced ? kAdvancedEntries : kStandardEntries, 6, kHotLetters, entries, hot);
 
   ui::Bar_Menu_Settings& bar = ui::Bar_Settings();
   bool mono = platform::Is_Monochrome_Adapter();
@@ -127,7 +139,13 @@ void Edit_And_Save_Course(int n) {
     Check_Course_Entry(c);
     switch (ui::Choice_Bar("Save this course?", "YES  NO  EDIT")) {
       case 1:
-        (void)data::Write_Course(Course_File_Path(), n, c);  // a failure has shown its message
+        try {
+          (void)data::Write_Course(Course_File_Path(), n, c);  // a failure has shown its message
+        } catch (const platform::Run_Time_Error& e) {
+          // The file is back as it was; only this choice ends.
+          ui::Error_Text(" I/O ERROR writing " + Course_File_Path() + ": " + ui::DOS_Error_Text(e.code) +
+                         "  Course NOT saved");
+        }
         return;
       case 2:
         ui::Notice_Text(25, " NOT SAVED");
@@ -136,7 +154,7 @@ void Edit_And_Save_Course(int n) {
         ui::Notice_Text(25, " RETURNING");
         returning = true;
         break;
-      default:  // Esc: asked again, as only YES and NO end the question
+      default:  // Esc: back to the form, as after EDIT; only YES and NO end the loop
         returning = true;
         break;
     }
@@ -214,7 +232,11 @@ void View_Courses() {
     ui::Error_Text("You need a file viewer to use this option.");
     return;
   }
-  std::string failed = ui::Start_Program("courslst.exe", data::Base_Name(Program().course_file) + " /A /@");
+  // The lister adds ".DAT" to the name it is given; the name is not cut to eight characters,
+  // so that a longer name lists its own file.
+  const std::string& course_file = Program().course_file;
+  std::string base = ui::Strip_Blanks(course_file.substr(0, course_file.find('.')));
+  std::string failed = ui::Start_Program("courslst.exe", base + " /A /@");
   if (!failed.empty()) {
     ui::Show_Start_Error("COURSLST.EXE", failed);
     return;

@@ -52,6 +52,61 @@ data::CourseRecord Front_Nine_Only() {
 
 }  // namespace
 
+TEST_F(CourseMenuTest, TheMenuInBothModesAndFromItsMenuFile) {
+  auto shown = [](std::string_view text) {
+    for (int r = 1; r <= 25; ++r)
+      if (Screen_Text(r).find(text) != std::string::npos) return r;
+    return 0;
+  };
+  EXPECT_THROW(Show_Course_Menu(false), platform::Keys_Exhausted);
+  EXPECT_EQ(Screen_Text(1, 1, 13), " PARLEDGER/ii");
+  EXPECT_EQ(Screen_Text(1, 33, 47), "* COURSE MENU *");
+  EXPECT_EQ(Screen_Text(4, 5, 31), "COURSE FILE \x10    COURSE.DAT");
+  EXPECT_NE(shown(" COURSE MENU "), 0);
+  EXPECT_NE(shown("enter a different course file Name"), 0);
+  EXPECT_NE(Screen_Text(25).find("keys to position menu bar, then ENTER or press highlighted letter."), std::string::npos);
+  EXPECT_EQ(platform::Char_At(2, 1), 219);
+
+  SetUp();
+  EXPECT_THROW(Show_Course_Menu(true), platform::Keys_Exhausted);
+  EXPECT_NE(shown(" COURSE "), 0);
+  EXPECT_NE(shown("new Name"), 0);
+  EXPECT_EQ(shown("enter a different course file Name"), 0);
+  EXPECT_NE(Screen_Text(25).find("keys or press highlighted letter."), std::string::npos);
+
+  // A menu file in the data path replaces the entries and hot letters.
+  SetUp();
+  std::filesystem::create_directory("golf");
+  Course_State().data_path = "golf/";
+  Put_File("golf/COURSE_S.MNU", "New one\r\nChange one\r\nList\r\nSlope\r\nFile\r\nBack\r\nNCLSFB\r\n");
+  Keys("b");
+  EXPECT_EQ(Show_Course_Menu(false), 6);
+  Keys("c");
+  EXPECT_EQ(Show_Course_Menu(false), 2);
+  EXPECT_EQ(ui::Window_Depth(), 0);  // the header window is closed
+  EXPECT_THROW(Show_Course_Menu(false), platform::Keys_Exhausted);
+  EXPECT_NE(shown("DATA PATH   \x10    golf/"), 0);
+  EXPECT_NE(shown("Change one"), 0);
+
+  // A data path too long for the screen: the window ends at column 80 and the path shows
+  // its end; the course file stays on its row.
+  SetUp();
+  Course_State().data_path = "/" + std::string(50, 'd') + "/golf/data/of/this/club/";
+  EXPECT_THROW(Show_Course_Menu(false), platform::Keys_Exhausted);
+  EXPECT_EQ(Screen_Text(4, 5, 31), "COURSE FILE \x10    COURSE.DAT");
+  EXPECT_EQ(Screen_Text(5, 5, 79), "DATA PATH   \x10    ..." + std::string(30, 'd') + "/golf/data/of/this/club/ ");
+  EXPECT_EQ(platform::Char_At(5, 80), 0xBA);  // the frame
+
+  // A menu file of blank lines would leave blank rows: the built-in entries stay.
+  SetUp();
+  Course_State().data_path = "golf/";
+  Put_File("golf/COURSE_A.MNU", "\r\n \r\n\r\n\r\n\r\n\r\n\r\n");
+  Keys("x");
+  EXPECT_EQ(Show_Course_Menu(true), 6);
+  EXPECT_THROW(Show_Course_Menu(true), platform::Keys_Exhausted);
+  EXPECT_NE(shown("new Name"), 0);
+}
+
 TEST_F(CourseMenuTest, CheckWarnsAndReplicates) {
   // Y: the front nine is copied to the back, then the empty values are filled.
   data::CourseRecord c = Front_Nine_Only();
@@ -80,6 +135,16 @@ TEST_F(CourseMenuTest, CheckWarnsAndReplicates) {
   EXPECT_EQ(c.WhiteDistance[1], 301);
   EXPECT_EQ(c.RedDistance[9], 309);
   EXPECT_EQ(c.LadiesPar[1], c.MensPar[1]);
+
+  // Only the warning: a back-nine hole without its blue distance.
+  SetUp();
+  for (int h = 1; h <= 18; ++h) c.BlueDistance[h] = 200, c.WhiteDistance[h] = 190, c.RedDistance[h] = 180,
+                                c.MensPar[h] = 4, c.LadiesPar[h] = 4;
+  c.BlueDistance[18] = 0;
+  Check_Course_Entry(c);
+  EXPECT_EQ(Screen_Text(25, 1, 35), "WARNING:  COURSE DATA NOT COMPLETE!");
+  EXPECT_EQ(platform::Attr_At(25, 1), 31);
+  c.BlueDistance[18] = 200;
 
   // A whole course: no warning, no question, nothing to fill.
   SetUp();
@@ -124,12 +189,39 @@ TEST_F(CourseMenuTest, AddingTheFirstCourseMakesTheFile) {
   ASSERT_TRUE(data::Read_Course("COURSE.DAT", 2, &c));
   EXPECT_EQ(c.Name.str(), "Second");
 
+  // Esc at the question goes back to the form, and leaving the form asks again.
+  Keys("Third\r\x1b\x1b\x1b\r");
+  Add_Course();
+  ASSERT_TRUE(data::Read_Course("COURSE.DAT", 3, &c));
+  EXPECT_EQ(c.Name.str(), "Third");
+  EXPECT_TRUE(head->keys.empty());
+
   // Esc without a change: no question, nothing written.
   file = File_Bytes("COURSE.DAT");
   Keys("\x1b");
   Add_Course();
   EXPECT_EQ(File_Bytes("COURSE.DAT"), file);
   EXPECT_TRUE(head->keys.empty());
+}
+
+TEST_F(CourseMenuTest, ASaveThatFailsLeavesTheFileAndTheProgramGoesOn) {
+  data::CourseRecord c = Front_Nine_Only();
+  ASSERT_TRUE(data::Write_Course("COURSE.DAT", 1, c));
+  std::string before = File_Bytes("COURSE.DAT");
+  {
+    data::testing::File_Size_Limit full(before.size() + 100);  // a second course does not fit
+    Keys("Second\r\x1b\r");
+    Add_Course();
+  }
+  EXPECT_EQ(File_Bytes("COURSE.DAT"), before);
+  EXPECT_TRUE(On_Row_25("I/O ERROR writing COURSE.DAT")) << Screen_Text(25);
+  EXPECT_TRUE(On_Row_25("Course NOT saved"));
+  if (::geteuid() != 0) {
+    std::filesystem::permissions("COURSE.DAT", std::filesystem::perms::owner_read);
+    Keys("Second\r\x1b\r");
+    Add_Course();
+    EXPECT_EQ(File_Bytes("COURSE.DAT"), before);
+  }
 }
 
 TEST_F(CourseMenuTest, EditingPicksTheCourseFromTheList) {
@@ -186,4 +278,19 @@ TEST_F(CourseMenuTest, ViewAndNameErrors) {
   Choose_Course_File();
   EXPECT_EQ(Program().course_file, "links.DAT");
   EXPECT_EQ(data::Read_Setting(data::kPlgDef.Course_File), "links.DAT");
+
+  // With .DAT files there, Esc at the prompt offers them: Esc again keeps the name, Enter
+  // takes the file picked under its own name.
+  Put_File("other.dat", std::string(2 * data::CourseRecord::kSize, '\0'));
+  Keys("\x1b\x1b");
+  Choose_Course_File();
+  EXPECT_EQ(Program().course_file, "links.DAT");
+  EXPECT_TRUE(head->keys.empty());
+  Keys("\x1b");
+  head->Press_Extended(platform::scan::Down);  // past ".."
+  Keys("\r");
+  Choose_Course_File();
+  EXPECT_EQ(Program().course_file, "other.dat");
+  EXPECT_EQ(data::Read_Setting(data::kPlgDef.Course_File), "other.dat");
 }
+

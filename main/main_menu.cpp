@@ -53,6 +53,11 @@ void Read_Configuration(bool with_course_file) {
   p.advanced = data::Advanced_Menu_Mode(p.menu_mode);
 }
 
+void Load_Menu_Entries(const std::string& menu_file, const char* const* built_in, int n, std::string_view built_in_hot,
+                       ui::Menu_Entries& entries, std::string& hot) {
+  ui::Load_Menu_Entries(menu_file, built_in, n, built_in_hot, entries, hot);
+}
+
 namespace {
 
 const char* const kStandardEntries[5] = {
@@ -62,25 +67,10 @@ const char* const kStandardEntries[5] = {
 const char* const kAdvancedEntries[5] = {"Rounds", "Courses", "TALY", "Utility", "Done! "};
 constexpr const char* kHotLetters = "RCSUD";
 
-// The entries of the menu file when it holds something to show, else the built-in ones.
+// The built-in entries and hot letters of a menu, for the menu file to replace.
 void Load_Entries(const std::string& menu_file, const char* const built_in[5], ui::Menu_Entries& entries,
                   std::string& hot) {
-  for (int i = 0; i < 5; ++i) entries[size_t(i)] = built_in[i];
-  hot = kHotLetters;
-  if (!ui::File_Exists(menu_file)) return;
-  ui::Menu_Entries read = entries;
-  std::string read_hot;
-  if (ui::Read_Menu_File(menu_file, read, 5, read_hot) != 0) {
-    hot.clear();  // there, but it could not be read
-    return;
-  }
-  // A file without a single visible entry (empty, or only blanks) would leave a menu of
-  // blank rows: the built-in texts serve better.
-  bool visible = std::any_of(read.begin(), read.begin() + 5,
-                             [](const std::string& e) { return e.find_first_not_of(" \t") != std::string::npos; });
-  if (!visible) return;
-  entries = read;
-  hot = read_hot;
+  Load_Menu_Entries(menu_file, built_in, 5, kHotLetters, entries, hot);
 }
 
 std::string Title_Line() {

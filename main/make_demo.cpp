@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -58,9 +59,9 @@ struct Demo_Round {
 
 const Demo_Round kRounds[] = {
     {0, "041494", 1, 3, 1, {0, 1, 0, 1, 0, 2, 1, 0, 0, 1, 0, 1, 0, 0, 1, 1, 0, 1},
-     {2, 2, 2, 2, 2, 2, 3, 2, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2}, 32.0, -2.5, 4.25},
+     {2, 2, 2, 2, 2, 2, 3, 2, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2}, 32.0, -2.5, 4.3},
     {1, "050194", 0, 2, 0, {0, 0, 1, 0, 1, 0, 0, 1, 0, 0, 2, 0, 0, 1, 0, 0, 1, 0},
-     {2, 2, 2, 1, 2, 2, 2, 2, 2, 2, 3, 2, 2, 2, 1, 2, 2, 2}, 18.5, 5.0, 3.75},
+     {2, 2, 2, 1, 2, 2, 2, 2, 2, 2, 3, 2, 2, 2, 1, 2, 2, 2}, 18.5, 5.0, 3.8},
     {2, "061194", 2, 1, 3, {1, 0, 1, 1, 2, 0, 1, 0, 1, 1, 0, 2, 1, 0, 1, 1, 0, 2},
      {2, 2, 2, 2, 3, 2, 2, 2, 2, 2, 2, 3, 2, 2, 2, 2, 2, 2}, 45.0, -10.0, 4.5},
     {0, "070294", 1, 2, 1, {0, 0, 0, 1, 0, 1, 0, 0, -1, 1, 0, 0, 0, 1, 0, 0, 1, 0},
@@ -133,9 +134,20 @@ std::string Viewer() {
 
 // Each file is made under a temporary name beside it and moved into place whole, so that a
 // run stopped part-way leaves no short file that later runs would keep.
-bool Write_Config(const std::string& path) {
+// The user's guide beside the programs (build/guide), linked into the demo folder, whose
+// PLG.DEF names it as the DOC path; "" when there is none.
+std::string Doc_Path(const std::string& base) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path guide = fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "guide";
+  fs::path link = fs::path(base) / "docs";
+  if (!fs::exists(fs::symlink_status(link, ec)) && fs::is_directory(guide, ec)) fs::create_directory_symlink(guide, link, ec);
+  return fs::is_directory(link, ec) ? "docs/" : "";
+}
+
+bool Write_Config(const std::string& path, const std::string& doc_path) {
   const std::vector<std::string> lines = {
-      "COURSE.DAT", "", "OFF", "DEMO.GLF", "FORM=SHORT", "", "27 15", "", "", Viewer(), "", "27 64",
+      "COURSE.DAT", "", "OFF", "DEMO.GLF", "FORM=SHORT", doc_path, "27 15", "", "", Viewer(), "", "27 64",
   };
   std::string text;
   for (const std::string& l : lines) text += l + "\r\n";
@@ -194,7 +206,7 @@ int Make(const std::string& dir) {
   std::string config = base + "PLG.DEF";
   if (platform::dos::Exists(config)) {
     std::printf("%s is there already; left as it is\n", platform::cp437::To_Locale(config).c_str());
-  } else if (!Write_Config(config)) {
+  } else if (!Write_Config(config, Doc_Path(base))) {
     std::fprintf(stderr, "make_demo: could not write %s\n", platform::cp437::To_Locale(config).c_str());
     return 1;
   } else {

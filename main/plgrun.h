@@ -2,7 +2,9 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 
+#include "ui/bar_menu.h"
 #include "ui/screen.h"
 
 namespace plgrun {
@@ -35,6 +37,12 @@ void Start_Units();
 // Lines 2, 3 and 6 of PLG.DEF (and line 1 when with_course_file), or the defaults when it is
 // missing.
 void Read_Configuration(bool with_course_file = false);
+
+// A menu's entries 1..n and hot letters: those of the menu file when it is there and holds a
+// visible entry, else the built-in ones; a file that is there but cannot be read leaves the
+// built-in entries without hot letters.
+void Load_Menu_Entries(const std::string& menu_file, const char* const* built_in, int n, std::string_view built_in_hot,
+                       ui::Menu_Entries& entries, std::string& hot);
 
 // The main screen, header window and menu; returns the menu's choice (0 for Esc). The header
 // window stays open for the caller to close.

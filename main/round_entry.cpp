@@ -23,9 +23,33 @@ namespace plgrun {
 
 namespace {
 
+// A text cut to width and right-aligned in it.
 std::string Right(std::string_view text, size_t width) {
   std::string t(text.substr(0, std::min(text.size(), width)));
   return std::string(width - t.size(), ' ') + t;
+}
+
+// A number right-aligned in width columns; a longer one keeps all its digits.
+std::string Number(long n, size_t width) {
+  std::string t = std::to_string(n);
+  return t.size() >= width ? t : std::string(width - t.size(), ' ') + t;
+}
+
+// The first slot of the course file whose name is exactly name; 0 when there is none.
+int Exact_Course_Slot(std::string_view path, std::string_view name) {
+  data::Slot_File f(data::CourseRecord::kSize);
+  if (f.Open(path) != 0) return 0;
+  int slot = 0;
+  if (f.Seek_Slot(1)) {
+    for (int k = 1; f.Read() == data::Slot_File::Read_Result::Record; ++k) {
+      if (data::CourseRecord::From_Bytes(f.data()).Name == name) {
+        slot = k;
+        break;
+      }
+    }
+  }
+  f.Close();
+  return slot;
 }
 
 }  // namespace
@@ -46,7 +70,7 @@ std::string Round_List_Entry(int n, const data::RoundRecord& r) {
   std::string score = std::to_string(r.AdjustedScore);
   if (score.size() == 2) score = " " + score;
   std::string e = Right(number, number_width) + ":" + Right(r.CourseName.view(), name_width) + "\xB3" + date +
-                  "\xB3" + Right(std::to_string(r.HolesPlayed), 2) + "\xB3" + score;
+                  "\xB3" + Number(r.HolesPlayed, 2) + "\xB3" + score;
   return e;
 }
 
@@ -108,7 +132,7 @@ std::string Accesses_Line(const std::vector<int>& counts) {
   std::string line = "ACCESSES\x10";
   for (int c : counts) {
     if (line.size() >= 59) break;
-    line += Right(std::to_string(c), 3);
+    line += Number(c, 3);
   }
   if (line.size() > 59) line.resize(59);
   return line;
@@ -200,8 +224,13 @@ void Add_Or_Edit_Round(const std::string& course_file) {
       if (!data::Find_Course_At(course_path, course_file, courses.slots[size_t(picked.chosen - 1)], true, &u.course))
         return;
       u.round.CourseName = u.course.Name.str();
-    } else if (!data::Find_Course(course_path, course_file, u.round.CourseName.view(), false, &u.course)) {
-      return;
+    } else {
+      // The course of the same name; a course whose name only begins with it (an earlier
+      // PINE VALLEY for a round on PINE) is taken only when there is none.
+      int slot = Exact_Course_Slot(course_path, u.round.CourseName.view());
+      bool found = slot > 0 ? data::Find_Course_At(course_path, course_file, slot, false, &u.course)
+                            : data::Find_Course(course_path, course_file, u.round.CourseName.view(), false, &u.course);
+      if (!found) return;
     }
   } catch (const platform::Run_Time_Error&) {
     // Counting the course's use could not be written: the course file is as it was.
@@ -215,19 +244,25 @@ void Add_Or_Edit_Round(const std::string& course_file) {
     int first_field = number == 1 ? 1 : 5;
     if (!Round_Form(u.round, number, first_field, returning, long_form)) return;
     Putts_Warnings(u.round);
-    switch (ui::Choice_Bar("Save this round?", "YES  NO  EDIT")) {
-      case 1:
-        Save_Round(path, number, u.round, u.course, !long_form);
-        return;
-      case 2:
-        ui::Notice_Text(25, " NOT SAVED");
-        return;
-      case 3:
-        ui::Notice_Text(25, "RETURNING");
-        returning = true;
-        break;
-      default:
-        return;
+    // A save that failed (its error shown, the file as it was) asks again: the round typed
+    // is still here to be saved once the file can take it, edited or dropped.
+    for (bool ask = true; ask;) {
+      ask = false;
+      switch (ui::Choice_Bar("Save this round?", "YES  NO  EDIT")) {
+        case 1:
+          if (Save_Round(path, number, u.round, u.course, !long_form)) return;
+          ask = true;
+          break;
+        case 2:
+          ui::Notice_Text(25, " NOT SAVED");
+          return;
+        case 3:
+          ui::Notice_Text(25, "RETURNING");
+          returning = true;
+          break;
+        default:
+          return;
+      }
     }
   }
 }

@@ -12,6 +12,7 @@
 
 #include "data/notify.h"
 #include "main/round_menu.h"
+#include "main/round_statistics.h"
 #include "platform/headless.h"
 #include "platform/video.h"
 #include "ui/messages.h"
@@ -97,6 +98,7 @@ TEST_F(RoundEntryTest, RoundListEntries) {
       {1, "HERON CREEK GOLF CLUB", "041494", 18, 85, "  1:HERON CREEK G\xB3" "041494\xB3" "18\xB3 85"},
       {12, "OAK", "120199", 9, 7, " 12:          OAK\xB3" "120199\xB3 9\xB3" "7"},
       {254, "PINE", "010100", 18, 102, "254:         PINE\xB3" "010100\xB3" "18\xB3" "102"},
+      {7, "ELM", "0101", 200, 0, "  7:          ELM\xB3" "0101  \xB3" "200\xB3" "0"},  // damaged: shown whole
       // Four and five digits take their columns from the course name.
       {1000, "HERON CREEK GOLF CLUB", "041494", 18, 85, "1000:HERON CREEK \xB3" "041494\xB3" "18\xB3 85"},
       {50000, "HERON CREEK GOLF CLUB", "041494", 18, 85, "50000:HERON CREEK\xB3" "041494\xB3" "18\xB3 85"},
@@ -133,6 +135,7 @@ TEST_F(RoundEntryTest, CourseListMostUsedFirst) {
   EXPECT_EQ(l.names[0], "PINE VALLEY COUNTRY CLUB AND RE");  // 31 characters
   EXPECT_EQ(l.names[1], "OAK");
   EXPECT_EQ(plgrun::Accesses_Line(l.counts), "ACCESSES\x10  9  5  5  1");
+  EXPECT_EQ(plgrun::Accesses_Line({12000, 7}), "ACCESSES\x10" "12000  7");  // all the digits
   std::vector<int> many(30, 100);
   EXPECT_EQ(plgrun::Accesses_Line(many).size(), 59u);
 }
@@ -233,4 +236,37 @@ TEST_F(RoundEntryTest, FailedSavesLeaveTheFileAsItWas) {
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "error: Yipes!  I/O ERROR opening R.GLF  Round NOT saved");
   }
+}
+
+TEST_F(RoundEntryTest, TheDerivationAnnouncesEachStepOnRow25) {
+  data::CourseRecord c = Course("OAK", 1);
+  data::RoundRecord r = Round("OAK", "010194", 18, 0);
+  for (int h = 1; h <= 18; ++h) r.Gross[h] = 4;
+  head->delays.clear();
+  plgrun::Derive_Round_Statistics(r, c, true);
+  EXPECT_EQ(head->delays, std::vector<double>(6, 25.0));  // the short form has no SPL step
+  EXPECT_EQ(platform::Screen_Text(25, 1, 28), "PROCESSING\x10 COURSE DISTANCES");
+  EXPECT_EQ(platform::Attr_At(25, 1), 30);
+}
+
+TEST_F(RoundEntryTest, AnEditFindsTheCourseOfTheSameName) {
+  Course_File("COURSE.DAT", {Course("PINE VALLEY", 3), Course("PINE", 1)});
+  std::string b(366, '\0');
+  auto e = Round("PINE", "010194", 18, 72).Encode();
+  b.append(e.begin(), e.end());
+  Put("R.GLF", b);
+  plgrun::Round_State().round_file = "R.GLF";
+  // The round list: Down to round 1, Enter; the form: Esc at once (nothing changed).
+  head->Press_Extended(platform::scan::Down);
+  head->Type("\r\x1b");
+  plgrun::Add_Or_Edit_Round("COURSE.DAT");
+  EXPECT_TRUE(head->keys.empty());
+  EXPECT_EQ(plgrun::Round_State().course.Name.str(), "PINE");
+  EXPECT_EQ(Bytes("R.GLF"), b);  // no change, no save
+  // A name that only begins one in the file still finds it.
+  Course_File("COURSE.DAT", {Course("PINE VALLEY", 3)});
+  head->Press_Extended(platform::scan::Down);
+  head->Type("\r\x1b");
+  plgrun::Add_Or_Edit_Round("COURSE.DAT");
+  EXPECT_EQ(plgrun::Round_State().course.Name.str(), "PINE VALLEY");
 }

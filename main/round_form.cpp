@@ -1,11 +1,13 @@
 #include "main/round_form.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "main/round_form_layout.h"
 #include "main/round_form_screens.h"
 #include "ui/choices.h"
+#include "ui/dialog_guard.h"
 #include "ui/fields.h"
 #include "ui/help_files.h"
 #include "ui/keyboard.h"
@@ -78,8 +80,11 @@ bool Run_Field(const Round_Form_Layout& form, const Round_Field& rf, data::Round
       break;
     }
     case Round_Item::Round_Number: {
-      uint16_t n = uint16_t(round_number);
-      ui::Edit_Word(n);
+      // A file may hold more rounds than a word counts or four columns show: the number is
+      // shown whole, into the blanks after the field.
+      int32_t n = round_number;
+      f.width = std::max(rf.width, int(std::to_string(n).size()));
+      ui::Edit_Number(n);
       break;
     }
     case Round_Item::Course_Name:
@@ -153,8 +158,9 @@ void Show_Field(const Round_Form_Layout& form, int n, data::RoundRecord& r, int 
 
 bool Round_Form(data::RoundRecord& r, int round_number, int first_field, bool returning, bool long_form) {
   const Round_Form_Layout& form = Form_Layout(long_form);
-  ui::View saved_view = ui::Screen().view;
-  ui::Command_Set saved_exit = ui::Keyboard().exit_set;
+  // The engine's view and the caller's exit set come back on every way out.
+  ui::Dialog_Guard guard;
+  guard.View_State().Exit_Set();
   bool changed = false;
 
   // The form's screen through the view, and its help.
@@ -206,8 +212,7 @@ bool Round_Form(data::RoundRecord& r, int round_number, int first_field, bool re
     }
   }
 
-  ui::Screen().view = saved_view;
-  ui::Keyboard().exit_set = saved_exit;
+  guard.Restore();
   if (returning) changed = true;
   for (int h = 1; h <= 18; ++h) {
     if (r.Gross[h] != 0) continue;

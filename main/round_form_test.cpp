@@ -116,6 +116,17 @@ TEST_F(RoundFormTest, TheShortFormOnTheScreen) {
   EXPECT_EQ(platform::Attr_At(10, 64), 23);  // display-only light grey on blue
 }
 
+// Round numbers of files far beyond the old limit are shown whole.
+TEST_F(RoundFormTest, LargeRoundNumbersAreShownWhole) {
+  for (int number : {9999, 50000, 70000}) {
+    Type("\x1b");
+    Run(5, false, false, number);
+    std::string shown = std::to_string(number);
+    EXPECT_EQ(Screen_Text(3, 10, 9 + int(shown.size())), shown.size() < 4 ? "  " + shown : shown);
+    EXPECT_EQ(Screen_Text(3, 17, 29), "COURSE PLAYED");
+  }
+}
+
 TEST_F(RoundFormTest, TypingUpdatesTheSumsAndRefusesOutOfBounds) {
   // From the gross of hole 1: 21 is refused, 20 taken; then hole 2 gets 4.
   Type("21\r");

@@ -38,26 +38,6 @@ struct Menu_Texts {
   const char* advanced_title;
 };
 
-// The entries of the menu file when it holds something to show, else the built-in ones; a
-// file that is there but cannot be read leaves the menu without hot letters.
-void Load_Entries(const std::string& menu_file, const char* const* built_in, const char* built_in_hot,
-                  ui::Menu_Entries& entries, std::string& hot) {
-  for (int i = 0; i < 4; ++i) entries[size_t(i)] = built_in[i];
-  hot = built_in_hot;
-  if (!ui::File_Exists(menu_file)) return;
-  ui::Menu_Entries read = entries;
-  std::string read_hot;
-  if (ui::Read_Menu_File(menu_file, read, 4, read_hot) != 0) {
-    hot.clear();
-    return;
-  }
-  bool visible = std::any_of(read.begin(), read.begin() + 4,
-                             [](const std::string& e) { return e.find_first_not_of(" \t") != std::string::npos; });
-  if (!visible) return;
-  entries = read;
-  hot = read_hot;
-}
-
 std::string Title_Line(std::string_view title) {
   std::string t = " PARLEDGER/ii";
   t.resize(32, ' ');
@@ -103,13 +83,13 @@ int Run_Menu(const Menu_Texts& m, bool advanced, uint8_t shade, std::string_view
   bar.shadow = true;
   bar.esc_allowed = true;
   if (advanced) {
-    Load_Entries(u.data_path + m.advanced_file, m.advanced, m.hot, entries, hot);
+    Load_Menu_Entries(u.data_path + m.advanced_file, m.advanced, 4, m.hot, entries, hot);
     bar.margin = 3;
     bar.justification = 'L';
     ui::Status_Text(25, "                  Use \x18\x19 keys or press highlighted letter.");
   } else {
-    Load_Entries(u.data_path + m.standard_file, standard_override ? standard_override : m.standard, m.hot, entries,
-                 hot);
+    Load_Menu_Entries(u.data_path + m.standard_file, standard_override ? standard_override : m.standard, 4, m.hot,
+                      entries, hot);
     bar.margin = 1;
     bar.justification = 'C';
     ui::Status_Text(25, "    Use \x18\x19 keys to position menu bar, then ENTER or press highlighted letter.");
@@ -154,11 +134,13 @@ std::string Lister_Name(std::string_view name) {
   return n;
 }
 
-bool Program_Available(const std::string& program) {
-  if (program.empty()) return false;
+// Starts the round lister with the file's name as one argument, blanks and all (a parameter
+// text would be split at them). Returns "" or the failed start's error text.
+std::string Start_Round_Lister(const std::string& name) {
   int error = 0;
-  return !platform::dos::Find_Program(program, ui::Is_Own_Program(program), platform::Program_Directory(), &error)
-              .empty();
+  std::string path = platform::dos::Find_Program("roundlst.exe", true, platform::Program_Directory(), &error);
+  if (path.empty()) return ui::Start_Error_Text(error != 0 ? error : 2);
+  return ui::Start_Error_Text(platform::dos::Exec_Program(path, {name, "/@"}));
 }
 
 }  // namespace
@@ -238,7 +220,7 @@ void Choose_Round_File() {
   }
   if (!name.empty() && name[0] != '.') {
     u.round_file = name;
-    data::Write_Setting(data::kPlgDef.Round_File, name);
+    if (!data::Write_Setting(data::kPlgDef.Round_File, name)) ui::Flash_Message("SETTING NOT SAVED!");
   } else {
     u.round_file = remembered;
   }
@@ -251,11 +233,11 @@ void Show_Round_Summary() {
     ui::Notice_Text(25, " Current GLF file not available.");
     return;
   }
-  std::string parameter = Lister_Name(u.round_file) + " /@";
-  if (debug) ui::Notice_Text(25, " Executing ROUNDLST " + parameter);
+  const std::string name = Lister_Name(u.round_file);
+  if (debug) ui::Notice_Text(25, " Executing ROUNDLST " + name + " /@");
   (void)platform::dos::Delete("@");  // a report left from before is not this file's
   ui::Status_Flag("WAIT", 76, 1);
-  std::string error = ui::Start_Program("roundlst.exe", parameter);
+  std::string error = Start_Round_Lister(name);
   if (!error.empty()) {
     ui::Show_Start_Error("ROUNDLST.EXE", error);
     return;
@@ -265,7 +247,7 @@ void Show_Round_Summary() {
     return;
   }
   std::string viewer = data::Read_Setting(data::kPlgDef.Viewer);
-  if (!Program_Available(viewer)) {
+  if (!ui::Program_Available(viewer)) {
     ui::Notice_Text(25, " ERROR: " + viewer + " not available.");
     return;
   }

@@ -8,6 +8,7 @@
 #include "main/plgrun.h"
 #include "platform/crt.h"
 #include "platform/dos.h"
+#include "platform/errors.h"
 #include "platform/exec.h"
 #include "platform/keyboard.h"
 #include "platform/program.h"
@@ -36,22 +37,6 @@ constexpr const char* kHotLetters = "SDPOVMEX";
 // The menu files hold nine entry lines (the menu shows eight), then the hot letters.
 constexpr int kMenuFileEntries = 9;
 
-// The entries of the menu file when it is there, else the built-in ones.
-void Load_Entries(const std::string& menu_file, const char* const built_in[8], ui::Menu_Entries& entries,
-                  std::string& hot) {
-  for (int i = 0; i < 8; ++i) entries[size_t(i)] = built_in[i];
-  hot = kHotLetters;
-  if (!ui::File_Exists(menu_file)) return;
-  ui::Menu_Entries read = entries;
-  std::string read_hot;
-  if (ui::Read_Menu_File(menu_file, read, kMenuFileEntries, read_hot) != 0) {
-    hot.clear();  // there, but it could not be read
-    return;
-  }
-  entries = read;
-  hot = read_hot;
-}
-
 std::string Title_Line() {
   std::string t = " PARLEDGER/ii";
   t.resize(33, ' ');
@@ -59,6 +44,16 @@ std::string Title_Line() {
   t.resize(75, ' ');
   t += kVersion;
   return t;
+}
+
+// Writes a configuration line; false when it could not be written (PLG.DEF is then as it
+// was), a full disk included.
+bool Save_Setting(const data::Setting& line, std::string_view value) {
+  try {
+    return data::Write_Setting(line, value);
+  } catch (const platform::Run_Time_Error&) {
+    return false;
+  }
 }
 
 // Where a program of the system is: beside this program or in the current directory.
@@ -84,11 +79,13 @@ int Show_Utility_Menu() {
   bar.shadow = true;
   bar.esc_allowed = true;
   if (p.advanced) {
-    Load_Entries(p.data_path_header + "MAINU_A.MNU", kAdvancedEntries, entries, hot);
+    ui::Load_Menu_Entries(p.data_path_header + "MAINU_A.MNU", kAdvancedEntries, 8, kHotLetters, entries, hot,
+                          kMenuFileEntries);
     bar.margin = 3;
     bar.justification = 'L';
   } else {
-    Load_Entries(p.data_path_header + "MAINU_S.MNU", kStandardEntries, entries, hot);
+    ui::Load_Menu_Entries(p.data_path_header + "MAINU_S.MNU", kStandardEntries, 8, kHotLetters, entries, hot,
+                          kMenuFileEntries);
     bar.margin = 1;
     bar.justification = 'C';
   }
@@ -148,7 +145,9 @@ void Edit_Printer_Codes(bool condensed) {
   ui::Open_Window(8, 10, 67, 18, ui::Single_Double, 30, condensed ? "CONDENSED PRINT MODE" : "NORMAL PRINT MODE");
   crt::Text_Attr(0x0E);
   crt::Clr_Scr();
-  crt::Write_Ln(" CURRENT\x10 " + codes);
+  // Codes longer than the row are shown cut, so that the texts below stay in place.
+  constexpr size_t kRoom = 58 - 10 - 1;
+  crt::Write_Ln(" CURRENT\x10 " + (codes.size() > kRoom ? codes.substr(0, kRoom - 3) + "..." : codes));
   crt::Text_Attr(0x0A);
   crt::Write_Ln(" Enter the decimal codes that should be sent to your");
   ui::Write_Highlighted(condensed ? " printer to activate condensed mode.   ~ESC~ to cancel.~"
@@ -161,14 +160,16 @@ void Edit_Printer_Codes(bool condensed) {
   crt::Write_Ln();
   const crt::CrtState& w = crt::Crt();
   std::string typed = ui::Read_Line_At(w.win_left + 1, w.win_top + 6, 30);
-  if (!ui::Line_Ended_With_Esc()) (void)data::Write_Setting(line, typed);
   ui::Close_Window();
+  if (!ui::Line_Ended_With_Esc() && !Save_Setting(line, typed)) ui::Flash_Message("SETTING NOT SAVED!");
 }
 
 void Run_Command(const std::string& command) {
   // The user's shell runs the command; a small /bin/sh script around it keeps the output
   // in view until Enter, as the command loop's screen comes back over it.
+  // Ctrl-C stops the command, not the script (the command gets the default actions back).
   static const char* const kScript =
+      "trap : INT QUIT\n"
       "\"$1\" -c \"$2\"\n"
       "status=$?\n"
       "if { exec 3<>/dev/tty; } 2>/dev/null; then\n"
@@ -178,8 +179,10 @@ void Run_Command(const std::string& command) {
       "exit $status\n";
   int error = 0;
   const std::string shell = platform::dos::Get_Env("COMSPEC");
-  std::string shell_path = platform::dos::Find_Program(shell, false, "", &error);
   std::string sh = platform::dos::Find_Program("/bin/sh", false, "", &error);
+  // A shell that is not there: /bin/sh in its place.
+  std::string shell_path = shell.empty() ? "" : platform::dos::Find_Program(shell, false, "", &error);
+  if (shell_path.empty()) shell_path = sh;
   if (!shell_path.empty() && !sh.empty()) {
     int code = 0;
     error = platform::dos::Exec_Program(sh, {"-c", kScript, "plg", shell_path, command}, &code);
@@ -268,7 +271,7 @@ void Switch_Menu_Mode() {
   Program_Settings& p = Program();
   p.advanced = !p.advanced;
   p.menu_mode = p.advanced ? "ON" : "OFF";
-  if (!data::Write_Setting(data::kPlgDef.Menu_Mode, p.menu_mode)) ui::Flash_Message("SETTING NOT SAVED!");
+  if (!Save_Setting(data::kPlgDef.Menu_Mode, p.menu_mode)) ui::Flash_Message("SETTING NOT SAVED!");
 }
 
 void Run_Setplg() {
@@ -284,6 +287,8 @@ void Run_Setplg() {
     return;
   }
   Read_Configuration(true);
+  // SETPLG sets the entry form too: the next round is entered on the form chosen there.
+  Program().long_form = data::Long_Entry_Form(data::Read_Setting(data::kPlgDef.Entry_Form));
 }
 
 }  // namespace plgrun

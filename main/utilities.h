@@ -41,7 +41,7 @@ void View_Doc();
 // Inverts the menu mode and writes line 3; "SETTING NOT SAVED!" when it cannot.
 void Switch_Menu_Mode();
 
-// Starts the configuration program, then reads lines 1, 2, 3 and 6 again.
+// Starts the configuration program, then reads lines 1, 2, 3, 5 and 6 again.
 void Run_Setplg();
 
 }  // namespace plgrun

@@ -3,7 +3,10 @@
 #include "main/utilities.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -126,6 +129,35 @@ TEST_F(UtilitiesTest, MenuModeSwitchWritesLineThreeOrSaysItCouldNot) {
   EXPECT_TRUE(flashed);
 }
 
+TEST_F(UtilitiesTest, AFullDiskLeavesTheFileAsItWasAndSaysSo) {
+  // PLG.DEF is larger than any file may grow now: temp.bak cannot be written whole.
+  const std::string plg_def = "COURSE.DAT\r\n\r\nOFF\r\n" + std::string(3000, 'x') + "\r\n\r\n\r\n27 15\r\n";
+  Write("PLG.DEF", plg_def);
+  Start();
+  rlimit old{};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 1000;
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  auto flashes = [&] {
+    int n = 0;
+    for (const auto& d : head->delays) n += d == 18 * 150.0;  // "SETTING NOT SAVED!"
+    return n;
+  };
+  plgrun::Switch_Menu_Mode();
+  EXPECT_TRUE(plgrun::Program().advanced);
+  EXPECT_EQ(flashes(), 1);
+  head->Type("27 18\r" "\x1b");
+  plgrun::Run_Utility(plgrun::Printer_Codes);
+  EXPECT_EQ(flashes(), 2);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(Read("PLG.DEF"), plg_def);
+  EXPECT_FALSE(fs::exists(dir / "PLG.OLD"));
+  EXPECT_FALSE(fs::exists(dir / "temp.bak"));
+}
+
 TEST_F(UtilitiesTest, PrinterCodeEditors) {
   const std::string plg_def = "A\r\n\r\nOFF\r\n\r\n\r\n\r\n27 15\r\n\r\n\r\nless\r\n\r\n27 64\r\nMORE\n";
   Write("PLG.DEF", plg_def);
@@ -151,6 +183,29 @@ TEST_F(UtilitiesTest, PrinterCodeEditors) {
   EXPECT_THROW(plgrun::Run_Utility(plgrun::Printer_Codes), platform::Keys_Exhausted);
   EXPECT_TRUE(Screen_Has(" NORMAL PRINT MODE "));
   EXPECT_TRUE(Screen_Has(" CURRENT\x10 18"));
+
+  // A line longer than the window's row is shown cut: the texts below keep their rows.
+  std::string codes;
+  for (int i = 0; i < 50; ++i) codes += "27 15 ";
+  Write("PLG.DEF", "\r\n\r\nOFF\r\n\r\n\r\n\r\n" + codes + "\r\n");
+  EXPECT_THROW(plgrun::Edit_Printer_Codes(true), platform::Keys_Exhausted);
+  EXPECT_NE(Screen_Text(11).find(" CURRENT\x10 " + codes.substr(0, 44) + "... "), std::string::npos);
+  EXPECT_NE(Screen_Text(12).find(" Enter the decimal codes that should be sent to your"), std::string::npos);
+}
+
+TEST_F(UtilitiesTest, AfterSetplgTheSettingsItChangedAreReadAgain) {
+  Write("PLG.DEF", "COURSE.DAT\r\nold/\r\nOFF\r\n\r\nFORM=SHORT\r\nold/\r\n");
+  Start();
+  // A stand-in for SETPLG in the current directory.
+  Write("setplg", "#!/bin/sh\nprintf 'OTHER.DAT\\r\\nnew/\\r\\nON\\r\\n\\r\\nFORM=LONG\\r\\ndocs/\\r\\n' > PLG.DEF\n");
+  fs::permissions(dir / "setplg", fs::perms::owner_all, fs::perm_options::add);
+  plgrun::Run_Utility(plgrun::Configuration);
+  const plgrun::Program_Settings& p = plgrun::Program();
+  EXPECT_EQ(p.course_file, "OTHER.DAT");
+  EXPECT_EQ(p.data_path_header, "new/");
+  EXPECT_TRUE(p.advanced);
+  EXPECT_EQ(p.doc_path, "docs/");
+  EXPECT_TRUE(p.long_form);
 }
 
 TEST_F(UtilitiesTest, MissingCompanionsGiveTheirErrorLines) {
@@ -161,10 +216,13 @@ TEST_F(UtilitiesTest, MissingCompanionsGiveTheirErrorLines) {
       {"FILOX.EXE", "", " FILOX.EXE not available"},
       {"PRUNO.EXE", "nowhere/\r\n", " nowhere/PRUNO.EXE not available"},
       {"PRUNO.EXE", "elsewhere\r\n", " elsewhere/PRUNO.EXE not available"},
+      {"PRUNO.EXE", "\r\n", " PRUNO.EXE not available"},  // an empty first line: nowhere else
+      {"PRUNO.EXE", "", " PRUNO.EXE not available"},
+      {"PRUNO.EXE", std::string("\x01\xff\x00/\r\n", 6), std::string(" \x01\xff\x00/PRUNO.EXE not available", 24)},
   };
   for (const Case& c : cases) {
     fs::remove(dir / "PRUNO.DCE");
-    if (!c.pointer.empty()) Write("PRUNO.DCE", c.pointer);
+    if (!c.pointer.empty() || &c != &cases[0]) Write("PRUNO.DCE", c.pointer);
     plgrun::Run_Companion(c.program);
     EXPECT_EQ(Screen_Text(25).substr(0, c.message.size()), c.message) << c.program;
   }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "data/text_file.h"
 #include "pikrun/pikrun.h"
 #include "platform/dos.h"
 #include "platform/video.h"
@@ -154,11 +155,12 @@ Menu_Items Items_From_Command_Line() {
 }
 
 Read_Result Read_Text_Lines(const std::string& path, int capacity, const std::function<bool(std::string&)>& on_line) {
-  if (!platform::dos::Exists(path)) return Read_Result::Not_Found;
+  // Only an ordinary file: a FIFO or a device could keep the menu waiting for ever.
   platform::dos::File file;
-  if (file.Open(path, platform::dos::Mode::Read) != 0) return Read_Result::Not_Found;
+  if (data::Open_Regular_File(file, path) != 0) return Read_Result::Not_Found;
   std::string line;
   bool in_line = false;
+  std::size_t line_bytes = 0;  // bytes of the line so far, CR included
   // Up to capacity + 1 bytes are kept, so that a CR right after a full line is still seen.
   auto finish = [&]() -> bool {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -166,6 +168,7 @@ Read_Result Read_Text_Lines(const std::string& path, int capacity, const std::fu
     bool more = on_line(line);
     line.clear();
     in_line = false;
+    line_bytes = 0;
     return more;
   };
   char buffer[65536];
@@ -184,6 +187,8 @@ Read_Result Read_Text_Lines(const std::string& path, int capacity, const std::fu
         if (!finish()) return Read_Result::Ok;
         continue;
       }
+      // A line of megabytes is no menu line.
+      if (++line_bytes > data::kMaxLineBytes) return Read_Result::Not_Text;
       in_line = true;
       if (line.size() <= size_t(capacity)) line.push_back(c);
     }

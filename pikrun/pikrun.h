@@ -76,8 +76,9 @@ Menu_Items Items_From_Command_Line();
 
 // Reading a text file line by line; lines are cut to `capacity`, the rest skipped.
 enum class Read_Result { Ok, Not_Found, Not_Text, Read_Error };
-// on_line gets each line (CR taken off) and returns false to stop. A NUL byte makes the
-// file not text; Ctrl-Z ends it, as on DOS.
+// on_line gets each line (CR taken off) and returns false to stop. A NUL byte, or a line
+// longer than data::kMaxLineBytes, makes the file not text; Ctrl-Z ends it, as on DOS. What
+// is not an ordinary file (a directory, a FIFO, a device) is not found.
 Read_Result Read_Text_Lines(const std::string& path, int capacity, const std::function<bool(std::string&)>& on_line);
 // Items from a menu file: empty lines skipped; lines after the 14th item each replace item 14.
 Read_Result Items_From_File(const std::string& path, Menu_Items& items);

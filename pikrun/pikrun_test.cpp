@@ -7,6 +7,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "data/text_file.h"
 #include "platform/errors.h"
 #include "platform/headless.h"
 #include "platform/program.h"
@@ -238,6 +243,29 @@ TEST(Files, MenuFileLines) {
   pikrun::Menu_Items none;
   EXPECT_EQ(pikrun::Items_From_File(dir.Path() + "/missing.txt", none), pikrun::Read_Result::Not_Found);
   EXPECT_EQ(pikrun::Items_From_File(dir.Path(), none), pikrun::Read_Result::Not_Found);  // a directory
+}
+
+TEST(Files, OnlyOrdinaryFilesOfBoundedLinesAreRead) {
+  Temp_Dir dir;
+  // A FIFO whose writer never writes and an endless device: nothing to wait for.
+  std::string fifo = dir.Path() + "/fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  int writer = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(writer, 0);
+  std::string zero = dir.Path() + "/zero";
+  fs::create_symlink("/dev/zero", zero);
+  pikrun::Menu_Items items;
+  for (const std::string& p : {fifo, zero}) {
+    EXPECT_EQ(pikrun::Items_From_File(p, items), pikrun::Read_Result::Not_Found) << p;
+    EXPECT_EQ(pikrun::Read_Descriptions(p, 3, 'L')[0], "") << p;
+  }
+  ::close(writer);
+  // A line longer than any settings line makes the file no menu.
+  std::string huge = dir.File("huge.txt", "AaA\n" + std::string(data::kMaxLineBytes + 1, 'y') + "\nBbB\n");
+  EXPECT_EQ(pikrun::Items_From_File(huge, items), pikrun::Read_Result::Not_Text);
+  std::string just = dir.File("just.txt", "AaA\r\n" + std::string(data::kMaxLineBytes - 1, 'y') + "\r\nBbB\n");
+  EXPECT_EQ(pikrun::Items_From_File(just, items), pikrun::Read_Result::Ok);
+  EXPECT_EQ(items.count, 3);
 }
 
 TEST(Files, DescriptionsOnePerItemFitted) {

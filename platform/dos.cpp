@@ -103,6 +103,11 @@ bool Match_Part(std::string_view mask, std::string_view name) {
 
 std::string Resolve_Path(std::string_view dos_path, int* error) {
   if (error) *error = 0;
+  // A NUL byte (a binary settings line) would cut the name short and name another file.
+  if (dos_path.find('\0') != std::string_view::npos) {
+    if (error) *error = doserr::PathNotFound;
+    return {};
+  }
   std::string rest(dos_path);
   std::string out;
   if (rest.size() >= 2 && rest[1] == ':' &&
@@ -186,6 +191,11 @@ int File::Open(std::string_view path, Mode mode) {
   fd_ = fd;
   path_ = p;
   return 0;
+}
+
+bool File::Is_Regular() const {
+  struct stat st;
+  return fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 int File::Create(std::string_view path) {
@@ -467,6 +477,8 @@ int64_t Free_Space(int drive) {
   if (drive > 0) {
     dir = Drive_Directory(char('A' + drive - 1));
     if (dir.empty()) return -1;
+    struct stat st;
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return -1;  // a file is no drive
   }
   struct statvfs sv;
   if (::statvfs(dir.c_str(), &sv) != 0) return -1;

@@ -11,7 +11,8 @@ namespace platform::dos {
 
 // A DOS path (either separator, optional drive letter) as a Linux path. Drive X maps to
 // $PLG_DRIVE_X; each existing component is matched case-blind when its exact name is absent.
-// error (optional) receives 15 for a drive that maps nowhere (not ready), else 0.
+// error (optional) receives 15 for a drive that maps nowhere (not ready), 3 for a path holding
+// a NUL byte (which names no file: the result is then empty), else 0.
 [[nodiscard]] std::string Resolve_Path(std::string_view dos_path, int* error = nullptr);
 
 enum class Mode { Read, Write, Read_Write };
@@ -37,6 +38,7 @@ class File {
   [[nodiscard]] int Flush();  // data reaches the disk (fsync)
   [[nodiscard]] int Close();
   bool Is_Open() const { return fd_ >= 0; }
+  bool Is_Regular() const;  // the open handle is an ordinary file (not a FIFO, device ...)
   const std::string& Linux_Path() const { return path_; }
 
  private:

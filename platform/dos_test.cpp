@@ -76,6 +76,19 @@ TEST(Dos, AFifoWithoutAWriterDoesNotHang) {
   EXPECT_EQ(got, 0u);
 }
 
+TEST(Dos, ANameWithANulByteNamesNoFile) {
+  TempDir t;
+  t.Put("DATA", "keep");
+  const std::string bad("DATA\0/DEMO.GLF", 14);
+  File f;
+  EXPECT_EQ(f.Open(bad, Mode::Read_Write), doserr::PathNotFound);
+  EXPECT_EQ(f.Create(bad), doserr::PathNotFound);
+  EXPECT_FALSE(Exists(std::string("DATA\0", 5)));
+  EXPECT_NE(Delete(std::string("DATA\0x", 6)), 0);
+  std::ifstream in(t.dir / "DATA");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
+}
+
 TEST(Dos, DosErrorNumbers) {
   TempDir t;
   File f;

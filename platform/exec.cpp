@@ -184,26 +184,44 @@ namespace {
   ::_exit(127);
 }
 
-// SIGINT and SIGQUIT ignored for the lifetime of the object.
+// SIGINT, SIGQUIT and SIGTSTP ignored for the lifetime of the object: what is typed on the
+// terminal is the child's.
 class Ignore_Interrupts {
  public:
   Ignore_Interrupts() {
     struct sigaction ign {};
     ign.sa_handler = SIG_IGN;
     sigemptyset(&ign.sa_mask);
-    ::sigaction(SIGINT, &ign, &old_int_);
-    ::sigaction(SIGQUIT, &ign, &old_quit_);
+    for (size_t i = 0; i < kCount; ++i) ::sigaction(kSignals[i], &ign, &old_[i]);
   }
   ~Ignore_Interrupts() {
-    ::sigaction(SIGINT, &old_int_, nullptr);
-    ::sigaction(SIGQUIT, &old_quit_, nullptr);
+    for (size_t i = 0; i < kCount; ++i) ::sigaction(kSignals[i], &old_[i], nullptr);
   }
   Ignore_Interrupts(const Ignore_Interrupts&) = delete;
   Ignore_Interrupts& operator=(const Ignore_Interrupts&) = delete;
 
  private:
-  struct sigaction old_int_ {}, old_quit_ {};
+  static constexpr size_t kCount = 3;
+  static constexpr int kSignals[kCount] = {SIGINT, SIGQUIT, SIGTSTP};
+  struct sigaction old_[kCount] {};
 };
+
+// The child has stopped (Ctrl-Z): this program stops too, so that the shell gets the
+// terminal back and sees the job stopped; when continued, so is the child.
+void Stop_With(pid_t child) {
+  struct sigaction dfl {}, ign {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  ::sigaction(SIGTSTP, &dfl, &ign);
+  sigset_t tstp, old;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &tstp, &old);
+  ::raise(SIGTSTP);
+  ::sigprocmask(SIG_SETMASK, &old, nullptr);
+  ::sigaction(SIGTSTP, &ign, nullptr);
+  ::kill(child, SIGCONT);
+}
 
 // The terminal handed over for the lifetime of the object (when a backend runs).
 class Hand_Over_Terminal {
@@ -259,11 +277,15 @@ int Exec_Program(const std::string& path, const std::vector<std::string>& args, 
   } while (n < 0 && errno == EINTR);
   ::close(report[0]);
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) {
+  for (;;) {
+    pid_t w = ::waitpid(pid, &status, WUNTRACED);
+    if (w < 0 && errno == EINTR) continue;
+    if (w < 0) {
       status = 0;
       break;
     }
+    if (!WIFSTOPPED(status)) break;
+    Stop_With(pid);
   }
   if (n == ssize_t(sizeof child_errno)) return Exec_Error_From_Errno(child_errno);
   if (exit_code) {

@@ -21,8 +21,10 @@ std::vector<std::string> Split_Parameters(std::string_view text);
 
 // Runs the program file (a Linux path) with the arguments (argv[1..]) and waits for it.
 // The screen is shown first and the terminal handed to the child, then taken back and the
-// screen drawn again whole. While the child runs, SIGINT and SIGQUIT are ignored here (they
-// are the child's); the child gets the default actions and no descriptor but 0, 1 and 2.
+// screen drawn again whole. While the child runs, SIGINT, SIGQUIT and SIGTSTP are ignored
+// here (Ctrl-C and Ctrl-Z are the child's; a child that stops stops this program with it,
+// and both go on together); the child gets the default actions and no descriptor but 0, 1
+// and 2.
 // Returns 0, or the DOS error number of a failed start: 2 not found, 3 no such directory,
 // 5 permission, 8 no memory, 11 not an executable. exit_code (optional) gets the child's
 // exit status (128 + signal when a signal ended it).

@@ -193,7 +193,9 @@ TEST(Exec, InterruptsAreIgnoredOnlyWhileTheChildRuns) {
   int code = 0;
   ASSERT_EQ(Exec_Program(p, {}, &code), 0);
   EXPECT_EQ(code, 128 + SIGINT);
-  struct sigaction now {};
-  ::sigaction(SIGINT, nullptr, &now);
-  EXPECT_NE(now.sa_handler, SIG_IGN);
+  for (int sig : {SIGINT, SIGQUIT, SIGTSTP}) {
+    struct sigaction now {};
+    ::sigaction(sig, nullptr, &now);
+    EXPECT_NE(now.sa_handler, SIG_IGN) << sig;
+  }
 }

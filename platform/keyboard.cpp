@@ -13,6 +13,18 @@ std::optional<Key>& Pending() {
 }
 }  // namespace
 
+Mouse_Movement_Settings& Mouse_Movement() {
+  static Mouse_Movement_Settings s;
+  return s;
+}
+
+Mouse_Movement_Scope::Mouse_Movement_Scope(int columns) : saved_(Mouse_Movement()) {
+  Mouse_Movement().wanted = true;
+  Mouse_Movement().horizontal = columns < 1 ? 1 : columns;
+}
+
+Mouse_Movement_Scope::~Mouse_Movement_Scope() { Mouse_Movement() = saved_; }
+
 bool Key_Available() {
   if (Pending()) return true;
   Backend& b = Current_Backend();
@@ -57,6 +69,10 @@ void Flush_Type_Ahead() {
   Key k;
   while (b.Poll_Key(&k, 0)) {
   }
+}
+
+void Drop_Repeats(Key k) {
+  while (Key_Available() && *Pending() == k) Pending().reset();
 }
 
 }  // namespace platform

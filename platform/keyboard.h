@@ -28,6 +28,28 @@ constexpr uint8_t GreyMinus = 74, GreyPlus = 78;
 constexpr int kMouseUp = 128, kMouseDown = 129, kMouseLeft = 130, kMouseRight = 131, kMouseRightButton = 132,
               kMouseLeftButton = 133;
 
+// Mouse movement as the toolkit's codes 128 to 131. The terminal reports it only while a
+// reader asks for it (elsewhere a nudged mouse would answer a "press a key"); one code for
+// every threshold crossed, from where the mouse was last seen.
+struct Mouse_Movement_Settings {
+  bool wanted = false;
+  int horizontal = 1;  // threshold in columns
+  int vertical = 1;    // threshold in rows
+};
+Mouse_Movement_Settings& Mouse_Movement();
+
+// Mouse movement wanted, with the horizontal threshold, for the lifetime of the object.
+class Mouse_Movement_Scope {
+ public:
+  explicit Mouse_Movement_Scope(int columns);
+  ~Mouse_Movement_Scope();
+  Mouse_Movement_Scope(const Mouse_Movement_Scope&) = delete;
+  Mouse_Movement_Scope& operator=(const Mouse_Movement_Scope&) = delete;
+
+ private:
+  Mouse_Movement_Settings saved_;
+};
+
 // True when a key is waiting (the screen is shown first).
 bool Key_Available();
 // Waits for a key and removes it (the screen is shown first).
@@ -36,6 +58,9 @@ Key Read_Key();
 bool Wait_For_Key(int ms);
 // Drops every key typed ahead.
 void Flush_Type_Ahead();
+// Drops the keys waiting that are k, up to the first other key: the repeats of a key held
+// down while the program told the user why it refused it.
+void Drop_Repeats(Key k);
 
 // Key numbering of the picker and the utilities: a plain key is its character code,
 // an extended key 128 + its scan code.

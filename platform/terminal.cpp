@@ -267,6 +267,7 @@ class Terminal_Backend : public Backend {
   void Wait_For_Size();
   void Take_Size();
   void Catch_Up();
+  void Sync_Movement();
   // Waits up to ms (-1: forever) for input; reads it into the decoder. False on time-out.
   bool Wait_Input(int ms, bool want_input = true);
   void Read_Signals();
@@ -282,6 +283,7 @@ class Terminal_Backend : public Backend {
   int colours_ = 16;
   int start_mode_ = 3;
   bool mouse_ = false;
+  bool movement_on_ = false;  // the terminal reports mouse movement
   bool linux_console_ = false;
   std::string shape_block_, shape_underline_, shape_reset_;
   std::string enter_modes_, leave_modes_;
@@ -409,8 +411,10 @@ void Terminal_Backend::Prepare_Sequences() {
     shape_underline_ = "\x1b[?2c";
     shape_reset_ = "\x1b[?0c";
   }
+  // Movement reports (1003) are asked for only while a reader wants them (Sync_Movement);
+  // every way out turns them off with the rest.
   std::string mouse_on = mouse_ ? "\x1b[?1000h\x1b[?1006h" : "";
-  std::string mouse_off = mouse_ ? "\x1b[?1006l\x1b[?1000l" : "";
+  std::string mouse_off = mouse_ ? "\x1b[?1003l\x1b[?1006l\x1b[?1000l" : "";
   enter_modes_ = Cap("smkx") + mouse_on;
   leave_modes_ = mouse_off + Cap("rmkx");
   // For the handlers: cancel a sequence cut short, plain attributes, modes off, cursor shown,
@@ -446,11 +450,24 @@ void Terminal_Backend::Catch_Up() {
   if (!Size_Ok()) Wait_For_Size();
   if (pending_redraw_) {
     pending_redraw_ = false;
+    movement_on_ = false;  // the terminal's modes were set again (after a stop or a child)
     clearok(curscr, TRUE);
     shown_valid_ = false;
     shown_visible_ = shown_shape_ = -1;
     if (have_last_) Draw(last_);
   }
+}
+
+// Movement reports on while a reader wants them; clicks and the wheel stay reported.
+void Terminal_Backend::Sync_Movement() {
+  if (!mouse_) return;
+  const Mouse_Movement_Settings& m = Mouse_Movement();
+  decoder_.Set_Movement(m.wanted, m.horizontal, m.vertical);
+  if (m.wanted == movement_on_) return;
+  // Terminals keep one mouse mode: 1003 replaces 1000; 1003 off ends all, so 1000 again.
+  const std::string seq = m.wanted ? "\x1b[?1003h" : "\x1b[?1003l\x1b[?1000h\x1b[?1006h";
+  Write_Fd(fd_, seq.data(), seq.size());
+  movement_on_ = m.wanted;
 }
 
 void Terminal_Backend::Draw(const VideoState& video) {
@@ -614,6 +631,7 @@ void Terminal_Backend::Hang_Up() {
 bool Terminal_Backend::Poll_Key(Key* key, int timeout_ms) {
   if (shut_) return false;
   Catch_Up();
+  Sync_Movement();
   std::optional<Clock::time_point> deadline;
   if (timeout_ms >= 0)
     deadline = Clock::now() + std::chrono::microseconds(long(timeout_ms * Time_Scale() * 1000.0));
@@ -649,7 +667,10 @@ bool Terminal_Backend::Poll_Key(Key* key, int timeout_ms) {
     }
     Wait_Input(wait > INT_MAX ? INT_MAX : int(wait));  // a long time-out stays a time-out
     looked = true;
-    if (pending_size_ || pending_redraw_) Catch_Up();
+    if (pending_size_ || pending_redraw_) {
+      Catch_Up();
+      Sync_Movement();
+    }
   }
 }
 
@@ -693,12 +714,17 @@ void Terminal_Backend::Suspend() {
   std::string leave = leave_modes_ + (i ? shape_reset_ : "");
   Write_Fd(fd_, leave.data(), leave.size());
   g_sig.handed_over = 1;
+  movement_on_ = false;
   endwin();
 }
 
 void Terminal_Backend::Resume() {
   if (shut_ || !g_sig.handed_over) return;
   g_sig.handed_over = 0;
+  // What a child may have left on: mouse reports of any kind, a hidden cursor (which the
+  // alternate screen would save now and bring back at the end).
+  std::string reset = "\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?1006l" + Cap("cnorm");
+  Write_Fd(fd_, reset.data(), reset.size());
   refresh();  // takes the terminal back into the program's modes
   tcgetattr(fd_, &g_sig.program_modes);
   Write_Fd(fd_, enter_modes_.data(), enter_modes_.size());

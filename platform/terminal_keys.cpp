@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -247,6 +248,30 @@ std::optional<Key> Key_Of_Mouse(int button, bool press) {
   return Key{0, uint8_t(code - 128)};
 }
 
+std::optional<Mouse_Report> Mouse_Of_Sequence(std::string_view seq) {
+  if (seq.size() < 6 || uint8_t(seq[0]) != kEsc || seq[1] != '[') return std::nullopt;
+  Mouse_Report m;
+  if (seq[2] == 'M') {  // X10: three bytes, each 32 + the value; button 3 is a release
+    if (seq.size() != 6) return std::nullopt;
+    m.button = uint8_t(seq[3]) - 32;
+    m.col = uint8_t(seq[4]) - 32;
+    m.row = uint8_t(seq[5]) - 32;
+    m.press = (m.button & 32) || (m.button & 3) != 3;
+    return m;
+  }
+  char final = seq.back();
+  if (seq[2] != '<' || (final != 'M' && final != 'm')) return std::nullopt;
+  std::string_view body = seq.substr(3, seq.size() - 4);
+  for (char c : body)
+    if ((c < '0' || c > '9') && c != ';') return std::nullopt;
+  std::vector<int> p = Params(body);
+  m.button = p[0] < 0 ? 0 : p[0];
+  m.col = p.size() > 1 && p[1] > 0 ? p[1] : 1;
+  m.row = p.size() > 2 && p[2] > 0 ? p[2] : 1;
+  m.press = final == 'M';
+  return m;
+}
+
 std::optional<Key> Key_Of_Sequence(std::string_view seq) {
   if (seq.size() < 3 || uint8_t(seq[0]) != kEsc) return std::nullopt;
   char final = seq.back();
@@ -263,14 +288,10 @@ std::optional<Key> Key_Of_Sequence(std::string_view seq) {
   if (seq[1] != '[') return std::nullopt;
   std::string_view body = seq.substr(2, seq.size() - 3);
   if (body == "[" && final >= 'A' && final <= 'E') return Extended_Key(Named::F1, final - 'A' + 1, None);  // Linux console
-  if (body.empty() && final == 'M' && seq.size() == 6) {  // X10 mouse report: three bytes after M
-    int b = uint8_t(seq[3]) - 32;
-    return Key_Of_Mouse(b, (b & 3) != 3);
-  }
-  if (!body.empty() && body[0] == '<') {
-    if (final != 'M' && final != 'm') return std::nullopt;
-    std::vector<int> p = Params(body.substr(1));
-    return Key_Of_Mouse(p[0] < 0 ? 0 : p[0], final == 'M');
+  if ((body.empty() && final == 'M' && seq.size() == 6) || (!body.empty() && body[0] == '<')) {
+    std::optional<Mouse_Report> m = Mouse_Of_Sequence(seq);
+    if (!m) return std::nullopt;
+    return Key_Of_Mouse(m->button, m->press);
   }
   if (!body.empty() && (body[0] < '0' || body[0] > ';')) return std::nullopt;  // answers: CSI ? ..., CSI > ...
   for (char c : body)
@@ -304,16 +325,53 @@ int Decoder::Wait_Ms(int escape_delay_ms) const {
   return kSequenceMs;
 }
 
+void Decoder::Set_Movement(bool wanted, int columns, int rows) {
+  if (!wanted) seen_ = false;
+  movement_ = wanted;
+  move_cols_ = columns < 1 ? 1 : columns;
+  move_rows_ = rows < 1 ? 1 : rows;
+}
+
+void Decoder::Mouse_Seen(const Mouse_Report& m) {
+  if (!movement_) return;
+  if (seen_ && m.Movement()) {
+    // At most a screen's worth of codes from one report, however far it jumped.
+    constexpr int kMost = 100;
+    auto steps = [&](int* from, int to, int threshold, int less, int more) {
+      int n = (to - *from) / threshold;
+      *from += n * threshold;
+      int code = n < 0 ? less : more;
+      for (int i = 0; i < std::min(std::abs(n), kMost); ++i) queued_.push_back(Key{0, uint8_t(code - 128)});
+    };
+    steps(&seen_row_, m.row, move_rows_, kMouseUp, kMouseDown);
+    steps(&seen_col_, m.col, move_cols_, kMouseLeft, kMouseRight);
+    return;
+  }
+  seen_ = true;
+  seen_col_ = m.col;
+  seen_row_ = m.row;
+}
+
 std::optional<Key> Decoder::Take(bool timed_out) {
-  while (!buf_.empty()) {
+  for (;;) {
+    if (!queued_.empty()) {
+      Key k = queued_.front();
+      queued_.pop_front();
+      return k;
+    }
+    if (buf_.empty()) return std::nullopt;
     Key k;
     size_t used = 0;
     Parse r = Parse_At(0, timed_out, &k, &used);
     if (r == Parse::Partial) return std::nullopt;
+    if (used >= 6 && uint8_t(buf_[0]) == kEsc)
+      if (std::optional<Mouse_Report> m = Mouse_Of_Sequence(std::string_view(buf_).substr(0, used))) Mouse_Seen(*m);
     buf_.erase(0, used ? used : 1);
-    if (r == Parse::Key) return k;
+    if (r == Parse::Key) {
+      if (queued_.empty()) return k;
+      queued_.push_back(k);
+    }
   }
-  return std::nullopt;
 }
 
 Decoder::Parse Decoder::Parse_At(size_t pos, bool timed_out, Key* key, size_t* used) const {

@@ -2,6 +2,7 @@
 // terminfo key names, and a decoder that turns the bytes a terminal sends into keys.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,15 @@ std::optional<Key> Key_Of_Sequence(std::string_view seq);
 // wheel up 128, wheel down 129.
 std::optional<Key> Key_Of_Mouse(int button, bool press);
 
+// A mouse report (SGR "CSI < b ; col ; row M/m" or X10 "CSI M b col row"), positions 1-based.
+struct Mouse_Report {
+  int button = 0;  // the report's button byte: bit 5 movement, bit 6 wheel, bits 0-1 the button
+  int col = 0, row = 0;
+  bool press = true;  // false for a release
+  bool Movement() const { return (button & 32) && !(button & 64); }
+};
+std::optional<Mouse_Report> Mouse_Of_Sequence(std::string_view seq);
+
 // Turns bytes into keys. Sequences the terminal description names come first, then the
 // xterm forms. A lone Esc is a key only after the escape delay; a sequence begun is
 // awaited for longer, so that one that arrives in pieces stays one key.
@@ -46,13 +56,19 @@ class Decoder {
   explicit Decoder(bool utf8 = true) : utf8_(utf8) {}
   void Define(std::string_view seq, Key key);
   void Push(std::string_view bytes) { buf_.append(bytes); }
+  // Mouse movement reports become the codes 128 to 131 while wanted: one for every columns
+  // (horizontal) or rows (vertical) the mouse moved since it was last seen.
+  void Set_Movement(bool wanted, int columns, int rows);
   // The next key; none when the bytes so far make no key yet (or none at all). timed_out:
   // the wait that Wait_Ms asked for has passed without more bytes.
   std::optional<Key> Take(bool timed_out = false);
   // How long to wait for more bytes before calling Take(true): -1 when nothing is pending.
   int Wait_Ms(int escape_delay_ms) const;
-  bool Empty() const { return buf_.empty(); }
-  void Clear() { buf_.clear(); }
+  bool Empty() const { return buf_.empty() && queued_.empty(); }
+  void Clear() {
+    buf_.clear();
+    queued_.clear();
+  }
 
   static constexpr int kSequenceMs = 250;  // the rest of a sequence already begun
 
@@ -62,8 +78,15 @@ class Decoder {
   Parse Parse_Escape(size_t pos, bool timed_out, Key* key, size_t* used) const;
   Parse Parse_Char(size_t pos, bool timed_out, Key* key, size_t* used) const;
 
+  void Mouse_Seen(const Mouse_Report& m);
+
   bool utf8_;
   std::string buf_;
+  std::deque<Key> queued_;  // movement codes of one report, in order
+  bool movement_ = false;
+  int move_cols_ = 1, move_rows_ = 1;
+  bool seen_ = false;  // where the mouse was last seen is known
+  int seen_col_ = 0, seen_row_ = 0;
   std::vector<std::pair<std::string, Key>> defined_;  // sorted by sequence
 };
 

@@ -108,6 +108,45 @@ TEST(Decoder, DescribedSequencesComeFirst) {
   EXPECT_EQ(Decode({"\x1b[2", "5~"}, d), (V{{0, 84}}));
 }
 
+TEST(Decoder, MouseMovementBecomesToolkitCodesWhileWanted) {
+  using V = std::vector<Key>;
+  const Key up{0, 0}, down{0, 1}, left{0, 2}, right{0, 3}, left_button{0, 5};
+  auto moving = [](int columns) {
+    Decoder d;
+    d.Set_Movement(true, columns, 1);
+    return d;
+  };
+  // SGR reports without a button (35) and with the left one held (32).
+  struct Case {
+    const char* what;
+    std::vector<std::string> pieces;
+    int columns;
+    V keys;
+  } cases[] = {
+      {"the first report only places the mouse", {"\x1b[<35;10;5M"}, 3, {}},
+      {"a row down, a row up", {"\x1b[<35;10;5M\x1b[<35;10;6M\x1b[<35;10;5M"}, 3, {down, up}},
+      {"columns below the threshold add up", {"\x1b[<35;10;5M\x1b[<35;11;5M\x1b[<35;12;5M", "\x1b[<35;13;5M"}, 3,
+       {right}},
+      {"a jump gives a code for every threshold", {"\x1b[<35;20;5M\x1b[<35;11;8M"}, 3, {down, down, down, left, left, left}},
+      {"dragging with a button held", {"\x1b[<0;10;5M\x1b[<32;10;7M\x1b[<0;10;7m"}, 1, {left_button, down, down}},
+      {"in pieces", {"\x1b[<35;1;1M\x1b[<35;", "1;2M"}, 1, {down}},
+      {"X10 reports", {"\x1b[M#**\x1b[MC*+"}, 1, {down}},
+      {"keys between stay in order", {"\x1b[<35;5;5Mx\x1b[<35;6;5My"}, 1, {{'x', 45}, right, {'y', 21}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Decode(c.pieces, moving(c.columns)), c.keys) << c.what;
+  // Not wanted: movement reports are no keys; wanted again, the mouse is placed anew.
+  Decoder d;
+  EXPECT_EQ(Decode({"\x1b[<35;10;5M\x1b[<35;10;9M"}, d), V{});
+  d.Set_Movement(true, 1, 1);
+  d.Push("\x1b[<35;1;1M\x1b[<35;1;2M");
+  EXPECT_EQ(d.Take(), down);
+  d.Set_Movement(false, 1, 1);
+  d.Set_Movement(true, 1, 1);
+  d.Push("\x1b[<35;1;20M");
+  EXPECT_EQ(d.Take(), std::nullopt);
+  EXPECT_TRUE(d.Empty());
+}
+
 TEST(Decoder, WaitsTheEscapeDelayOnlyForALoneEsc) {
   Decoder d;
   EXPECT_EQ(d.Wait_Ms(25), -1);

@@ -503,14 +503,22 @@ TEST_F(Pruno_Files, KilledAtAnyMomentTheFilesAreOldOrNewAndWhole) {
     const std::string rebuilt = File_Bytes(At("VOSS.GLF"));
     ASSERT_NE(rebuilt, original);
     int old_seen = 0, new_seen = 0;
-    for (int round = 0; round < 40; ++round) {
+    // On a busy machine the child may be much slower than the run measured here: while one
+    // side of the swap has not been hit, the kills spread over a longer (or shorter) time.
+    // A held signal only ever finds the old side before the rebuild has begun: there only the
+    // new side is looked for.
+    long long spread = took * 2 + 1;
+    const bool want_old = sig == SIGKILL;
+    for (int round = 0; round < 40 || (((want_old && old_seen == 0) || new_seen == 0) && round < 400); ++round) {
+      if (round >= 40 && new_seen == 0) spread = std::min(spread * 2, 20'000'000LL);
+      if (round >= 40 && want_old && old_seen == 0) spread = std::max(spread / 2, 1LL);
       reset();
       pid_t pid = ::fork();
       if (pid == 0) {
         run(sort);
         ::_exit(0);
       }
-      std::this_thread::sleep_for(std::chrono::microseconds(rng() % (took * 2 + 1)));
+      std::this_thread::sleep_for(std::chrono::microseconds(rng() % spread));
       ::kill(pid, sig);
       int status = 0;
       ::waitpid(pid, &status, 0);
@@ -537,7 +545,7 @@ TEST_F(Pruno_Files, KilledAtAnyMomentTheFilesAreOldOrNewAndWhole) {
       }
     }
     // The moments hit both sides of the swap (a held signal only the end of the rebuild).
-    if (sig == SIGKILL) {
+    if (want_old) {
       EXPECT_GT(old_seen, 0) << (sort ? "sort" : "delete");
     }
     EXPECT_GT(new_seen, 0) << (sort ? "sort" : "delete") << " signal " << sig;

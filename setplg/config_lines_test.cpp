@@ -2,9 +2,11 @@
 #include "setplg/config_lines.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -90,6 +92,26 @@ TEST_F(In_Temp_Dir, WritingKeepsThePreviousFileAsOld) {
   EXPECT_EQ(Get("PLG.OLD"), "\r\ngolf/\r\n");
   for (const auto& e : fs::directory_iterator(dir))
     EXPECT_TRUE(e.path().filename() == "PLG.DEF" || e.path().filename() == "PLG.OLD") << e.path() << " left over";
+}
+
+TEST_F(In_Temp_Dir, AFullDiskLeavesTheFileAsItWas) {
+  const std::string file = "C.DAT\r\n" + std::string(3000, 'p') + "\r\nON\r\n";
+  Put("PLG.DEF", file);
+  Config_Lines config;
+  ASSERT_EQ(Read_Config(&config), 0);
+  Set_Line(config, 3, "OFF");
+  rlimit old{};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 1000;
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  int error = Write_Config(config);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(error, 101);
+  EXPECT_EQ(Get("PLG.DEF"), file);
+  for (const auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().filename(), "PLG.DEF") << "left over";
 }
 
 TEST_F(In_Temp_Dir, NoOrdinaryFileIsNotRead) {

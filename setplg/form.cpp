@@ -10,6 +10,7 @@
 #include "platform/exec.h"
 #include "ui/choices.h"
 #include "ui/fields.h"
+#include "ui/help_files.h"
 #include "ui/keyboard.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
@@ -26,6 +27,18 @@ constexpr int kLabelColumn = 3, kFieldColumn = 33;
 constexpr uint8_t kScreenAttr = 0x1F, kLabelAttr = 0x1E, kHelpAttr = 0x1B;
 constexpr const char* kMenuModes = "Standard\\Advanced";
 constexpr const char* kEntryForms = "Short\\Long";
+constexpr const char* kHelpFile = "SETPLG.PCS";
+
+// Help screens: 1 the form, then one for each field that is edited, in the order of the form.
+const std::vector<uint8_t>& Help_Table() {
+  static const std::vector<uint8_t> table = [] {
+    std::vector<uint8_t> t{1};
+    uint8_t next = 2;
+    for (const Form_Field& f : Form_Fields()) t.push_back(f.kind == Field_Kind::Shown ? 0 : next++);
+    return t;
+  }();
+  return table;
+}
 
 int Row_Of(size_t field) { return kFirstRow + int(field) + (field >= 9 ? 1 : 0); }
 
@@ -58,7 +71,7 @@ void Draw_Screen() {
   }
   crt::Text_Attr(kHelpAttr);
   crt::GotoXY(kLabelColumn, 22);
-  crt::Write("\x18\x19 or Enter: next field    PgDn: save    Esc: leave without saving");
+  crt::Write("\x18\x19 or Enter: next field   PgDn: save   Esc: leave without saving   F1: help");
   crt::GotoXY(kLabelColumn, 23);
   crt::Write("Space switches the menu mode and the entry form. FILOX writes lines 8 and 9.");
 }
@@ -66,6 +79,7 @@ void Draw_Screen() {
 // Shows or edits field i; the command that left it.
 ui::Command_Code Field_At(size_t i, Form_Values& values, bool edit) {
   const Form_Field& f = Form_Fields()[i];
+  ui::Screen().view.help.field_index = int(i) + 1;
   ui::Field_Settings& s = ui::Field();
   s.row = Row_Of(i);
   s.col = kFieldColumn;
@@ -101,7 +115,7 @@ ui::Command_Code Field_At(size_t i, Form_Values& values, bool edit) {
 // Asks whether to save in spite of the warnings: true for Y.
 bool Save_Anyway(const std::vector<std::string>& warnings) {
   for (const std::string& w : warnings) {
-    ui::Message = w + ". Save anyway (Y/N)?";
+    ui::Message = w + ". Save anyway";  // the box adds its (Y/N)?
     ui::Display_Message(ui::msg::Verify);
     if (ui::Message_Settings().answer_char != 'Y') return false;
   }
@@ -134,6 +148,15 @@ Form_Values Values_Of(const Config_Lines& config) {
   return v;
 }
 
+void End_Paths(Form_Values& values) {
+  const std::vector<Form_Field>& fields = Form_Fields();
+  for (size_t i = 0; i < fields.size(); ++i) {
+    std::string& v = values.edited[i];
+    if ((fields[i].line != 2 && fields[i].line != 6) || v == values.read[i] || v.empty()) continue;
+    if (v.find_last_of("/\\:") != v.size() - 1) v += '/';
+  }
+}
+
 std::vector<std::string> Warnings(const Form_Values& values) {
   std::vector<std::string> out;
   const std::vector<Form_Field>& fields = Form_Fields();
@@ -142,9 +165,14 @@ std::vector<std::string> Warnings(const Form_Values& values) {
     if (v.empty()) continue;
     if ((fields[i].line == 2 || fields[i].line == 6) && !Is_Directory(v)) {
       out.push_back(std::string(fields[i].line == 2 ? "The data path " : "The DOC path ") + v + " is no directory");
+    } else if (fields[i].line == 6 && v.size() > size_t(data::kPlgDef.Doc_Path.capacity)) {
+      out.push_back("PLGRUN reads only the first 25 characters of the DOC path");
     } else if (fields[i].line == 10) {
       int error = 0;
-      if (platform::dos::Find_Program(v, false, "", &error).empty()) out.push_back("The viewer " + v + " is not found");
+      if (platform::dos::Find_Program(v, false, "", &error).empty())
+        out.push_back("The viewer " + v + " is not found");
+      else if (v.size() > size_t(data::kPlgDef.Viewer_Doc.capacity))
+        out.push_back("View DOC reads only the first 20 characters of the viewer's name");
     }
   }
   return out;
@@ -165,13 +193,21 @@ int Run_Form() {
   Config_Lines config;
   int error = Read_Config(&config);
   if (error != 0 && error != platform::doserr::FileNotFound) {
-    ui::Message = "PLG.DEF cannot be read: " + ui::DOS_Error_Text(error) + ". Nothing was changed.";
+    ui::Message = error == platform::doserr::AccessDenied
+                      ? std::string("PLG.DEF is no ordinary file of at most 16 MB. Nothing was changed.")
+                      : "PLG.DEF cannot be read: " + ui::DOS_Error_Text(error) + ". Nothing was changed.";
     ui::Display_Message(ui::msg::Notice);
     return 1;
   }
   Form_Values values = Values_Of(config);
   ui::Choices().automatic_list = false;
   ui::Arrow_Mode_Scope arrows(2);
+  ui::Help_Context& help = ui::Screen().view.help;
+  help = ui::Help_Context{};
+  help.source = 1;
+  help.file_name = ui::Find_Help_File(kHelpFile);
+  help.table = Help_Table().data();
+  help.table_size = Help_Table().size();
   Draw_Screen();
   const size_t count = Form_Fields().size();
   for (size_t i = 0; i < count; ++i) Field_At(i, values, false);
@@ -193,6 +229,7 @@ int Run_Form() {
         save = true;
     }
     if (!save) continue;
+    End_Paths(values);
     if (!Save_Anyway(Warnings(values))) continue;
     if (!Apply(values, config)) return 0;
     error = Write_Config(config);

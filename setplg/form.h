@@ -26,6 +26,10 @@ struct Form_Values {
 };
 Form_Values Values_Of(const Config_Lines& config);
 
+// A data path or DOC path that was changed and does not end in a separator (/, \ or the
+// colon of a drive) gets a /: the programs put file names right behind it.
+void End_Paths(Form_Values& values);
+
 // Why the edited values may be wrong (a path that is no directory, a viewer not found), one
 // text each; empty when all look right.
 std::vector<std::string> Warnings(const Form_Values& values);

@@ -14,11 +14,14 @@ namespace {
 
 constexpr std::size_t kMaxGridBytes = 1 << 20;
 
+// A field without the blanks around it and without the quotes a spreadsheet may put round it.
 std::string Trim(std::string_view s) {
   size_t a = s.find_first_not_of(" \t\r");
   if (a == std::string_view::npos) return {};
   size_t b = s.find_last_not_of(" \t\r");
-  return std::string(s.substr(a, b - a + 1));
+  s = s.substr(a, b - a + 1);
+  if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
+  return std::string(s);
 }
 
 std::vector<std::string> Fields(std::string_view line) {
@@ -72,6 +75,7 @@ bool Parse_Slope_Grid(std::string_view text, char gender, Grid_Result* result, s
     return false;
   };
   double last_rating = 0;
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // the mark a spreadsheet may write first
   for (size_t at = 0; at <= text.size();) {
     size_t end = text.find('\n', at);
     std::string_view line = text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);

@@ -58,6 +58,14 @@ TEST(SlopeGrid, CsvAndBlankGridsMakeTheTable) {
   EXPECT_EQ(t.Cell(2, 1), 0);
   EXPECT_EQ(t.Cell(2, 2), 99);
   EXPECT_EQ(t.Cell(3, 1), 0);
+  // A spreadsheet's byte-order mark and quoted fields.
+  Put_File("quoted.csv", "\xEF\xBB\xBF\"4800\",\"5000\"\r\n\"64.1\",\"90\",\"91\"\r\n");
+  std::string err2;
+  ASSERT_EQ(Convert({"FEM", "quoted.csv", "q.fem"}, &out, &err2), 0) << err2;
+  b = File_Bytes("q.fem");
+  Slope_Table q = Decode_Slope_Table(reinterpret_cast<const uint8_t*>(b.data()));
+  EXPECT_EQ(q.Yardage(1), 4800);
+  EXPECT_EQ(q.Cell(1, 2), 91);
   // What TILTER will make of it is said.
   EXPECT_NE(err.find("searches 48 rows and 33 columns"), std::string::npos) << err;
   EXPECT_NE(err.find("sum to 284, the published table's to 73827"), std::string::npos) << err;

@@ -73,12 +73,21 @@ bool Ask_Value(std::string_view prompt, Convert convert) {
   }
 }
 
+// The text that ends the program: it stays on the screen after the end, and the program
+// waits its reading time (75 ms a character) first, so that it can be read also when the
+// main program takes the screen back at once.
+void Last_Words(std::string_view text) {
+  crt::Write(text);
+  platform::Keep_Screen_At_Exit(true);
+  platform::Delay(75.0 * double(text.size()));
+}
+
 // Loads the table of name, from the current directory or the data path. False after its
 // "not available" text.
 bool Load_Table(const char* name, const std::string& data_path, Slope_Table* table) {
   std::string path = Find_Slope_Table(name, data_path);
   if (path.empty() || Read_Slope_Table(path, table) != 0) {
-    crt::Write(std::string("Sorry, ") + name + " not available.");
+    Last_Words(std::string("Sorry, ") + name + " not available.");
     return false;
   }
   return true;
@@ -126,10 +135,10 @@ bool Estimate_Slope(const Slope_Table& table, char gender, double rating, int ya
   Slope_Search s = Search_Slope(table, Limits_Of(gender), rating, yardage);
   if (s.failsafe) {
     if (gender == 'F') {
-      crt::Write(" * Program halted *");
+      Last_Words(" * Program halted *");
     } else {
       crt::Write_Ln();
-      crt::Write("Program halted - failsafe");
+      Last_Words("Program halted - failsafe");
     }
     return false;
   }
@@ -191,16 +200,10 @@ int Run_Tilter() {
 
     const std::string data_path = data::Read_Setting(data::kPlgDef.Data_Path);
     Slope_Table men, women;
-    if (!Load_Table("TEMSLOPE.MEN", data_path, &men) || !Load_Table("TEMSLOPE.FEM", data_path, &women)) {
-      platform::Keep_Screen_At_Exit(true);
-      return 0;
-    }
+    if (!Load_Table("TEMSLOPE.MEN", data_path, &men) || !Load_Table("TEMSLOPE.FEM", data_path, &women)) return 0;
     Check_Table(men, 'M');
     Check_Table(women, 'F');
-    if (!Estimate_Slope(gender == 'F' ? women : men, gender, rating, yardage)) {
-      platform::Keep_Screen_At_Exit(true);
-      return 0;
-    }
+    if (!Estimate_Slope(gender == 'F' ? women : men, gender, rating, yardage)) return 0;
 
     crt::Text_Attr(kWhite);
     crt::Write("SLOPE another? (Y/N)");

@@ -201,6 +201,7 @@ TEST_F(TilterTest, MissingAndShortTables) {
     EXPECT_EQ(Run_Tilter(), 0) << c.text;
     EXPECT_EQ(Screen_Text(25, 1, int(std::string_view(c.text).size())), c.text);
     EXPECT_TRUE(platform::Keep_Screen_At_Exit()) << "the reason stays on the screen";
+    EXPECT_EQ(head->delays.back(), 75.0 * double(std::string_view(c.text).size())) << "and is given its reading time";
   }
 
   // The data path of PLG.DEF line 2 is looked in after the current directory.
@@ -238,10 +239,23 @@ TEST_F(TilterTest, TheFailsafeTextsEndTheProgram) {
   EXPECT_EQ(Screen_Text(24), std::string(80, ' ')) << "a line end before the text";
   EXPECT_EQ(Screen_Text(23, 1, 20), "COURSE YARDAGE: 6000");
   EXPECT_TRUE(platform::Keep_Screen_At_Exit());
+  EXPECT_EQ(head->delays.back(), 75.0 * 25);
+
+  // Tables of nothing but 0xFF bytes: every rating and yardage below the typed ones, every
+  // cell -1. Both warn, and the search ends outside the table without reading there.
+  SetUp();
+  Put_File("TEMSLOPE.MEN", std::string(kSlopeTableBytes, '\xFF'));
+  Put_File("TEMSLOPE.FEM", std::string(kSlopeTableBytes, '\xFF'));
+  Type("m70\r6000\r");
+  EXPECT_EQ(Run_Tilter(), 0);
+  EXPECT_TRUE(In_Order({"\"TEMSLOPE.MEN\" MAY BE CORRUPT!   -1584", "\"TEMSLOPE.FEM\" MAY BE CORRUPT!  -1584",
+                        "Program halted - failsafe"}));
+  Tables(men, women);
 
   SetUp();
   Type("f70\r6000\r");
   EXPECT_EQ(Run_Tilter(), 0);
   EXPECT_NE(Screen_Text(25).find(" * Program halted *"), std::string::npos);
+  EXPECT_EQ(head->delays.back(), 75.0 * 19);
   EXPECT_EQ(Row_Of("TEMPORARY"), 0);
 }

@@ -257,4 +257,25 @@ int Read_Menu_File(std::string_view path, Menu_Entries& entries, int n, std::str
   return 0;
 }
 
+void Load_Menu_Entries(std::string_view menu_file, const char* const* built_in, int n, std::string_view built_in_hot,
+                       Menu_Entries& entries, std::string& hot, int file_lines) {
+  n = std::clamp(n, 0, kMaxBarEntries);
+  for (int i = 0; i < n; ++i) entries[size_t(i)] = built_in[i];
+  hot = std::string(built_in_hot);
+  if (!File_Exists(menu_file)) return;
+  Menu_Entries read = entries;
+  std::string read_hot;
+  if (Read_Menu_File(menu_file, read, file_lines > 0 ? file_lines : n, read_hot) != 0) {
+    hot.clear();  // there, but it could not be read
+    return;
+  }
+  // A file without a single visible entry (empty, or only blanks) would leave a menu of
+  // blank rows: the built-in texts serve better.
+  bool visible = std::any_of(read.begin(), read.begin() + n,
+                             [](const std::string& e) { return e.find_first_not_of(" \t") != std::string::npos; });
+  if (!visible) return;
+  for (int i = 0; i < n; ++i) entries[size_t(i)] = read[size_t(i)];
+  hot = read_hot;
+}
+
 }  // namespace ui

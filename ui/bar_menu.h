@@ -66,4 +66,11 @@ int Bar_Menu(const Menu_Entries& entries, std::string_view hot_letters, std::str
 // A read error after opening ends the program with the run-time error report.
 int Read_Menu_File(std::string_view path, Menu_Entries& entries, int n, std::string& hot_letters);
 
+// A menu's entries 1..n and hot letters: those of the menu file when it is there and holds a
+// visible entry, else the built-in ones; a file that is there but cannot be read leaves the
+// built-in entries without hot letters. The file holds file_lines entry lines (n when 0),
+// of which the menu shows the first n.
+void Load_Menu_Entries(std::string_view menu_file, const char* const* built_in, int n, std::string_view built_in_hot,
+                       Menu_Entries& entries, std::string& hot, int file_lines = 0);
+
 }  // namespace ui

@@ -301,6 +301,42 @@ TEST_F(MenuFileTest, FileNamesAreCaseBlind) {
   EXPECT_EQ(e[0], "Rounds");
 }
 
+TEST_F(MenuFileTest, LoadMenuEntriesFallsBackToTheBuiltInOnes) {
+  const char* const built_in[2] = {"Rounds", "Done"};
+  const std::string path = (dir / "M_A.MNU").string();
+  struct Case {
+    const char* what;
+    const char* bytes;  // nullptr: no file
+    int file_lines;
+    std::string first, second, hot;
+  } cases[] = {
+      {"no file", nullptr, 0, "Rounds", "Done", "RD"},
+      {"a file", "Play\r\nQuit\r\nPQ\r\n", 0, "Play", "Quit", "PQ"},
+      {"more lines in the file than shown", "Play\r\nQuit\r\nHidden\r\nPQH\r\n", 3, "Play", "Quit", "PQH"},
+      {"only blanks", "  \r\n\t\r\nXY\r\n", 0, "Rounds", "Done", "RD"},
+      {"empty", "", 0, "Rounds", "Done", "RD"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(path);
+    if (c.bytes) Write("M_A.MNU", c.bytes);
+    Menu_Entries e{};
+    std::string hot = "old";
+    Load_Menu_Entries(path, built_in, 2, "RD", e, hot, c.file_lines);
+    EXPECT_EQ(e[0], c.first) << c.what;
+    EXPECT_EQ(e[1], c.second) << c.what;
+    EXPECT_EQ(e[2], "") << c.what;
+    EXPECT_EQ(hot, c.hot) << c.what;
+  }
+  // A directory by the name is no menu file.
+  std::filesystem::remove(path);
+  std::filesystem::create_directories(path);
+  Menu_Entries e{};
+  std::string hot = "old";
+  Load_Menu_Entries(path, built_in, 2, "RD", e, hot);
+  EXPECT_EQ(e[0], "Rounds");
+  EXPECT_EQ(hot, "RD");
+}
+
 // ---------------------------------------------------------------- pop-up list
 
 TEST(PopUpMove, GridWrapsAround) {

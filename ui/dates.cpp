@@ -96,7 +96,9 @@ void Show_Calendar(int x, int y, int text_colour, int background_colour, int fra
   guard.Cursor().Windows();
   Open_Window(x, y, x + 33, y + 16, frame_style, attr, title);
   Set_Cursor_Shape(0, 0);
+  // The line under the days is the frame's own; a frame of blanks still gets a line.
   uint8_t horizontal = Border_Style(frame_style).c[4];
+  if (horizontal == ' ') horizontal = 0xC4;
   for (int c = x + 1; c <= x + 32; ++c) platform::Put_Cell(y + 12, c, horizontal, attr);
   Write_At(x + 8, y + 13, std::string("\x11\x10") + " Change Month", attr);
   Write_At(x + 8, y + 14, std::string("\x19\x18") + " Change Year", attr);

@@ -33,9 +33,11 @@ int Trimmed_Length(std::string_view s) {
 uint8_t Upper(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : c; }
 uint8_t Lower(uint8_t c) { return c >= 'A' && c <= 'Z' ? uint8_t(c + 32) : c; }
 
+// A refusal, told once however long the key that caused it is held down.
 void Timed_Message(const std::string& text) {
   Message = text;
   Display_Message(msg::Timed);
+  platform::Drop_Repeats(Keyboard().last_key);
 }
 
 void Set_Edit_Cursor() {
@@ -360,10 +362,14 @@ bool Split_Picture(std::string_view picture, std::vector<Picture_Part>* parts) {
 std::string Justify(std::string_view text, int width, char fill, int just) {
   if (width < 0) width = 0;
   std::string t(text.substr(0, std::min(text.size(), size_t(width))));
-  auto edge = [&](char c) { return c == ' ' || (fill != kNoFill && c == fill); };
+  // Fill characters count as padding only on the side an earlier justification put them:
+  // the zeros of "00100" in front of a number right-justified with fill 0 are padding, the
+  // zeros after its 1 are digits.
+  const bool fills_front = just != Left_Justify, fills_back = just != Right_Justify;
+  auto is_fill = [&](char c) { return fill != kNoFill && c == fill; };
   size_t first = 0, last = t.size();
-  while (first < last && edge(t[first])) ++first;
-  while (last > first && edge(t[last - 1])) --last;
+  while (first < last && (t[first] == ' ' || (fills_front && is_fill(t[first])))) ++first;
+  while (last > first && (t[last - 1] == ' ' || (fills_back && is_fill(t[last - 1])))) --last;
   std::string core = t.substr(first, last - first);
   int len = int(core.size());
   int lead = 0;
@@ -688,7 +694,8 @@ void Edit_Number(double& value, int type, std::string_view prefix) {
     bool out_of_range = false;
     double v = data::Repair_Text_To_Real(t, &out_of_range);
     std::string problem;
-    if (out_of_range) {
+    // A typed real that would be stored as the no-value marker is no value the user can mean.
+    if (out_of_range || (type == Real_Type && is_marker(v))) {
       problem = "Out of Range!";
     } else {
       std::string again = data::Real_To_Text(v, cells, d);

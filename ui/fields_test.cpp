@@ -156,6 +156,10 @@ TEST(Picture, Justification) {
       {"ab  ", 6, kNoFill, Left_Justify, "ab"},
       {"   ", 6, kNoFill, Right_Justify, ""},
       {"toolongtext", 4, ' ', Left_Justify, "tool"},
+      {"100", 5, '0', Right_Justify, "00100"},  // the digits after the 1 are no padding
+      {"00100", 5, '0', Right_Justify, "00100"},
+      {"Mr.", 6, '.', Left_Justify, "Mr...."},
+      {"..ab", 6, '.', Centre_Justify, "..ab.."},
   };
   for (const Case& c : cases) EXPECT_EQ(Justify(c.in, c.width, c.fill, c.just), c.out) << c.in << "|" << c.just;
 }
@@ -246,6 +250,32 @@ TEST_F(FieldTest, IllegalCharacterShowsTheMessageAndChangesNothing) {
   EXPECT_EQ(head->Timed(" Illegal Character !"), 1);
   // About 50 ms a character after the beep.
   EXPECT_EQ(head->delays.back(), int(double(20) / 80 * 2 * 2000 + 1));
+}
+
+TEST_F(FieldTest, AKeyHeldDownIsRefusedOnce) {
+  struct Case {
+    const char* what;
+    std::string picture;
+    K held;
+    std::vector<K> after;
+    const char* message;
+    std::string out;
+  } cases[] = {
+      {"an illegal character", Pic(1, ph::Digit), K{'x', 0}, {K{'5', 0}, Enter}, " Illegal Character !", "5"},
+      {"Enter on an incomplete field", Pic(2, ph::Letter), Enter, {K{'a', 0}, K{'b', 0}, Enter}, "Incomplete", "ab"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Field().picture = c.picture;
+    Field().may_be_empty = false;
+    std::string v;
+    for (int i = 0; i < 30; ++i) Key(c.held);
+    for (K k : c.after) Key(k);
+    Edit_Text(v);
+    EXPECT_EQ(v, c.out) << c.what;
+    EXPECT_EQ(head->Timed(c.message), 1) << c.what;
+    EXPECT_EQ(head->delays.size(), 2u) << c.what;  // one beep, one reading pause
+  }
 }
 
 TEST_F(FieldTest, LeavingCommands) {
@@ -432,6 +462,17 @@ TEST_F(FieldTest, NumberBoundsAndTheirPrompt) {
   EXPECT_TRUE(Field().prompt.empty());
 }
 
+TEST_F(FieldTest, NumberFilledWithZerosKeepsItsDigits) {
+  Field().width = 5;
+  Field().fill = '0';
+  uint16_t v = 7;
+  Type("100");
+  Key(Enter);
+  Edit_Number(v);
+  EXPECT_EQ(v, 100);
+  EXPECT_EQ(Row(5, 10, 14), "00100");
+}
+
 TEST_F(FieldTest, RealFieldsCutDecimalsAndStoreTheTypedValue) {
   Field().width = 10;
   Field().decimals = 2;
@@ -466,6 +507,34 @@ TEST_F(FieldTest, RepairedTextsAndOutOfRange) {
     Key(Enter);
     Edit_Real(r);
     EXPECT_EQ(r.bytes, data::SixByteReal::From_Double(c.value).bytes) << c.typed;
+  }
+}
+
+TEST_F(FieldTest, RealsNearTheNoValueMarker) {
+  struct Case {
+    std::string typed;
+    bool refused;
+  } cases[] = {
+      {"1" + std::string(37, '0'), true},   // 1.0E37 is the marker
+      {std::string(37, '9'), true},         // and so is what rounds to it
+      {"9" + std::string(36, '0'), false},  // 9.0E36
+      {"17" + std::string(37, '0'), false},  // 1.7E38, near the largest six-byte real
+      {"2" + std::string(38, '0'), true},   // beyond it
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Field().width = 40;
+    data::SixByteReal r = data::SixByteReal::From_Double(1);
+    Type(c.typed);
+    Key(Enter);
+    Key(F6);
+    Key(Enter);
+    Edit_Real(r);
+    EXPECT_EQ(head->Timed("Out of Range!"), c.refused ? 1 : 0) << c.typed;
+    EXPECT_EQ(Is_No_Real(r), c.refused) << c.typed;  // refused, then left blank
+    if (!c.refused) {
+      EXPECT_EQ(r.bytes, data::SixByteReal::From_Double(std::stod(c.typed)).bytes) << c.typed;
+    }
   }
 }
 
@@ -909,6 +978,17 @@ TEST_F(FieldTest, CalendarMonthsAndYears) {
   EXPECT_EQ(row(5, 9).substr(12, 21), std::string(20, ' ') + "1");
   EXPECT_EQ(row(0, 3).substr(10, 34).find("Jan 15"), size_t(13));  // centred in the top border
   EXPECT_EQ(All_Text(), before);  // restored
+}
+
+TEST_F(FieldTest, CalendarLineUnderTheDaysIsDrawnInEveryFrameStyle) {
+  for (auto [style, line] : {std::pair{5, 0xC4}, std::pair{2, 0xCD}}) {
+    SetUp();
+    Key(Esc);
+    Show_Calendar(10, 3, 14, 1, style);
+    const std::string& shown = head->at_keys.front();
+    EXPECT_EQ(shown.substr(size_t(14 * 81 + 10), 32), std::string(32, char(line))) << style;
+    EXPECT_NE(shown.substr(size_t(15 * 81 + 17), 15).find(" Change Month"), std::string::npos);
+  }
 }
 
 TEST_F(FieldTest, CalendarStaysWithinItsYears) {

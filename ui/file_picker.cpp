@@ -373,6 +373,7 @@ Pick_Result Picker::Run() {
     return Pick_Result{{}, pick::No_Memory};
   }
   result_ = Pick_Result{{}, pick::Nothing_To_Show};
+  platform::Mouse_Movement_Scope movement(File_Picker().mouse_columns);
   while (!entries_.empty()) {
     int key = platform::Key_Number(platform::Read_Key());
     if (key >= 'a' && key <= 'z') key -= 32;

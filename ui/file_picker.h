@@ -12,6 +12,7 @@ struct File_Picker_Settings {
   int entry_rows = 8;
   int brief_columns = 5;
   bool start_long = true;
+  int mouse_columns = 3;  // horizontal mouse threshold
 };
 const File_Picker_Settings& File_Picker();
 

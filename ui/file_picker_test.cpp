@@ -458,6 +458,47 @@ TEST(Picker, OddNamesShownSafelyAndPickedAsTheyAre) {
   }
 }
 
+TEST(Picker, LinksLoopsDevicesAndDeepPaths) {
+  Temp_Dir t;
+  t.File("a.glf");
+  fs::create_directory_symlink(".", t.dir / "loop_of_a_longer_name");        // a directory that holds itself
+  fs::create_symlink(t.dir / "self.glf", t.dir / "self.glf");  // a link to itself
+  ::mkfifo((t.dir / "fifo.glf").c_str(), 0644);
+  // Listed: "..", loop, a.glf; the looping link and the FIFO are no files.
+  ASSERT_FALSE(Pick(t.Path() + "*.glf", {}));
+  EXPECT_EQ(Long_Row(2).substr(0, 20), "loop_of_a_l\x10   <DIR>");
+  EXPECT_EQ(Long_Row(3).substr(0, 12), "a.glf       ");
+  EXPECT_EQ(Long_Row(4).substr(0, 12), std::string(12, ' '));
+  // Into the loop thirty times (a path of more than 255 bytes), the title keeps its end,
+  // then back out thirty times and pick a.glf.
+  std::vector<Key> in;
+  for (int i = 0; i < 30; ++i) in.insert(in.end(), {X(sc::Down), kEnter});
+  ASSERT_FALSE(Pick(t.Path() + "*.glf", in));
+  std::string path = t.Path();
+  for (int i = 0; i < 30; ++i) path += "loop_of_a_longer_name/";
+  path += "*.glf";
+  EXPECT_GT(path.size(), 255u);
+  EXPECT_EQ(Char_At(5, 15), 17);
+  EXPECT_EQ(Screen_Text(5, 16, 66), path.substr(path.size() - 51));
+  EXPECT_EQ(Char_At(5, 67), 191);
+  std::vector<Key> out = in;
+  for (int i = 0; i < 30; ++i) out.push_back(kEnter);  // ".." under the bar
+  out.insert(out.end(), {X(sc::Down), X(sc::Down), kEnter});
+  auto r = Pick(t.Path() + "*.glf", out);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->path, t.Path() + "a.glf");
+  // Beyond the links the system follows in one path the directory cannot be read: as one
+  // that is not there, it shows nothing and the picker ends with status 3.
+  for (int i = 0; i < 11; ++i) in.insert(in.end(), {X(sc::Down), kEnter});
+  r = Pick(t.Path() + "*.glf", in);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, ui::pick::Nothing_To_Show);
+  // Devices are no files: /dev lists its directories only.
+  dos::Dir_Listing dev = dos::List_Directory("/dev/", "*.*", false);
+  for (const dos::Dir_Entry& e : dev.entries) EXPECT_EQ(e.attr & dos::kDirectory, dos::kDirectory) << e.name;
+  EXPECT_TRUE(std::none_of(dev.entries.begin(), dev.entries.end(), [](auto& e) { return e.name == "null"; }));
+}
+
 TEST(Picker, FiveThousandFiles) {
   Temp_Dir t;
   for (int i = 1; i <= 5000; ++i) t.File("N" + std::to_string(i) + ".DAT", 0);

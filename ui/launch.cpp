@@ -110,8 +110,9 @@ void Show_Start_Error(std::string_view program_name, std::string_view error_text
   crt::Write_Ln();
   centred("Unable to load " + std::string(program_name));
   centred("ERROR: " + std::string(error_text));
-  platform::Read_Key();
+  // Keys typed before the window showed are dropped; the key that closes it is discarded.
   platform::Flush_Type_Ahead();
+  platform::Read_Key();
   Close_Window();
 }
 

@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/dir_list.h"
 #include "platform/headless.h"
 #include "platform/video.h"
 
 using namespace platform;
+namespace dos = platform::dos;
 namespace fs = std::filesystem;
 
 namespace {
@@ -71,16 +73,15 @@ TEST(Launch, StartErrorWindowWaitsForAKeyAndPutsTheScreenBack) {
   Headless_Backend& h = Use_Headless();
   for (int r = 1; r <= kScreenRows; ++r)
     for (int c = 1; c <= kScreenCols; ++c) Put_Cell(r, c, 'x', 0x1E);
-  h.Type("q");
-  h.Type("z");  // typed ahead: dropped with the key that closes the window
+  h.Type("qz");  // typed before the window showed: dropped, so that the window is seen
   h.Pause();
-  h.Type("k");
+  h.Type("kn");  // k closes it; n is the next dialogue's
   ui::Show_Start_Error("ROUNDLST.EXE", "File not found");
   EXPECT_EQ(Screen_Text(1), std::string(80, ' '));  // the title row is cleared
   EXPECT_EQ(Attr_At(1, 1), 0x07);
   EXPECT_EQ(Screen_Text(11), std::string(80, 'x'));  // the window is gone
   EXPECT_EQ(h.keys.size(), 1u);
-  EXPECT_EQ(h.keys.front().ch, 'k');
+  EXPECT_EQ(h.keys.front().ch, 'n');
 }
 
 TEST(Launch, FreeSpaceFigures) {
@@ -92,6 +93,18 @@ TEST(Launch, FreeSpaceFigures) {
   EXPECT_EQ(ui::Free_Space_Text(int64_t(999999) << 20), "999999 megs");
   EXPECT_EQ(ui::Free_Space_Text(int64_t(4) << 40), "4096 gigs");
   EXPECT_EQ(ui::Free_Space_Text(-1), "not ready");
+}
+
+TEST(Launch, FreeSpaceOfTheFileSystemHoldingThePath) {
+  Temp_Dir t;
+  EXPECT_GT(dos::Free_Space_At(t.dir.string() + "/"), 0);
+  EXPECT_GT(dos::Free_Space_At(t.dir.string() + "/not/made/yet/"), 0);  // the nearest directory there is
+  EXPECT_GT(dos::Free_Space_At(""), 0);
+  ::unsetenv("PLG_DRIVE_Q");
+  EXPECT_EQ(dos::Free_Space_At("Q:\\DATA\\"), -1);
+  Use_Headless();
+  ui::Show_Drive_Status("", "Q:\\DATA\\");
+  EXPECT_EQ(Screen_Text(23, 10, 18), "not ready");
 }
 
 TEST(Launch, DriveStatusBox) {

@@ -163,6 +163,8 @@ Pick_List_Result Pick_List(const std::vector<std::string>& entries, int width, c
 
   int current = o.initial >= 1 && o.initial <= count ? o.initial : 1;
   grid.Show(current);
+  // Where the mouse is on, moving it moves the bar (a row a step) and pages (3 columns a step).
+  platform::Mouse_Movement_Scope movement(3);
   for (;;) {
     list.Draw(current);
     platform::Key k = platform::Read_Key();

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -82,6 +83,9 @@ harness::Options Filox(const Temp_Dir& dir, const std::string& faketime = "") {
       if (fs::exists(lib)) o.env["LD_PRELOAD"] = lib;
     o.env["FAKETIME"] = "@" + faketime;
     o.env["FAKETIME_DONT_FAKE_MONOTONIC"] = "1";
+    // A sanitizer build wants its runtime first; the preloaded clock is harmless to it.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    o.env["ASAN_OPTIONS"] = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "verify_asan_link_order=0";
   }
   return o;
 }
@@ -160,6 +164,7 @@ TEST(Filox, BackupToDriveAWritesTheStampAndTheTarget) {
   ASSERT_TRUE(Shows(s, "2 files backed up"));
   EXPECT_TRUE(s.Has_Text("(1464)data/YEAR.GLF OK"));
   EXPECT_TRUE(s.Has_Text("(672)data/COURSE.DAT OK"));
+  EXPECT_TRUE(s.Has_Text("2 to backup"));  // the box holds every line
   s.Send(" ");
   ASSERT_TRUE(Shows(s, "LAST BACKUP \x10    05-JAN-90 at 14:07"));
   EXPECT_EQ(dir.Get("floppy/YEAR.GLF"), Old_File(1, 3));
@@ -422,7 +427,7 @@ TEST(Filox, SplitOfTwoRoundsAndOfTooFew) {
   Temp_Dir dir;
   dir.Put("PLG.DEF", "COURSE.DAT\r\ndata/\r\n");
   dir.Put("data/ONE.GLF", Old_File(1, 1));
-  dir.Put("data/TWO.GLF", Old_File(1, 2));
+  dir.Put("data/TWOROUND.GLF", Old_File(1, 2));  // a name longer than the data path
   Session s(With_Notices(Filox(dir)));
   ASSERT_TRUE(Shows(s, "MAIN"));
   s.Send("s");
@@ -436,10 +441,10 @@ TEST(Filox, SplitOfTwoRoundsAndOfTooFew) {
   ASSERT_TRUE(Notice(s, " You cannot split a file with less than 2 rounds!"));
   EXPECT_TRUE(s.Has_Text("---"));  // no file chosen any more
   s.Send("c");
-  ASSERT_TRUE(Shows(s, "TWO.GLF"));
+  ASSERT_TRUE(Shows(s, "TWOROUND.GLF"));
   s.Send(keys::End);
   s.Send(keys::Enter);
-  ASSERT_TRUE(Shows(s, "SPLIT FILE  \x10    TWO.GLF"));
+  ASSERT_TRUE(Shows(s, "SPLIT FILE  \x10    TWOROUND.GLF   \xBA"));  // whole, in its box
   s.Send("s");
   ASSERT_TRUE(Shows(s, "1st FILE"));
   s.Send("a\r");
@@ -601,4 +606,46 @@ TEST(Filox, CombineOntoAFullDiskIsTheRunTimeErrorAndLeavesNoHalfFile) {
   EXPECT_TRUE(s.Has_Text("Runtime error 101"));
   EXPECT_EQ(dir.Data_Files(), (std::vector<std::string>{"A.GLF", "B.GLF"}));
   EXPECT_EQ(dir.Get("data/A.GLF"), Old_File(1, 15));
+}
+
+TEST(Filox, StartedFromTheUtilitiesMenuOfTheMainProgram) {
+  Temp_Dir dir;
+  dir.Put("PLG.DEF", "COURSE.DAT\r\ndata/\r\nON\r\n");
+  dir.Put("data/YEAR.GLF", Old_File(1, 3));
+  harness::Options o = Filox(dir);
+  o.argv = {harness::Bin("plgrun")};
+  Session s(o);
+  ASSERT_TRUE(Shows(s, "MAIN"));
+  s.Send("u");
+  ASSERT_TRUE(Shows(s, "MAIN-UTILITY"));
+  s.Send("s");
+  ASSERT_TRUE(Shows(s, "Roundfiler"));
+  EXPECT_TRUE(s.Has_Text("DATA PATH   \x10    data/"));
+  s.Send("x");
+  ASSERT_TRUE(s.Wait_Until_Gone("Roundfiler"));
+  ASSERT_TRUE(Shows(s, "MAIN-UTILITY"));
+  s.Send("x");
+  ASSERT_TRUE(Shows(s, "MAIN"));
+}
+
+TEST(Filox, MenuFilesReplaceTheBuiltInTexts) {
+  Temp_Dir dir;
+  dir.Put("PLG.DEF", Standard_Config("05-JAN-90 at 14:07"));
+  dir.Put("data/YEAR.GLF", Old_File(1, 3));
+  dir.Put("data/FILOX_S.MNU", "Teilen\r\nVereinen\r\nSichern\r\nUmbenennen\r\nDoppeln\r\nEnde\r\nTVSUDE\r\n");
+  dir.Put("data/BACKUP.MNU", "Laufwerk A\r\nLaufwerk B\r\nAnderswo\r\nAbbruch\r\nABOC\r\n");
+  Session s(Filox(dir));
+  ASSERT_TRUE(Shows(s, "FILOX MENU"));
+  for (const char* entry : {"Teilen", "Vereinen", "Sichern", "Umbenennen", "Doppeln", "Ende"})
+    EXPECT_TRUE(s.Has_Text(entry)) << entry;
+  s.Send("s");  // Sichern
+  ASSERT_TRUE(Shows(s, "BAK-UP"));
+  EXPECT_TRUE(s.Has_Text("Laufwerk A"));
+  EXPECT_TRUE(s.Has_Text("Anderswo"));
+  s.Send("c");
+  ASSERT_TRUE(Shows(s, "FILOX MENU"));
+  s.Send("e");
+  ASSERT_TRUE(Shows(s, "! ATTENTION !"));  // no backup today
+  s.Send("n");
+  ASSERT_TRUE(s.Wait_Exit());
 }

@@ -87,3 +87,34 @@ TEST(MakeDemo, AKillAtAnyMomentLeavesEachFileAbsentOrWhole) {
   }
   EXPECT_GT(killed, 0);
 }
+
+// A directory name from outside reaches standard output and error by its glyphs only.
+TEST(MakeDemo, AHostileNameSendsNoEscapes) {
+  Temp_Dir t;
+  const std::string hostile = "d\x1b]0;PWNED\x07\x1b[2J\x9b" "1m";
+  for (const fs::path& dir : {t.dir / hostile, t.dir / "missing" / hostile}) {
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    std::string bin = harness::Bin("make_demo");
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      ::dup2(out[1], 1);
+      ::dup2(out[1], 2);
+      ::close(out[0]);
+      ::setenv("LC_ALL", "C", 1);
+      ::execl(bin.c_str(), bin.c_str(), dir.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(out[1]);
+    std::string text;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
+    ::close(out[0]);
+    Wait(pid);
+    EXPECT_NE(text.find("PWNED"), std::string::npos) << text;  // the name is there, every time
+    for (char c : text) {
+      uint8_t b = uint8_t(c);
+      EXPECT_FALSE((b < 32 && c != '\n') || (b >= 0x7F && b <= 0x9F)) << "byte " << int(b) << " in: " << text;
+    }
+  }
+}

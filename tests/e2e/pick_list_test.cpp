@@ -82,3 +82,16 @@ TEST(PickListOnATerminal, TheMouseWheelMovesAndTheButtonsChooseOrCancel) {
   ASSERT_TRUE(s.Wait_Exit());
   EXPECT_EQ(s.Exit_Code(), 0);
 }
+
+TEST(PickListOnATerminal, MovingTheMouseMovesTheBar) {
+  Session s(Demo({"30"}, {{"PLG_MOUSE", "1"}}));
+  ASSERT_TRUE(s.Wait_For_Text("entry 1 of the list"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("\x1b[<35;40;10M");  // where the pointer starts
+  s.Send("\x1b[<35;40;11M\x1b[<35;40;12M\x1b[<35;40;13M");  // three rows down
+  s.Send("\x1b[<35;40;12M");  // one back up
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_For_Text("CHOSEN 3 KEY 13 "));
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_Exit());
+}

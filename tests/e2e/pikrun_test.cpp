@@ -1,4 +1,6 @@
 // PIKRUN on a real terminal: keys, time-out, password, clock, descriptions, files, ends.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -285,6 +287,28 @@ TEST(Pikrun, ErrorEnds) {
   EXPECT_FALSE(s.Has_Text("Item14"));
   s.Send("I");  // all share the hot letter: the first is chosen
   EXPECT_EQ(Exit_Code_After(s), 1);
+}
+
+TEST(Pikrun, FilesThatNeverEndOrNeverComeAreNotWaitedFor) {
+  Temp_Dir dir;
+  const std::string fifo = dir.Path() + "/menu.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  int writer = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);  // a writer that never writes
+  ASSERT_GE(writer, 0);
+  fs::create_symlink("/dev/zero", dir.Path() + "/menu.zero");
+  for (const char* name : {"menu.fifo", "menu.zero"}) {
+    SCOPED_TRACE(name);
+    Session s(Pikrun({"/m" + dir.Path() + "/" + name}));
+    ASSERT_TRUE(s.Wait_Exit(1000));
+    EXPECT_EQ(s.Exit_Code(), 0);
+    EXPECT_TRUE(s.Wait_For_Text(std::string(name) + " not found."));
+  }
+  // As a description file: the menu comes without descriptions.
+  Session s(Pikrun(With(kWords, {"/?" + fifo})));
+  ASSERT_TRUE(s.Wait_For_Text("Word Processor", 1000));
+  s.Send("q");
+  EXPECT_EQ(Exit_Code_After(s), 3);
+  ::close(writer);
 }
 
 TEST(Pikrun, ErrorCopyOnStandardErrorReadsAsTheScreenAndSendsNoEscapes) {

@@ -464,6 +464,72 @@ TEST_F(Rounds, NineHolesOnTheBackNine) {
   EXPECT_EQ(r.substr(off::HoursPlayed, 6), Real(9 * 14 / 60.0));
 }
 
+// Every field typed at its bound, with the terminal made too small and then big again in the
+// middle of the form.
+TEST_F(Rounds, EveryFieldAtItsBoundThroughAResize) {
+  Write("ANN.GLF", std::string(366, '\0') + Round("Ann Smith", "HERON CREEK GOLF CLUB"));
+  Config("ANN.GLF");
+  Session s(Options());
+  ASSERT_TRUE(Main_Menu(s));
+  s.Send("R");
+  ASSERT_TRUE(Round_Menu(s));
+  ASSERT_TRUE(Open_Add(s, false));
+  ASSERT_TRUE(Type(s, "\rR\r254\rS<T"));  // date kept, red tees, score 254, Soggy, < 60, Tournament
+  std::string twenties;
+  for (int h = 1; h <= 9; ++h) twenties += "20\r";
+  ASSERT_TRUE(Type(s, twenties));
+  s.Resize(20, 60);
+  ASSERT_TRUE(s.Wait_For_Text("nlarge"));
+  s.Resize(25, 80);
+  ASSERT_TRUE(s.Wait_For_Text_At(10, 64, "180"));
+  ASSERT_TRUE(s.Wait_For_Text("Total putts for hole."));
+  ASSERT_TRUE(s.Wait_Idle());
+  ASSERT_TRUE(Type(s, "5\r"));  // refused: the cursor stays in hole 1's putts
+  ASSERT_TRUE(Type(s, "\x19" "4\r4\r4\r4\r4\r4\r4\r4\r4\rYYYYYYYYY"));
+  ASSERT_TRUE(Type(s, twenties + "4\r4\r4\r4\r4\r4\r4\r4\r4\rYYYYYYYYY"));
+  ASSERT_TRUE(Type(s, "999999.99\r-999.99\r9.9\r"));
+  EXPECT_EQ(s.Row_Text(16, 70, 72), "360");
+  EXPECT_EQ(s.Row_Text(17, 70, 72), " 72");
+  EXPECT_EQ(s.Row_Text(18, 70, 72), " 18");
+  ASSERT_TRUE(Save(s, 1));
+  ASSERT_TRUE(Round_Menu(s));
+  EXPECT_NE(s.Transcript().find("Total gross of 360 stored as 255"), std::string::npos);
+  ASSERT_TRUE(Quit(s));
+
+  std::string r = Read("ANN.GLF").substr(2 * 366);
+  ASSERT_EQ(r.size(), 366u);
+  EXPECT_EQ(r[off::Tees], 'R');
+  EXPECT_EQ(uint8_t(r[off::AdjustedScore]), 254);
+  EXPECT_EQ(U16(r, off::Conditions), 5);
+  EXPECT_EQ(U16(r, off::Temperature), 5);
+  EXPECT_EQ(U16(r, off::PlayType), 3);
+  for (int h = 0; h < 18; ++h) {
+    EXPECT_EQ(r[off::Gross + size_t(h)], 20) << h + 1;
+    EXPECT_EQ(r[off::Putts + size_t(h)], 4) << h + 1;
+    EXPECT_EQ(r[off::Fairway + size_t(h)], kPar[h] == 3 ? 0 : 1) << h + 1;
+    EXPECT_EQ(r[off::Regulation + size_t(h)], 0) << h + 1;
+  }
+  EXPECT_EQ(uint8_t(r[off::TotalGross]), 255);
+  EXPECT_EQ(r[off::TotalPutts], 72);
+  EXPECT_EQ(r[off::TotalFairways], 14);
+  EXPECT_EQ(r[off::TotalRegulations], 0);
+  EXPECT_EQ(r[off::HolesPlayed], 18);
+  EXPECT_EQ(r.substr(off::Scoring, 11), std::string("\0\0\0\0\0\0\0\x12\0\0\0", 11));
+  EXPECT_EQ(I16(r, off::ParStrokes), 80);
+  EXPECT_EQ(I16(r, off::ParStrokes + 2), 200);
+  EXPECT_EQ(I16(r, off::ParStrokes + 4), 80);
+  EXPECT_EQ(I16(r, off::ParOverUnder), 68);
+  EXPECT_EQ(I16(r, off::ParOverUnder + 2), 160);
+  EXPECT_EQ(I16(r, off::ParOverUnder + 4), 60);
+  EXPECT_EQ(I16(r, off::ParPutts + 2), 40);
+  EXPECT_EQ(I16(r, off::Par3Distance), 203 + 207 + 211 + 216);
+  EXPECT_NEAR(Real_At(r, off::CashSpent), 999999.99, 1e-6);
+  EXPECT_NEAR(Real_At(r, off::BetsWonLost), -999.99, 1e-9);
+  EXPECT_NEAR(Real_At(r, off::HoursPlayed), 9.9, 1e-9);
+  EXPECT_EQ(r.substr(off::CourseRating, 6), Real(68.4 / 18 * 18));
+  EXPECT_EQ(uint8_t(r[off::Slope]), 117);
+}
+
 TEST_F(Rounds, HelpOnAGrossField) {
   Write("ANN.GLF", std::string(366, '\0') + Round("Ann Smith", "HERON CREEK GOLF CLUB"));
   Config("ANN.GLF");
@@ -496,6 +562,7 @@ TEST_F(Rounds, SummaryThroughTheListerAndTheViewer) {
   Write("viewer.sh", "#!/bin/sh\ncp \"$1\" seen.txt\necho \"$#:$1\" > args.txt\n");
   fs::permissions(viewer, fs::perms::owner_all);
   Config("ANN.GLF", false, viewer);
+  Write("debug", "");  // the diagnostic notices name each step
   {
     Session s(Options());
     ASSERT_TRUE(Main_Menu(s));
@@ -511,12 +578,16 @@ TEST_F(Rounds, SummaryThroughTheListerAndTheViewer) {
     EXPECT_EQ(Read("args.txt"), "1:@\n");
     EXPECT_NE(Read("seen.txt").find("HERON CREEK"), std::string::npos) << Read("seen.txt");
     EXPECT_FALSE(fs::exists(fs::path(dir) / "@"));
+    // (The screen is sent before each program starts; the notices then stand on it.)
+    EXPECT_NE(s.Transcript().find(" Executing ROUNDLST ANN /@"), std::string::npos);
+    EXPECT_NE(s.Transcript().find(" Executing " + viewer + " @"), std::string::npos);
     s.Send("X");
     ASSERT_TRUE(Round_Menu(s));
     ASSERT_TRUE(Quit(s));
   }
   // Without a viewer: the lister runs, then the notice names the missing viewer.
   fs::remove(fs::path(dir) / "seen.txt");
+  fs::remove(fs::path(dir) / "debug");
   Config("ANN.GLF", false, "");
   Session s(Options());
   ASSERT_TRUE(Main_Menu(s));
@@ -530,6 +601,49 @@ TEST_F(Rounds, SummaryThroughTheListerAndTheViewer) {
   ASSERT_TRUE(s.Wait_Idle());
   EXPECT_NE(s.Transcript().find(" ERROR:  not available."), std::string::npos);
   EXPECT_FALSE(fs::exists(fs::path(dir) / "seen.txt"));
+}
+
+// A round file whose name holds blanks reaches the lister whole.
+TEST_F(Rounds, SummaryOfAFileWithBlanksInItsName) {
+  Write("Ann Smith 94.GLF", std::string(366, '\0') + Round("Ann Smith", "HERON CREEK GOLF CLUB"));
+  Write("viewer.sh", "#!/bin/sh\ncp \"$1\" seen.txt\n");
+  fs::permissions(dir + "/viewer.sh", fs::perms::owner_all);
+  Config("Ann Smith 94.GLF", false, dir + "/viewer.sh");
+  Session s(Options());
+  ASSERT_TRUE(Main_Menu(s));
+  s.Send("R");
+  ASSERT_TRUE(Round_Menu(s));
+  s.Send("U");
+  ASSERT_TRUE(s.Wait_For_Text("view .glf Summary on screen"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("S");
+  ASSERT_TRUE(s.Wait_For_Text("view .glf Summary on screen"));
+  ASSERT_TRUE(s.Wait_Idle());
+  std::string seen = Read("seen.txt");
+  EXPECT_NE(seen.find("HERON CREEK"), std::string::npos) << seen;
+  EXPECT_FALSE(fs::exists(fs::path(dir) / "@"));
+}
+
+TEST_F(Rounds, SummaryThatCannotBeWrittenStartsNoViewer) {
+  Write("ANN.GLF", std::string(366, '\0') + Round("Ann Smith", "HERON CREEK GOLF CLUB"));
+  Write("viewer.sh", "#!/bin/sh\ntouch seen.txt\n");
+  fs::permissions(dir + "/viewer.sh", fs::perms::owner_all);
+  Config("ANN.GLF", false, dir + "/viewer.sh");
+  fs::create_directory(fs::path(dir) / "@");  // the lister cannot make its report
+  Session s(Options());
+  ASSERT_TRUE(Main_Menu(s));
+  s.Send("R");
+  ASSERT_TRUE(Round_Menu(s));
+  s.Send("U");
+  ASSERT_TRUE(s.Wait_For_Text("view .glf Summary on screen"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("S");
+  ASSERT_TRUE(s.Wait_For_Text("view .glf Summary on screen"));
+  ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_NE(s.Transcript().find("The summary file @ could not be written."), std::string::npos);
+  EXPECT_FALSE(fs::exists(fs::path(dir) / "seen.txt"));
+  EXPECT_TRUE(fs::is_directory(fs::path(dir) / "@"));
+  EXPECT_FALSE(s.Exited());
 }
 
 TEST_F(Rounds, CalendarAndFormToggle) {
@@ -599,12 +713,13 @@ TEST_F(Rounds, FailuresLeaveTheRoundFileAsItWas) {
   Write("ANN.GLF", std::string(366, '\0') + Round("Ann Smith", "HERON CREEK GOLF CLUB"));
   Config("ANN.GLF");
   const std::string before = Read("ANN.GLF");
-  auto add_and_save = [&](Session& s) {
+  // A save that fails asks again, the round kept.
+  auto add_and_fail = [&](Session& s) {
     ASSERT_TRUE(Open_Add(s, false));
     ASSERT_TRUE(Type(s, Enters(6)));
     ASSERT_TRUE(Type(s, "4\r"));
     ASSERT_TRUE(Save(s, 1));
-    ASSERT_TRUE(Round_Menu(s));
+    EXPECT_TRUE(s.Has_Text("Save this round?")) << s.Describe();
   };
 
   // Read-only (for root, whom permissions do not stop: immutable).
@@ -616,13 +731,21 @@ TEST_F(Rounds, FailuresLeaveTheRoundFileAsItWas) {
     ASSERT_TRUE(Main_Menu(s));
     s.Send("R");
     ASSERT_TRUE(Round_Menu(s));
-    add_and_save(s);
+    add_and_fail(s);
     EXPECT_NE(s.Transcript().find("I/O ERROR opening ANN.GLF  Round NOT saved"), std::string::npos);
     EXPECT_FALSE(s.Exited());
-    ASSERT_TRUE(Quit(s));
+    EXPECT_EQ(Read("ANN.GLF"), before);
+    // Writable again: YES saves the round that was typed.
     std::system(("chattr -i " + path + " 2>/dev/null").c_str());
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(Read("ANN.GLF"), before);
+    s.Send(keys::Enter);
+    ASSERT_TRUE(Round_Menu(s));
+    ASSERT_TRUE(Quit(s));
+    std::string file = Read("ANN.GLF");
+    ASSERT_EQ(file.size(), 3u * 366);
+    EXPECT_EQ(file.substr(0, 2 * 366), before);
+    EXPECT_EQ(file[2 * 366 + off::Gross], 4);
+    Write("ANN.GLF", before);
   }
 
   // A full disk: the file may not grow by a round.
@@ -644,8 +767,11 @@ TEST_F(Rounds, FailuresLeaveTheRoundFileAsItWas) {
     ASSERT_TRUE(Main_Menu(*s));
     s->Send("R");
     ASSERT_TRUE(Round_Menu(*s));
-    add_and_save(*s);
+    add_and_fail(*s);
     EXPECT_NE(s->Transcript().find("I/O ERROR writing ANN.GLF  Round NOT saved"), std::string::npos);
+    s->Send(keys::Right);  // NO
+    s->Send(keys::Enter);
+    ASSERT_TRUE(Round_Menu(*s));
     ASSERT_TRUE(Quit(*s));
     EXPECT_EQ(s->Exit_Code(), 0);
     EXPECT_EQ(Read("ANN.GLF"), before);

@@ -1,6 +1,9 @@
 // SETPLG on a terminal: it changes only the lines edited, keeps the previous file as
 // PLG.OLD, writes nothing on Esc and asks before it saves a path that is no directory.
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -43,7 +46,7 @@ class Setplg : public ::testing::Test {
 // A file SETPLG must not disturb: LF and CRLF lines, a line of 10,000 bytes, binary bytes,
 // a line beyond 12 and a last line without its end.
 const std::string kOdd = std::string("C.DAT\ngolf/\r\nON\r\n") + std::string(10000, 'R') + "\r\n" +
-                         std::string("FORM=LONG\x00\xff\x1b[2J\r\n", 17) + "\r\n\r\n\r\n\r\nless\r\n\r\n\r\nline 13\r\nend";
+                         std::string("FORM=LONG\x00\xff\x1b[2J\r\n", 17) + "\r\n\r\n\r\n\r\nsh\r\n\r\n\r\nline 13\r\nend";
 
 }  // namespace
 
@@ -65,6 +68,27 @@ TEST_F(Setplg, ChangesOnlyTheLineEditedAndKeepsTheOldFile) {
   expected.replace(6, 7, "other/\r\n");
   EXPECT_EQ(Read("PLG.DEF"), expected);
   EXPECT_EQ(Read("PLG.OLD"), kOdd);
+}
+
+TEST_F(Setplg, F1ShowsTheHelpOfTheFieldThenOfTheForm) {
+  Write("PLG.DEF", kOdd);
+  Session s(Program("setplg"));
+  ASSERT_TRUE(s.Wait_For_Text("F1: help"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Down);
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::F(1));
+  ASSERT_TRUE(s.Wait_For_Text(" DATA PATH "));
+  ASSERT_TRUE(s.Wait_For_Text("The main menu shows its first 25 characters."));
+  s.Send(keys::F(1));
+  ASSERT_TRUE(s.Wait_For_Text("Lines 8 and 9 are written by FILOX after a backup."));
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_Until_Gone("Lines 8 and 9 are written"));
+  ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_FALSE(s.Exited()) << "Esc closes the help, not the form";
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_Exit());
+  EXPECT_EQ(Read("PLG.DEF"), kOdd);
 }
 
 TEST_F(Setplg, EscWritesNothing) {
@@ -126,4 +150,46 @@ TEST_F(Setplg, MainProgramReadsTheChangedConfigurationAfterwards) {
   ASSERT_TRUE(s.Wait_For_Text("DATA PATH   \x10    new/"));
   ASSERT_TRUE(s.Wait_For_Text(" MAIN "));
   EXPECT_EQ(Read("PLG.DEF"), "COURSE.DAT\r\nnew/\r\nON\r\n");
+}
+
+TEST_F(Setplg, AFullDiskIsToldAndLeavesTheFileAsItWas) {
+  const std::string plg_def = "C.DAT\r\nold/\r\nOFF\r\n" + std::string(3000, 'R') + "\r\n";
+  Write("PLG.DEF", plg_def);
+  fs::create_directories(fs::path(dir) / "new");
+  // No file of the program may grow past 1000 bytes.
+  rlimit old{};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 1000;
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  Session s(Program("setplg"));
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, old_handler);
+  ASSERT_TRUE(s.Wait_For_Text("Data path"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Down);
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("new/");
+  s.Send(keys::PgDn);
+  ASSERT_TRUE(s.Wait_For_Text("PLG.DEF was not saved: Disk write error."));
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_Until_Gone("was not saved"));
+  ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_FALSE(s.Exited()) << "the form stays for another try";
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_Exit());
+  EXPECT_EQ(Read("PLG.DEF"), plg_def);
+  for (const auto& e : fs::directory_iterator(dir))
+    EXPECT_TRUE(e.path().filename() == "PLG.DEF" || e.path().filename() == "new") << e.path() << " left over";
+}
+
+TEST_F(Setplg, AConfigurationThatIsNoFileIsLeftAlone) {
+  fs::create_symlink("/dev/zero", fs::path(dir) / "PLG.DEF");
+  Session s(Program("setplg"));
+  ASSERT_TRUE(s.Wait_For_Text("PLG.DEF is no ordinary file of at most 16 MB."));
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_Exit());
+  EXPECT_EQ(s.Exit_Code(), 1);
+  EXPECT_TRUE(fs::is_symlink(fs::path(dir) / "PLG.DEF"));
 }

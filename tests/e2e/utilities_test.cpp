@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -63,10 +64,11 @@ class Utilities : public ::testing::Test {
 
 // What the terminal was sent (an error line is covered again by the next menu at once when
 // the delays are skipped).
-::testing::AssertionResult Wait_Sent(Session& s, const std::string& text, int timeout_ms = 5000) {
+// From: the place in the transcript to look from.
+::testing::AssertionResult Wait_Sent(Session& s, const std::string& text, int timeout_ms = 5000, size_t from = 0) {
   for (int waited = 0; waited < timeout_ms; waited += 10) {
     s.Pump(10);
-    if (s.Transcript().find(text) != std::string::npos) return ::testing::AssertionSuccess();
+    if (s.Transcript().find(text, from) != std::string::npos) return ::testing::AssertionSuccess();
   }
   return s.Failure("not sent: " + text);
 }
@@ -117,10 +119,12 @@ TEST_F(Utilities, CommandLoopRunsEachCommandOnceThroughTheShell) {
   EXPECT_FALSE(s.Alt_Screen());
   s.Send(keys::Enter);
   ASSERT_TRUE(s.Wait_For_Text(dir + ">"));
-  // A command that fails is run once, with its case as typed.
+  // A command that fails is run once, with its case as typed. (The normal screen still
+  // shows the first command's prompt: wait for the one sent after it.)
+  const size_t from = s.Transcript().size();
   s.Send("./fails");
   s.Send(keys::Enter);
-  ASSERT_TRUE(s.Wait_For_Text("[Press Enter to return to PLG]"));
+  ASSERT_TRUE(Wait_Sent(s, "[Press Enter to return to PLG]", 5000, from));
   s.Send(keys::Enter);
   ASSERT_TRUE(s.Wait_For_Text("./fails"));
   ASSERT_TRUE(s.Wait_Idle());
@@ -132,6 +136,41 @@ TEST_F(Utilities, CommandLoopRunsEachCommandOnceThroughTheShell) {
   EXPECT_FALSE(s.Has_Text("Temporarily in DOS"));
   s.Send(keys::Esc);
   ASSERT_TRUE(s.Wait_For_Text("Utilities and miscellaneous functions"));
+}
+
+TEST_F(Utilities, CommandLoopShellTextsAndInterruptedCommands) {
+  // A shell that is not there: /bin/sh runs the commands, quotes, semicolons and all.
+  harness::Options o = Alone();
+  o.env["SHELL"] = "/no/such/shell";
+  Session s(o);
+  ASSERT_TRUE(Open_Utilities(s));
+  s.Send("o");
+  ASSERT_TRUE(s.Wait_For_Text(dir + ">"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("echo 'a;b' \"c d\" > out; echo second >> out");
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_For_Text("[Press Enter to return to PLG]"));
+  EXPECT_EQ(Read("out"), "a;b c d\nsecond\n");
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_For_Text("Temporarily in DOS"));
+  ASSERT_TRUE(s.Wait_Idle());
+  // Ctrl-C stops the command; its output stays in view until Enter. (cat shows the file,
+  // then waits on the terminal: once "started" is out, the program that Ctrl-C stops runs.)
+  Write("started.txt", "started\n");
+  s.Send("cat started.txt -; echo never");
+  s.Send(keys::Enter);
+  const size_t from = s.Transcript().size();
+  ASSERT_TRUE(Wait_Sent(s, "started\r\n", 5000, from));
+  s.Send("\x03");
+  ASSERT_TRUE(Wait_Sent(s, "[Press Enter to return to PLG]", 5000, from));
+  EXPECT_FALSE(s.Has_Text("never"));
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_For_Text("Temporarily in DOS"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("EXIT");
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_For_Text("Edit or view configuration setup"));
+  EXPECT_FALSE(s.Exited());
 }
 
 TEST_F(Utilities, MenuModeSwitchTakesEffectInTheNextMenu) {
@@ -180,4 +219,13 @@ TEST_F(Utilities, ViewDocPicksAFileAndShowsItWithTheViewer) {
   // The drive-status box counts the .DOC files.
   ASSERT_TRUE(s.Wait_For_Text("DOC Qty"));
   EXPECT_TRUE(s.Wait_For_Text_At(23, 45, "  2"));
+}
+
+TEST_F(Utilities, DemoFolderNamesTheUsersGuideAsItsDocPath) {
+  std::string make = harness::Bin("make_demo") + " " + dir + "/demo >/dev/null";
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  EXPECT_TRUE(fs::exists(fs::path(dir) / "demo" / "docs" / "START.DOC"));
+  EXPECT_TRUE(fs::exists(fs::path(dir) / "demo" / "docs" / "UTILITY.DOC"));
+  const std::string plg_def = Read("demo/PLG.DEF");
+  EXPECT_NE(plg_def.find("FORM=SHORT\r\ndocs/\r\n27 15\r\n"), std::string::npos) << plg_def;
 }
