@@ -131,7 +131,7 @@ std::string Derived_Name(std::string_view file_name, std::string_view extension)
 
 namespace {
 
-constexpr std::size_t kReadPiece = 1 << 20;  // bytes of one read of a source at most
+constexpr std::size_t kReadPiece = 1 << 18;  // bytes of one read of a source at most
 
 void Notice(std::string_view text) { ui::Notice_Text(25, text); }
 
