@@ -603,12 +603,12 @@ TEST_F(Rounds, SummaryThroughTheListerAndTheViewer) {
   EXPECT_FALSE(fs::exists(fs::path(dir) / "seen.txt"));
 }
 
-// A round file whose name holds blanks reaches the lister whole.
+// A round file whose name holds blanks reaches the lister whole; a viewer configured with
+// options of its own is found and gets them.
 TEST_F(Rounds, SummaryOfAFileWithBlanksInItsName) {
   Write("Ann Smith 94.GLF", std::string(366, '\0') + Round("Ann Smith", "HERON CREEK GOLF CLUB"));
-  Write("viewer.sh", "#!/bin/sh\ncp \"$1\" seen.txt\n");
-  fs::permissions(dir + "/viewer.sh", fs::perms::owner_all);
-  Config("Ann Smith 94.GLF", false, dir + "/viewer.sh");
+  Write("viewer.sh", "cp \"$1\" seen.txt\n");
+  Config("Ann Smith 94.GLF", false, "/bin/sh " + dir + "/viewer.sh");
   Session s(Options());
   ASSERT_TRUE(Main_Menu(s));
   s.Send("R");
