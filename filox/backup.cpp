@@ -235,8 +235,12 @@ void Backup_Data_Files(bool advanced) {
     }
   }
   data::Write_Setting(data::kPlgDef.Backup_Target, target);
-  crt::Write_Ln(std::to_string(backed_up) + " files backed up");
-  if (not_backed_up) crt::Write_Ln(std::to_string(not_backed_up) + " did not back up");
+  // The last line ends without a line feed: the box holds every line of a whole backup.
+  crt::Write(std::to_string(backed_up) + " files backed up");
+  if (not_backed_up) {
+    crt::Write_Ln();
+    crt::Write(std::to_string(not_backed_up) + " did not back up");
+  }
   if (backed_up > 0) data::Write_Setting(data::kPlgDef.Last_Backup, Backup_Stamp());
   platform::Read_Key();
   platform::Flush_Type_Ahead();

@@ -65,6 +65,16 @@ bool Find_Source(const std::string& source, int64_t* size, int64_t* mtime) {
   return true;
 }
 
+// Both names are one file (the same inode).
+bool Same_File(const std::string& a, const std::string& b) {
+  int ea = 0, eb = 0;
+  std::string pa = dos::Resolve_Path(a, &ea), pb = dos::Resolve_Path(b, &eb);
+  struct stat sa, sb;
+  if (ea || eb || pa.empty() || pb.empty() || ::stat(pa.c_str(), &sa) != 0 || ::stat(pb.c_str(), &sb) != 0)
+    return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 }  // namespace
 
 int64_t Free_Space_For(const std::string& path) {
@@ -99,6 +109,9 @@ int64_t Copy_File(const std::string& source, const std::string& destination, boo
     crt::Write_Ln("DOS error!");
     return 0;
   }
+  // A destination that is the source itself (a backup into the data path) holds the copy
+  // already; making room for it would delete the source.
+  if (exists && Same_File(source, destination)) return size;
   int64_t free = Free_Space_For(destination);
   if (free < 0) {
     crt::Write_Ln("Invalid drive or disk not loaded");

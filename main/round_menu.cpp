@@ -220,7 +220,7 @@ void Choose_Round_File() {
   }
   if (!name.empty() && name[0] != '.') {
     u.round_file = name;
-    data::Write_Setting(data::kPlgDef.Round_File, name);
+    if (!data::Write_Setting(data::kPlgDef.Round_File, name)) ui::Flash_Message("SETTING NOT SAVED!");
   } else {
     u.round_file = remembered;
   }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "main/plgrun.h"
@@ -132,4 +133,27 @@ TEST_F(RoundMenuTest, SummaryOfAMissingFile) {
   plgrun::Show_Round_Summary();
   EXPECT_EQ(Screen_Text(25, 1, 32), " Current GLF file not available.");
   EXPECT_FALSE(fs::exists("@"));
+}
+
+// A new name that PLG.DEF cannot take is used all the same, and the user is told.
+TEST_F(RoundMenuTest, ANameThatCannotBeStoredIsSaidSo) {
+  Write("PLG.DEF", "COURSE.DAT\r\n\r\nOFF\r\nOLD.GLF\r\n");
+  plgrun::Round_State().round_file = "OLD.GLF";
+  head->Type("new\r");
+  plgrun::Choose_Round_File();
+  EXPECT_EQ(plgrun::Round_State().round_file, "new.GLF");
+  std::ifstream in("PLG.DEF", std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(text, "COURSE.DAT\r\n\r\nOFF\r\nnew.GLF\r\n");
+
+  fs::create_directories("temp.bak/inside");
+  head->delays.clear();
+  head->Type("other\r");
+  plgrun::Choose_Round_File();
+  EXPECT_EQ(plgrun::Round_State().round_file, "other.GLF");
+  std::ifstream again("PLG.DEF", std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), text);
+  bool flashed = false;
+  for (const auto& d : head->delays) flashed |= d == 18 * 150.0;  // "SETTING NOT SAVED!"
+  EXPECT_TRUE(flashed);
 }

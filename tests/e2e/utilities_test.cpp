@@ -119,10 +119,12 @@ TEST_F(Utilities, CommandLoopRunsEachCommandOnceThroughTheShell) {
   EXPECT_FALSE(s.Alt_Screen());
   s.Send(keys::Enter);
   ASSERT_TRUE(s.Wait_For_Text(dir + ">"));
-  // A command that fails is run once, with its case as typed.
+  // A command that fails is run once, with its case as typed. (The normal screen still
+  // shows the first command's prompt: wait for the one sent after it.)
+  const size_t from = s.Transcript().size();
   s.Send("./fails");
   s.Send(keys::Enter);
-  ASSERT_TRUE(s.Wait_For_Text("[Press Enter to return to PLG]"));
+  ASSERT_TRUE(Wait_Sent(s, "[Press Enter to return to PLG]", 5000, from));
   s.Send(keys::Enter);
   ASSERT_TRUE(s.Wait_For_Text("./fails"));
   ASSERT_TRUE(s.Wait_Idle());
@@ -152,8 +154,10 @@ TEST_F(Utilities, CommandLoopShellTextsAndInterruptedCommands) {
   s.Send(keys::Enter);
   ASSERT_TRUE(s.Wait_For_Text("Temporarily in DOS"));
   ASSERT_TRUE(s.Wait_Idle());
-  // Ctrl-C stops the command; its output stays in view until Enter.
-  s.Send("echo started; sleep 30; echo never");
+  // Ctrl-C stops the command; its output stays in view until Enter. (cat shows the file,
+  // then waits on the terminal: once "started" is out, the program that Ctrl-C stops runs.)
+  Write("started.txt", "started\n");
+  s.Send("cat started.txt -; echo never");
   s.Send(keys::Enter);
   const size_t from = s.Transcript().size();
   ASSERT_TRUE(Wait_Sent(s, "started\r\n", 5000, from));
