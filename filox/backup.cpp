@@ -156,12 +156,9 @@ void Backup_Data_Files(bool advanced) {
   crt::Write(std::string("Space Req:") + space + "K");
 
   ui::Menu_Entries entries{};
-  std::string hot = "ABOC";
-  entries[0] = "A:";
-  entries[1] = "B:";
-  entries[2] = "Other";
-  entries[3] = "Cancel";
-  Load_Menu_File(p.data_path + "BACKUP.MNU", 4, entries, hot);
+  std::string hot;
+  static const char* const kTargets[4] = {"A:", "B:", "Other", "Cancel"};
+  ui::Load_Menu_Entries(p.data_path + "BACKUP.MNU", kTargets, 4, "ABOC", entries, hot);
   Set_Menu_Settings(advanced, false, 5);
   Menu_Status_Line(advanced);
   int choice = ui::Bar_Menu(entries, hot, "BAK-UP", 4, 1);
@@ -235,8 +232,12 @@ void Backup_Data_Files(bool advanced) {
     }
   }
   data::Write_Setting(data::kPlgDef.Backup_Target, target);
-  crt::Write_Ln(std::to_string(backed_up) + " files backed up");
-  if (not_backed_up) crt::Write_Ln(std::to_string(not_backed_up) + " did not back up");
+  // The last line ends without a line feed: the box holds every line of a whole backup.
+  crt::Write(std::to_string(backed_up) + " files backed up");
+  if (not_backed_up) {
+    crt::Write_Ln();
+    crt::Write(std::to_string(not_backed_up) + " did not back up");
+  }
   if (backed_up > 0) data::Write_Setting(data::kPlgDef.Last_Backup, Backup_Stamp());
   platform::Read_Key();
   platform::Flush_Type_Ahead();

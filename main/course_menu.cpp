@@ -51,6 +51,32 @@ Course_Unit& Course_State() {
 
 std::string Course_File_Path() { return Course_State().data_path + Program().course_file; }
 
+void Open_Header_Window(const std::string& course_file, const std::string& data_path) {
+  constexpr int kLeft = 3, kTextCol = 19;
+  // Wide enough for the data path and for the course file name, within the screen.
+  int width = std::max(int(data_path.size()), int(course_file.size()) - 3);
+  int right = std::min(25 + width, platform::kScreenCols);
+  // The room from the text column to the window's frame; on the last row the text may not
+  // reach the last column, as the cursor would wrap and scroll the window.
+  const size_t inside = size_t(right - kLeft - 1);
+  auto fitted = [&](const std::string& text, bool last_row) {
+    size_t room = inside - size_t(kTextCol) + (last_row ? 0 : 1);
+    return text.size() <= room ? text : "..." + text.substr(text.size() - (room - 3));
+  };
+  ui::Open_Window(kLeft, 3, right, 6, ui::Double, 112, "");
+  crt::Text_Attr(112);
+  crt::Clr_Scr();
+  crt::GotoXY(2, 1);
+  crt::Write("COURSE FILE \x10 ");
+  crt::GotoXY(kTextCol, 1);
+  crt::Clr_Eol();
+  crt::Write(fitted(course_file, false));
+  crt::GotoXY(2, 2);
+  crt::Write("DATA PATH   \x10 ");
+  crt::GotoXY(kTextCol, 2);
+  crt::Write(fitted(data_path, true));
+}
+
 int Show_Course_Menu(bool advanced) {
   const Course_Unit& u = Course_State();
   crt::Window(1, 1, 80, 25);
@@ -59,20 +85,7 @@ int Show_Course_Menu(bool advanced) {
   ui::Fill_Rows(0, 24, 219, 3);
   ui::Status_Text(1, Title_Line());
 
-  // Wide enough for the data path and for the course file name.
-  int header_width = std::max(int(u.data_path.size()), int(Program().course_file.size()) - 3);
-  ui::Open_Window(3, 3, 25 + header_width, 6, ui::Double, 112, "");
-  crt::Text_Attr(112);
-  crt::Clr_Scr();
-  crt::GotoXY(2, 1);
-  crt::Write("COURSE FILE \x10 ");
-  crt::GotoXY(19, 1);
-  crt::Clr_Eol();
-  crt::Write(Program().course_file);
-  crt::GotoXY(2, 2);
-  crt::Write("DATA PATH   \x10 ");
-  crt::GotoXY(19, 2);
-  crt::Write(u.data_path);
+  Open_Header_Window(Program().course_file, u.data_path);
 
   ui::Menu_Entries entries{};
   std::string hot;
@@ -265,7 +278,8 @@ void Choose_Course_File() {
   } else {
     p.course_file = remembered;
   }
-  (void)data::Write_Setting(data::kPlgDef.Course_File, p.course_file);  // a failure leaves PLG.DEF as it was
+  // A failure leaves PLG.DEF as it was: the name holds for this run only.
+  if (!data::Write_Setting(data::kPlgDef.Course_File, p.course_file)) ui::Flash_Message("SETTING NOT SAVED!");
 }
 
 }  // namespace plgrun

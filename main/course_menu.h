@@ -21,6 +21,9 @@ std::string Course_File_Path();
 
 // The menu loop, entered from the main menu; returns on Esc or its exit entry.
 void Course_Menu(bool advanced);
+// The window of the course file and the data path at the top left (rows 3 to 6): as wide
+// as they need, within the screen; a path too long for it shows its end after "...".
+void Open_Header_Window(const std::string& course_file, const std::string& data_path);
 // The menu's screen and bar menu: its choice, 0 for Esc (the header window is closed).
 int Show_Course_Menu(bool advanced);
 

@@ -88,6 +88,15 @@ TEST_F(CourseMenuTest, TheMenuInBothModesAndFromItsMenuFile) {
   EXPECT_NE(shown("DATA PATH   \x10    golf/"), 0);
   EXPECT_NE(shown("Change one"), 0);
 
+  // A data path too long for the screen: the window ends at column 80 and the path shows
+  // its end; the course file stays on its row.
+  SetUp();
+  Course_State().data_path = "/" + std::string(50, 'd') + "/golf/data/of/this/club/";
+  EXPECT_THROW(Show_Course_Menu(false), platform::Keys_Exhausted);
+  EXPECT_EQ(Screen_Text(4, 5, 31), "COURSE FILE \x10    COURSE.DAT");
+  EXPECT_EQ(Screen_Text(5, 5, 79), "DATA PATH   \x10    ..." + std::string(30, 'd') + "/golf/data/of/this/club/ ");
+  EXPECT_EQ(platform::Char_At(5, 80), 0xBA);  // the frame
+
   // A menu file of blank lines would leave blank rows: the built-in entries stay.
   SetUp();
   Course_State().data_path = "golf/";
@@ -283,5 +292,14 @@ TEST_F(CourseMenuTest, ViewAndNameErrors) {
   Choose_Course_File();
   EXPECT_EQ(Program().course_file, "other.dat");
   EXPECT_EQ(data::Read_Setting(data::kPlgDef.Course_File), "other.dat");
+
+  // PLG.DEF that cannot be changed (no room for its temporary file): said, and left as it was.
+  std::string def = File_Bytes("PLG.DEF");
+  std::filesystem::create_directory("temp.bak");
+  Keys("north\r");
+  Choose_Course_File();
+  EXPECT_EQ(Program().course_file, "north.DAT");
+  EXPECT_EQ(File_Bytes("PLG.DEF"), def);
+  EXPECT_EQ(Delays_Of(150.0 * 18), 1) << "SETTING NOT SAVED! flashed";
 }
 

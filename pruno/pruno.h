@@ -26,12 +26,15 @@ void Read_Configuration();
 // ---- sort keys ----
 
 // A text key of at most 12 bytes, ordered by bytes; a prefix comes before the longer text.
+// The bytes are held as two numbers, the first byte highest, so that two keys compare in a
+// few instructions.
 struct Text_Key {
+  uint64_t high = 0;  // bytes 1 to 8 (0 where the text is shorter)
+  uint32_t low = 0;   // bytes 9 to 12
   uint8_t length = 0;
-  std::array<char, 12> c{};
   Text_Key() = default;
   explicit Text_Key(std::string_view s);
-  std::string_view view() const { return {c.data(), length}; }
+  std::string text() const;
 };
 bool operator<(const Text_Key& a, const Text_Key& b);
 

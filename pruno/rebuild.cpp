@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -41,29 +40,26 @@ void Read_Configuration() {
 // ---------------------------------------------------------------- sort keys
 
 Text_Key::Text_Key(std::string_view s) {
-  length = uint8_t(std::min<std::size_t>(s.size(), c.size()));
-  std::memcpy(c.data(), s.data(), length);
+  length = uint8_t(std::min<std::size_t>(s.size(), 12));
+  for (std::size_t i = 0; i < length; ++i) {
+    const uint8_t byte = uint8_t(s[i]);
+    if (i < 8) high |= uint64_t(byte) << (8 * (7 - i));
+    else low |= uint32_t(byte) << (8 * (11 - i));
+  }
 }
 
-static_assert(std::endian::native == std::endian::little);
+std::string Text_Key::text() const {
+  std::string s(length, '\0');
+  for (std::size_t i = 0; i < length; ++i)
+    s[i] = char(i < 8 ? high >> (8 * (7 - i)) : low >> (8 * (11 - i)));
+  return s;
+}
 
-// Byte order over the 12 bytes (unused ones are 0), then the length: the same order as
-// comparing the texts byte by byte with a prefix first.
+// Byte order over the 12 bytes (those after the text are 0), then the length: the same
+// order as comparing the texts byte by byte with a prefix first.
 bool operator<(const Text_Key& a, const Text_Key& b) {
-  auto high = [](const Text_Key& k) {
-    uint64_t v;
-    std::memcpy(&v, k.c.data(), 8);
-    return __builtin_bswap64(v);
-  };
-  auto low = [](const Text_Key& k) {
-    uint32_t v;
-    std::memcpy(&v, k.c.data() + 8, 4);
-    return __builtin_bswap32(v);
-  };
-  uint64_t ha = high(a), hb = high(b);
-  if (ha != hb) return ha < hb;
-  uint32_t la = low(a), lb = low(b);
-  if (la != lb) return la < lb;
+  if (a.high != b.high) return a.high < b.high;
+  if (a.low != b.low) return a.low < b.low;
   return a.length < b.length;
 }
 
@@ -110,15 +106,19 @@ void Sort_Keys(std::vector<uint16_t>& keys, std::vector<int32_t>& slots, int n) 
 Text_Key Date_Key(std::string_view d) {
   // Characters 5 and 6, 1 and 2, 3 and 4; those beyond the end of a short date are nothing.
   auto part = [d](std::size_t at) { return at < d.size() ? d.substr(at, 2) : std::string_view(); };
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  char key[12];
+  std::size_t n = 0;
   const std::string_view year = part(4);
-  std::string key;
-  if (year.size() == 2 && year[0] >= '0' && year[0] <= '9' && year[1] >= '0' && year[1] <= '9')
-    key = std::to_string(data::Full_Year((year[0] - '0') * 10 + (year[1] - '0')));
-  else
-    key = year;
-  key += part(0);
-  key += part(2);
-  return Text_Key(key);
+  if (year.size() == 2 && digit(year[0]) && digit(year[1])) {
+    int full = data::Full_Year((year[0] - '0') * 10 + (year[1] - '0'));  // 1980..2079
+    for (int p = 1000; p > 0; p /= 10) key[n++] = char('0' + full / p % 10);
+  } else {
+    for (char c : year) key[n++] = c;
+  }
+  for (std::size_t at : {std::size_t(0), std::size_t(2)})
+    for (char c : part(at)) key[n++] = c;
+  return Text_Key(std::string_view(key, n));
 }
 
 // ---------------------------------------------------------------- file names and notices
@@ -128,6 +128,8 @@ std::string Derived_Name(std::string_view file_name, std::string_view extension)
 }
 
 namespace {
+
+constexpr std::size_t kReadPiece = 1 << 20;  // bytes of one read of a source at most
 
 void Notice(std::string_view text) { ui::Notice_Text(25, text); }
 
@@ -249,49 +251,52 @@ class Source_Reader {
   int fd_;
 };
 
-// Copies the records of source at the given slots, in that order, to out. Output is made
-// a block at a time; the slots of a block are read in file order, neighbours in one read.
-// Returns 0, -1 for a read failure, or the DOS number of a write failure.
+// Copies the records of source at the given slots (each of 1..n once), in that order, to out.
+// The output is made a block at a time, an eighth of the file at least; for each block the
+// source is read in large pieces, only the pieces that hold records of the block, and each
+// record of a piece that belongs to the block is put in its place there. Returns 0, -1 for
+// a read failure, or the DOS number of a write failure.
 int Copy_In_Order(const Source_Reader& source, std::size_t record_size, const std::vector<int32_t>& slots,
                   Rebuilt_File& out) {
-  constexpr std::size_t kBlock = 4096;  // records of output a block
-  constexpr int32_t kRun = 1024;         // records of one read at most
-  constexpr int32_t kGap = 32;          // slots skipped within one read at most
-  const std::size_t block_records = std::min(kBlock, slots.size());
+  const std::size_t n = slots.size();
+  if (n == 0) return 0;
+  const std::size_t piece_records = std::max<std::size_t>(1, kReadPiece / record_size);
+  const std::size_t block_records = std::min(n, std::max(kReadPiece, n * record_size / 8) / record_size);
+  const std::size_t pieces = (n + piece_records - 1) / piece_records;
+
+  std::vector<uint32_t> place(n + 1);  // slot -> its position in the output
+  for (std::size_t i = 0; i < n; ++i) place[std::size_t(slots[i])] = uint32_t(i);
+  std::vector<uint8_t> piece(std::min(n, piece_records) * record_size);
   std::vector<uint8_t> block(block_records * record_size);
-  std::vector<uint8_t> run(std::min(std::size_t(kRun), slots.size()) * record_size);
-  std::vector<std::pair<int32_t, uint32_t>> order;
-  order.reserve(block_records);
-  for (std::size_t start = 0; start < slots.size(); start += block_records) {
-    std::size_t m = std::min(block_records, slots.size() - start);
-    order.clear();
-    for (std::size_t i = 0; i < m; ++i) order.emplace_back(slots[start + i], uint32_t(i));
-    std::sort(order.begin(), order.end());
-    for (std::size_t a = 0; a < m;) {
-      int32_t first = order[a].first;
-      std::size_t b = a + 1;
-      while (b < m && order[b].first - order[b - 1].first <= kGap &&
-             std::size_t(order[b].first - first) < run.size() / record_size)
-        ++b;
-      std::size_t count = std::size_t(order[b - 1].first - first + 1);
-      if (!source.Read_At(int64_t(first) * int64_t(record_size), run.data(), count * record_size)) return -1;
-      for (std::size_t k = a; k < b; ++k)
-        std::memcpy(block.data() + std::size_t(order[k].second) * record_size,
-                    run.data() + std::size_t(order[k].first - first) * record_size, record_size);
-      a = b;
+  std::vector<char> needed(pieces);
+
+  for (std::size_t start = 0; start < n; start += block_records) {
+    const std::size_t m = std::min(block_records, n - start);
+    std::fill(needed.begin(), needed.end(), 0);
+    for (std::size_t i = start; i < start + m; ++i) needed[std::size_t(slots[i] - 1) / piece_records] = 1;
+    for (std::size_t p = 0; p < pieces; ++p) {
+      if (!needed[p]) continue;
+      const std::size_t first = 1 + p * piece_records;  // slot of the piece's first record
+      const std::size_t count = std::min(piece_records, n + 1 - first);
+      if (!source.Read_At(int64_t(first) * int64_t(record_size), piece.data(), count * record_size)) return -1;
+      for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t at = std::size_t(place[first + k]) - start;  // wraps for the other blocks
+        if (at < m) std::memcpy(block.data() + at * record_size, piece.data() + k * record_size, record_size);
+      }
     }
     if (int e = out.Append(block.data(), m * record_size)) return e;
   }
   return 0;
 }
 
-// Sorts the file of the given kind by the keys that key_of gives each record.
+// The key of every record of the source and its slot number, in file order; Done, or what
+// stopped it (with its notice).
 template <typename Key, typename Key_Of>
-Rebuild_Result Sort_File(File_Kind kind, std::string_view not_found, Key_Of key_of) {
+Rebuild_Result Read_Keys(File_Kind kind, std::string_view not_found, Key_Of key_of, std::vector<Key>& keys,
+                         std::vector<int32_t>& slots) {
   const Kind_Info info = Info(kind);
-  const std::string path = Source_Path(kind);
-  data::Slot_File in(info.record_size, 256);
-  if (in.Open(path) != 0) {
+  data::Slot_File in(info.record_size, kReadPiece / info.record_size);
+  if (in.Open(Source_Path(kind)) != 0) {
     Notice(not_found);
     return Rebuild_Result::Not_Found;
   }
@@ -300,11 +305,11 @@ Rebuild_Result Sort_File(File_Kind kind, std::string_view not_found, Key_Of key_
     return Rebuild_Result::Failed;
   }
   if (!May_Rebuild(info.file_name, ".SRT")) return Rebuild_Result::Failed;
-  std::vector<Key> keys;
-  std::vector<int32_t> slots;
+  keys.reserve(std::size_t(in.Count()));
+  slots.reserve(std::size_t(in.Count()));
   for (int32_t k = 1;; ++k) {
     auto r = in.Read();
-    if (r == data::Slot_File::Read_Result::End) break;
+    if (r == data::Slot_File::Read_Result::End) return Rebuild_Result::Done;
     if (r == data::Slot_File::Read_Result::Failed) {
       Notice(" ERROR:  File format error reading " + info.file_name);
       return Rebuild_Result::Failed;
@@ -312,7 +317,16 @@ Rebuild_Result Sort_File(File_Kind kind, std::string_view not_found, Key_Of key_
     keys.push_back(key_of(in.data()));
     slots.push_back(k);
   }
-  in.Close();
+}
+
+// Sorts the file of the given kind by the keys that key_of gives each record.
+template <typename Key, typename Key_Of>
+Rebuild_Result Sort_File(File_Kind kind, std::string_view not_found, Key_Of key_of) {
+  const Kind_Info info = Info(kind);
+  const std::string path = Source_Path(kind);
+  std::vector<Key> keys;
+  std::vector<int32_t> slots;
+  if (Rebuild_Result r = Read_Keys(kind, not_found, key_of, keys, slots); r != Rebuild_Result::Done) return r;
   if (keys.empty()) {  // nothing to order: the file stays as it is
     Notice("FILE SORTED!");
     return Rebuild_Result::Empty;
@@ -378,7 +392,7 @@ Rebuild_Result Sort_Rounds_By_Date() {
 
 Rebuild_Result Delete_Records(File_Kind kind, const std::vector<bool>& marked) {
   const Kind_Info info = Info(kind);
-  data::Slot_File in(info.record_size, 256);
+  data::Slot_File in(info.record_size, kReadPiece / info.record_size);
   if (in.Open(Source_Path(kind)) != 0) return Rebuild_Result::Not_Found;
   if (!May_Rebuild(info.file_name, ".NEW")) return Rebuild_Result::Failed;
   platform::dos::File zero_source;

@@ -111,14 +111,17 @@ TEST(Sort_Keys, EqualKeysEndWhereThePartitioningPutsThem) {
 
   // Text keys ascending, in byte order; a prefix first.
   std::vector<pruno::Text_Key> t;
-  for (const char* s : {"apple", "PINE VALLEY ", "Zebra", "PINE", "PINE VALLEY "}) t.emplace_back(s);
-  std::vector<int32_t> ts = {1, 2, 3, 4, 5};
-  pruno::Sort_Keys(t, ts, 5);
+  for (const char* s : {"apple", "PINE VALLEY ", "Zebra", "\x82t\x82", "PINE", "PINE VALLEY ", "PINE VALLEY GC"})
+    t.emplace_back(s);
+  std::vector<int32_t> ts = {1, 2, 3, 6, 4, 5, 7};
+  pruno::Sort_Keys(t, ts, 7);
   std::vector<std::string> got;
-  for (auto& k : t) got.emplace_back(k.view());
-  EXPECT_EQ(got, (std::vector<std::string>{"PINE", "PINE VALLEY ", "PINE VALLEY ", "Zebra", "apple"}));
+  for (auto& k : t) got.push_back(k.text());
+  // Bytes above 127 after the letters; the key holds 12 bytes.
+  EXPECT_EQ(got, (std::vector<std::string>{"PINE", "PINE VALLEY ", "PINE VALLEY ", "PINE VALLEY ", "Zebra", "apple",
+                                           "\x82t\x82"}));
   EXPECT_EQ(ts[0], 4);
-  EXPECT_EQ(ts[3], 3);
+  EXPECT_EQ(ts[4], 3);
 }
 
 TEST(Sort_Keys, LargeInputsSortWithoutDeepRecursion) {
@@ -148,7 +151,7 @@ TEST(Date_Key, YearsEightyToNinetyNineComeBeforeZeroToSeventyNine) {
       {"1 3189", "19891 31"},  {"0101 9", " 90101"},    {"01029", "90102"},
       {"0102", "0102"},        {"", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(pruno::Date_Key(c.date).view(), c.key) << c.date;
+  for (const Case& c : cases) EXPECT_EQ(pruno::Date_Key(c.date).text(), c.key) << c.date;
   EXPECT_TRUE(pruno::Date_Key("123189") < pruno::Date_Key("010290"));
   EXPECT_TRUE(pruno::Date_Key("123199") < pruno::Date_Key("010124"));
   EXPECT_TRUE(pruno::Date_Key("1 3189") < pruno::Date_Key("010190"));
@@ -209,7 +212,7 @@ TEST_F(Pruno_Files, AThousandRoundsSortedAndThinned) {
     char date[7];
     std::snprintf(date, sizeof date, "%02d%02d%02d", int(rng() % 12 + 1), int(rng() % 28 + 1), int(rng() % 100));
     r.push_back(Round(i, "COURSE " + std::to_string(i), date));
-    by_key.emplace(std::string(pruno::Date_Key(date).view()), r.back());
+    by_key.emplace(pruno::Date_Key(date).text(), r.back());
   }
   Put_File(At("VOSS.GLF"), Slots(r, z));
   ASSERT_EQ(pruno::Sort_Rounds_By_Date(), Rebuild_Result::Done);
@@ -222,7 +225,7 @@ TEST_F(Pruno_Files, AThousandRoundsSortedAndThinned) {
   for (int k = 1; k <= 1000; ++k) {
     std::string rec = sorted.substr(std::size_t(k) * z, z);
     std::string date = rec.substr(data::round_offsets::DatePlayed + 1, 6);
-    std::string key(pruno::Date_Key(date).view());
+    std::string key = pruno::Date_Key(date).text();
     EXPECT_LE(last, key);
     last = key;
     seen.emplace(key, rec);
@@ -242,6 +245,32 @@ TEST_F(Pruno_Files, AThousandRoundsSortedAndThinned) {
   EXPECT_EQ(pruno::Delete_Records(File_Kind::Round, marked), Rebuild_Result::Done);
   EXPECT_EQ(File_Bytes(At("VOSS.GLF")), kept);
   EXPECT_EQ(File_Bytes(At("VOSS.OLD")), sorted);
+}
+
+TEST_F(Pruno_Files, ALargeFileIsCopiedInTheOrderOfItsSortedKeys) {
+  // Large enough to be rebuilt in several blocks, each gathered from several reads.
+  const std::size_t z = data::RoundRecord::kSize;
+  const int n = 30000;
+  std::mt19937 rng(3);
+  std::string file = Slot_Zero(z);
+  std::vector<pruno::Text_Key> keys;
+  std::vector<int32_t> slots;
+  for (int i = 1; i <= n; ++i) {
+    char date[7];
+    std::snprintf(date, sizeof date, "%02d%02d%02d", int(rng() % 12 + 1), int(rng() % 28 + 1), int(rng() % 30 + 75) % 100);
+    std::string r = Round(i, "R" + std::to_string(i), date);
+    std::memcpy(&r[100], &i, sizeof i);  // every record different
+    file += r;
+    keys.push_back(pruno::Date_Key(date));
+    slots.push_back(i);
+  }
+  Put_File(At("VOSS.GLF"), file);
+  pruno::Sort_Keys(keys, slots, n);
+  std::string expected = Slot_Zero(z);
+  for (int32_t slot : slots) expected += file.substr(std::size_t(slot) * z, z);
+  ASSERT_EQ(pruno::Sort_Rounds_By_Date(), Rebuild_Result::Done);
+  EXPECT_TRUE(File_Bytes(At("VOSS.GLF")) == expected);
+  EXPECT_TRUE(File_Bytes(At("VOSS.OLD")) == file);
 }
 
 // ---------------------------------------------------------------- deleting and the counter
@@ -473,14 +502,19 @@ TEST_F(Pruno_Files, KilledAtAnyMomentTheFilesAreOldOrNewAndWhole) {
     const std::string rebuilt = File_Bytes(At("VOSS.GLF"));
     ASSERT_NE(rebuilt, original);
     int old_seen = 0, new_seen = 0;
-    for (int round = 0; round < 40; ++round) {
+    // On a busy machine the child may be much slower than the run measured here: while one
+    // side of the swap has not been hit, the kills spread over a longer (or shorter) time.
+    long long spread = took * 2 + 1;
+    for (int round = 0; round < 40 || ((old_seen == 0 || new_seen == 0) && round < 400); ++round) {
+      if (round >= 40 && new_seen == 0) spread = std::min(spread * 2, 20'000'000LL);
+      if (round >= 40 && old_seen == 0) spread = std::max(spread / 2, 1LL);
       reset();
       pid_t pid = ::fork();
       if (pid == 0) {
         run(sort);
         ::_exit(0);
       }
-      std::this_thread::sleep_for(std::chrono::microseconds(rng() % (took * 2 + 1)));
+      std::this_thread::sleep_for(std::chrono::microseconds(rng() % spread));
       ::kill(pid, SIGKILL);
       int status = 0;
       ::waitpid(pid, &status, 0);

@@ -241,6 +241,17 @@ TEST_F(TilterTest, TheFailsafeTextsEndTheProgram) {
   EXPECT_TRUE(platform::Keep_Screen_At_Exit());
   EXPECT_EQ(head->delays.back(), 75.0 * 25);
 
+  // Tables of nothing but 0xFF bytes: every rating and yardage below the typed ones, every
+  // cell -1. Both warn, and the search ends outside the table without reading there.
+  SetUp();
+  Put_File("TEMSLOPE.MEN", std::string(kSlopeTableBytes, '\xFF'));
+  Put_File("TEMSLOPE.FEM", std::string(kSlopeTableBytes, '\xFF'));
+  Type("m70\r6000\r");
+  EXPECT_EQ(Run_Tilter(), 0);
+  EXPECT_TRUE(In_Order({"\"TEMSLOPE.MEN\" MAY BE CORRUPT!   -1584", "\"TEMSLOPE.FEM\" MAY BE CORRUPT!  -1584",
+                        "Program halted - failsafe"}));
+  Tables(men, women);
+
   SetUp();
   Type("f70\r6000\r");
   EXPECT_EQ(Run_Tilter(), 0);

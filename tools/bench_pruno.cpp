@@ -3,6 +3,9 @@
 // file of 10,000 courses; each against cp of the same file and sort(1) of its keys as text,
 // run in the same session, with the peak memory of each operation.
 //
+// Run on the disk (/tmp) and, where there is one, on a memory file system (/dev/shm), where a
+// sync costs nothing: the second set of figures is the rebuild itself.
+//
 //   build/bench/bench_pruno [rounds] [courses]
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -80,7 +83,7 @@ void Make_Rounds(const std::string& path, int n, std::mt19937& rng, const std::s
     r.AdjustedScore = uint8_t(70 + rng() % 40);
     r.Encode(rec.data());
     out.write(reinterpret_cast<const char*>(rec.data()), std::streamsize(rec.size()));
-    keys << pruno::Date_Key(date).view() << ' ' << i << '\n';
+    keys << pruno::Date_Key(date).text() << ' ' << i << '\n';
   }
 }
 
@@ -101,8 +104,95 @@ void Make_Courses(const std::string& path, int n, std::mt19937& rng, const std::
 }
 
 void Row(const char* what, const Measure& m, double cp_ms, long size) {
-  std::printf("  %-34s %9.1f ms  %5.2f x cp  peak %7ld KB (file %ld KB)%s\n", what, m.ms, cp_ms > 0 ? m.ms / cp_ms : 0,
+  std::printf("  %-36s %9.1f ms  %5.2f x cp  peak %7ld KB (file %ld KB)%s\n", what, m.ms, cp_ms > 0 ? m.ms / cp_ms : 0,
               m.peak_kb, size / 1024, WIFEXITED(m.status) && WEXITSTATUS(m.status) == 0 ? "" : "  FAILED");
+}
+
+// The best of three runs, each made ready by prepare (outside the time).
+constexpr int kRuns = 3;
+Measure Best(const std::function<void()>& prepare, const std::function<Measure()>& run) {
+  Measure best;
+  for (int i = 0; i < kRuns; ++i) {
+    prepare();
+    Measure m = run();
+    if (i == 0 || m.ms < best.ms) best = m;
+    if (m.status != 0) return m;
+  }
+  return best;
+}
+
+// Every measurement of one directory: the round file, then the course file.
+void Measure_In(const std::string& dir, int rounds, int courses) {
+  fs::current_path(dir);
+  std::mt19937 rng(1);
+  Make_Rounds("RANDOM.GLF", rounds, rng, "round_keys.txt", false);
+  Make_Rounds("PLAYED.GLF", rounds, rng, "played_keys.txt", true);
+  Make_Courses("COURSE.DA0", courses, rng, "course_keys.txt");
+  const long round_size = long(fs::file_size("RANDOM.GLF"));
+  const long course_size = long(fs::file_size("COURSE.DA0"));
+  const auto copy = fs::copy_options::overwrite_existing;
+  // The file to work on is a fresh copy of the made one, with an earlier version as .OLD
+  // (as after an earlier change), so that every run replaces the same files.
+  auto ready = [&](const char* made, const char* name, const char* old) {
+    return [=] {
+      fs::copy_file(made, name, copy);
+      fs::copy_file(made, old, copy);
+      ::sync();
+    };
+  };
+  auto ok = [](pruno::Rebuild_Result r) { return r == pruno::Rebuild_Result::Done ? 0 : 1; };
+  auto every_tenth = [](int n) {
+    std::vector<bool> marked(std::size_t(n), false);
+    for (std::size_t i = 0; i < marked.size(); i += 10) marked[i] = true;
+    return marked;
+  };
+  pruno::Program_State& s = pruno::State();
+  s.data_path = "";
+  s.course_file = "COURSE.DAT";
+
+  std::printf("round file: %d rounds, %ld KB\n", rounds, round_size / 1024);
+  auto nothing = [] {};
+  Measure cp = Best(nothing, [] { return Command({"cp", "RANDOM.GLF", "COPY.GLF"}); });
+  Row("cp", cp, cp.ms, round_size);
+  Row("cp and sync (dd conv=fsync)",
+      Best(nothing, [] { return Command({"dd", "if=RANDOM.GLF", "of=COPY.GLF", "bs=1M", "conv=fsync", "status=none"}); }),
+      cp.ms, round_size);
+  Row("sort(1) of the date keys as text",
+      Best(nothing, [] { return Command({"sort", "round_keys.txt", "-o", "sorted_keys.txt"}); }), cp.ms, round_size);
+  s.round_file = "VOSS.GLF";
+  Row("Sort_Rounds_By_Date, random order",
+      Best(ready("RANDOM.GLF", "VOSS.GLF", "VOSS.OLD"), [&] { return In_Child([&] { return ok(pruno::Sort_Rounds_By_Date()); }); }),
+      cp.ms, round_size);
+  Row("Sort_Rounds_By_Date, as appended",
+      Best(ready("PLAYED.GLF", "VOSS.GLF", "VOSS.OLD"), [&] { return In_Child([&] { return ok(pruno::Sort_Rounds_By_Date()); }); }),
+      cp.ms, round_size);
+  Row("Delete_Records, every tenth",
+      Best(ready("RANDOM.GLF", "VOSS.GLF", "VOSS.OLD"),
+           [&] { return In_Child([&] { return ok(pruno::Delete_Records(pruno::File_Kind::Round, every_tenth(rounds))); }); }),
+      cp.ms, round_size);
+
+  std::printf("course file: %d courses, %ld KB\n", courses, course_size / 1024);
+  cp = Best(nothing, [] { return Command({"cp", "COURSE.DA0", "COPY.DAT"}); });
+  Row("cp", cp, cp.ms, course_size);
+  Row("cp and sync (dd conv=fsync)",
+      Best(nothing, [] { return Command({"dd", "if=COURSE.DA0", "of=COPY.DAT", "bs=1M", "conv=fsync", "status=none"}); }),
+      cp.ms, course_size);
+  Row("sort(1) of the name keys as text",
+      Best(nothing, [] { return Command({"sort", "course_keys.txt", "-o", "sorted_keys.txt"}); }), cp.ms, course_size);
+  auto courses_ready = ready("COURSE.DA0", "COURSE.DAT", "COURSE.OLD");
+  Row("Sort_Courses by name", Best(courses_ready, [&] { return In_Child([&] { return ok(pruno::Sort_Courses('N')); }); }),
+      cp.ms, course_size);
+  Row("Sort_Courses by accesses", Best(courses_ready, [&] { return In_Child([&] { return ok(pruno::Sort_Courses('A')); }); }),
+      cp.ms, course_size);
+  Row("Delete_Records, every tenth",
+      Best(courses_ready,
+           [&] { return In_Child([&] { return ok(pruno::Delete_Records(pruno::File_Kind::Course, every_tenth(courses))); }); }),
+      cp.ms, course_size);
+}
+
+std::string Temp_Dir(const std::string& under) {
+  std::string tmpl = under + "/plg_bench_pruno_XXXXXX";
+  return ::mkdtemp(tmpl.data()) ? tmpl : std::string();
 }
 
 }  // namespace
@@ -110,63 +200,20 @@ void Row(const char* what, const Measure& m, double cp_ms, long size) {
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 100000;
   const int courses = argc > 2 ? std::atoi(argv[2]) : 10000;
-  char tmpl[] = "/tmp/plg_bench_pruno_XXXXXX";
-  const std::string dir = ::mkdtemp(tmpl);
-  fs::current_path(dir);
-  std::mt19937 rng(1);
-  Make_Rounds("BENCH.GLF", rounds, rng, "round_keys.txt", false);
-  Make_Rounds("PLAYED.GLF", rounds, rng, "played_keys.txt", true);
-  Make_Courses("COURSE.DAT", courses, rng, "course_keys.txt");
-  const long round_size = long(fs::file_size("BENCH.GLF"));
-  const long course_size = long(fs::file_size("COURSE.DAT"));
-
   platform::Use_Headless();  // notices are drawn in memory, their pauses are not waited
-  pruno::Program_State& s = pruno::State();
-  s.data_path = "";
-  s.round_file = "BENCH.GLF";
-  s.course_file = "COURSE.DAT";
   const Measure idle = In_Child([] { return 0; });
-
-  auto every_tenth = [](int n) {
-    std::vector<bool> marked(std::size_t(n), false);
-    for (std::size_t i = 0; i < marked.size(); i += 10) marked[i] = true;
-    return marked;
-  };
-  auto ok = [](pruno::Rebuild_Result r) { return r == pruno::Rebuild_Result::Done ? 0 : 1; };
-
-  std::printf("PRUNO rebuilds in %s (a child process of %ld KB before it does anything)\n", dir.c_str(), idle.peak_kb);
-
-  std::printf("round file: %d rounds, %ld KB\n", rounds, round_size / 1024);
-  Measure cp = Command({"cp", "BENCH.GLF", "COPY.GLF"});
-  Row("cp", cp, cp.ms, round_size);
-  Row("cp and sync (dd conv=fsync)", Command({"dd", "if=BENCH.GLF", "of=COPY.GLF", "bs=1M", "conv=fsync", "status=none"}),
-      cp.ms, round_size);
-  Row("sort(1) of the date keys as text", Command({"sort", "round_keys.txt", "-o", "sorted_keys.txt"}), cp.ms,
-      round_size);
-  Row("Sort_Rounds_By_Date, random order", In_Child([&] { return ok(pruno::Sort_Rounds_By_Date()); }), cp.ms,
-      round_size);
-  Row("Sort_Rounds_By_Date, as appended", In_Child([&] {
-        pruno::State().round_file = "PLAYED.GLF";
-        return ok(pruno::Sort_Rounds_By_Date());
-      }),
-      cp.ms, round_size);
-  Row("Delete_Records, every tenth", In_Child([&] { return ok(pruno::Delete_Records(pruno::File_Kind::Round, every_tenth(rounds))); }),
-      cp.ms, round_size);
-
-  std::printf("course file: %d courses, %ld KB\n", courses, course_size / 1024);
-  cp = Command({"cp", "COURSE.DAT", "COPY.DAT"});
-  Row("cp", cp, cp.ms, course_size);
-  Row("cp and sync (dd conv=fsync)", Command({"dd", "if=COURSE.DAT", "of=COPY.DAT", "bs=1M", "conv=fsync", "status=none"}),
-      cp.ms, course_size);
-  Row("sort(1) of the name keys as text", Command({"sort", "course_keys.txt", "-o", "sorted_keys.txt"}), cp.ms,
-      course_size);
-  Row("Sort_Courses by name", In_Child([&] { return ok(pruno::Sort_Courses('N')); }), cp.ms, course_size);
-  Row("Sort_Courses by accesses", In_Child([&] { return ok(pruno::Sort_Courses('A')); }), cp.ms, course_size);
-  Row("Delete_Records, every tenth", In_Child([&] { return ok(pruno::Delete_Records(pruno::File_Kind::Course, every_tenth(courses))); }),
-      cp.ms, course_size);
-  std::printf("(each rebuild syncs its file to the disk before the swap; cp does not)\n");
-
-  fs::current_path("/");
-  fs::remove_all(dir);
+  std::printf("PRUNO's rebuilds, best of %d runs (a child process takes %ld KB before it does anything)\n", kRuns,
+              idle.peak_kb);
+  for (const char* under : {"/tmp", "/dev/shm"}) {
+    if (!fs::is_directory(under)) continue;
+    const std::string dir = Temp_Dir(under);
+    if (dir.empty()) continue;
+    std::printf("\nin %s%s\n", dir.c_str(),
+                std::string(under) == "/dev/shm" ? " (memory: a sync costs nothing, the figures are the rebuild itself)"
+                                                 : " (each rebuild syncs its file before the swap; cp does not)");
+    Measure_In(dir, rounds, courses);
+    fs::current_path("/");
+    fs::remove_all(dir);
+  }
   return 0;
 }

@@ -164,6 +164,7 @@ TEST(Filox, BackupToDriveAWritesTheStampAndTheTarget) {
   ASSERT_TRUE(Shows(s, "2 files backed up"));
   EXPECT_TRUE(s.Has_Text("(1464)data/YEAR.GLF OK"));
   EXPECT_TRUE(s.Has_Text("(672)data/COURSE.DAT OK"));
+  EXPECT_TRUE(s.Has_Text("2 to backup"));  // the box holds every line
   s.Send(" ");
   ASSERT_TRUE(Shows(s, "LAST BACKUP \x10    05-JAN-90 at 14:07"));
   EXPECT_EQ(dir.Get("floppy/YEAR.GLF"), Old_File(1, 3));

@@ -248,6 +248,26 @@ TEST_F(Pruno, UseCounterTypedForOneCourse) {
   s.Send("c");
   ASSERT_TRUE(s.Wait_For_Text("set times Accessed variable"));
   EXPECT_NE(s.Screen_Text().find("Sort courses in COURSE.DAT"), std::string::npos);
+  // Esc at the sort question and at the new value changes nothing.
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("s");
+  ASSERT_TRUE(s.Wait_For_Text("SORT COURSES BY ACCESSES OR NAMES?  (A, N or ESC)"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_For_Text("set times Accessed variable"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("a");
+  ASSERT_TRUE(s.Wait_For_Text("ESC to cancel."));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_For_Text("CURRENT ACCESSES = 3  NEW VALUE?"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("7");
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_For_Text("set times Accessed variable"));
+  ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_EQ(Read("golf/COURSE.DAT"), before);
+  EXPECT_FALSE(Exists("golf/COURSE.OLD"));
   s.Send("a");
   ASSERT_TRUE(s.Wait_For_Text("ESC to cancel."));
   ASSERT_TRUE(s.Wait_Idle());
