@@ -79,15 +79,10 @@ void Open_Header(int bottom, int value_column, const std::vector<Header_Row>& ro
 // Entries of a menu from its menu file in the data path, else the built-in ones.
 void Menu_Texts(std::string_view menu_file, const std::vector<std::string>& built_in, std::string_view hot_letters,
                 ui::Menu_Entries& entries, std::string& hot) {
-  for (std::size_t i = 0; i < built_in.size(); ++i) entries[i] = built_in[i].substr(0, ui::kBarEntryCapacity);
-  hot = hot_letters;
-  std::string path = State().data_path + std::string(menu_file);
-  if (!ui::File_Exists(path)) return;
-  ui::Menu_Entries read = entries;
-  std::string read_hot;
-  if (ui::Read_Menu_File(path, read, int(built_in.size()), read_hot) != 0) return;
-  entries = read;
-  hot = read_hot;
+  std::vector<const char*> texts;
+  for (const std::string& t : built_in) texts.push_back(t.c_str());
+  ui::Load_Menu_Entries(State().data_path + std::string(menu_file), texts.data(), int(texts.size()), hot_letters,
+                        entries, hot);
 }
 
 // The bar-menu settings of every PRUNO menu; margin as given.

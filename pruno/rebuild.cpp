@@ -1,5 +1,7 @@
 // Sorting, deleting and the swap of the rebuilt file.
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -176,12 +178,47 @@ std::string Record_Name(File_Kind kind, const uint8_t* record) {
   return name.str();
 }
 
+int Swap_Files(File_Kind kind, std::string_view extension);
+void Swap_Notice(int error, std::string_view extension);
+
+// The signals that end the program, held back while a rebuilt file is being written, so that
+// its temporary file is always committed or removed before one of them ends the program.
+class Held_Signals {
+ public:
+  Held_Signals() = default;
+  Held_Signals(const Held_Signals&) = delete;
+  Held_Signals& operator=(const Held_Signals&) = delete;
+  ~Held_Signals() { Release(); }
+  void Hold() {
+    if (held_) return;
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&set, sig);
+    held_ = ::pthread_sigmask(SIG_BLOCK, &set, &before_) == 0;
+  }
+  void Release() {  // a signal that came meanwhile takes effect now
+    if (held_) ::pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+    held_ = false;
+  }
+
+ private:
+  bool held_ = false;
+  sigset_t before_{};
+};
+
 // The rebuilt file, written in large pieces through a whole-file writer: it appears under its
-// name only when it is complete, and is removed when the rebuild stops before that.
+// name only when it is complete, and is removed when the rebuild stops before that. From Open
+// to Abandon, Done or the end of the object, a signal that ends the program waits, so that it
+// finds the source as it was or the rebuilt file swapped in, and no temporary file.
 class Rebuilt_File {
  public:
   explicit Rebuilt_File(std::string path) : path_(std::move(path)) {}
-  int Open() { return writer_.Open(path_); }
+  int Open() {
+    held_.Hold();
+    int e = writer_.Open(path_);
+    if (e != 0) held_.Release();
+    return e;
+  }
   int Append(const uint8_t* bytes, std::size_t count) {
     if (buffer_.size() + count > kBuffer) {
       if (int e = Flush()) return e;
@@ -194,7 +231,11 @@ class Rebuilt_File {
     if (int e = Flush()) return e;
     return writer_.Commit();
   }
-  void Abandon() { writer_.Abandon(); }
+  void Done() { held_.Release(); }
+  void Abandon() {
+    writer_.Abandon();
+    held_.Release();
+  }
 
  private:
   static constexpr std::size_t kBuffer = 1 << 20;
@@ -204,6 +245,7 @@ class Rebuilt_File {
     buffer_.clear();
     return e;
   }
+  Held_Signals held_;  // released after the writer has gone
   std::string path_;
   data::Whole_File_Writer writer_;
   std::vector<uint8_t> buffer_;
@@ -213,8 +255,23 @@ class Rebuilt_File {
 void Create_Failed(std::string_view name, int error) {
   Notice(" ERROR:  Unable to create " + std::string(name) + ".  " + ui::DOS_Error_Text(error) + "  File unchanged.");
 }
-void Write_Failed(std::string_view name, int error) {
-  Notice(" ERROR:  Unable to write " + std::string(name) + ".  " + ui::DOS_Error_Text(error) + "  File unchanged.");
+std::string Write_Failed_Text(std::string_view name, int error) {
+  return " ERROR:  Unable to write " + std::string(name) + ".  " + ui::DOS_Error_Text(error) + "  File unchanged.";
+}
+void Write_Failed(std::string_view name, int error) { Notice(Write_Failed_Text(name, error)); }
+
+// The swap without its notice: 0, or the DOS number of what kept it from being done.
+int Swap_Files(File_Kind kind, std::string_view extension) {
+  const std::string& file_name = Info(kind).file_name;
+  Held_Signals held;  // the copy kept as .OLD is made under a temporary name first
+  held.Hold();
+  return data::Replace_Keeping_Old(Source_Path(kind), Derived_Name(file_name, extension),
+                                   Derived_Name(file_name, ".OLD"));
+}
+void Swap_Notice(int error, std::string_view extension) {
+  if (error == 0) Notice("FILES RENAMED.  Original uses .OLD extension.");
+  else if (extension == ".SRT") Notice("UNABLE TO RENAME.  Sorted file uses .SRT extension.  Plz rename manually.");
+  else Notice("UNABLE TO RENAME.  Updated file uses .NEW extension.  Plz rename manually.");
 }
 
 // Slot 0 of the source as it is (zeros where the file is shorter), for the rebuilt file.
@@ -355,8 +412,10 @@ Rebuild_Result Sort_File(File_Kind kind, std::string_view not_found, Key_Of key_
     else Write_Failed(srt_name, e);
     return Rebuild_Result::Failed;
   }
+  const int swapped = Swap_Files(kind, ".SRT");
+  out.Done();
   Notice("FILE SORTED!");
-  Swap_In_Rebuilt_File(kind, ".SRT");
+  Swap_Notice(swapped, ".SRT");
   return Rebuild_Result::Done;
 }
 
@@ -401,56 +460,56 @@ Rebuild_Result Delete_Records(File_Kind kind, const std::vector<bool>& marked) {
   (void)zero_source.Close();
 
   const std::string new_name = data::Base_Name(info.file_name) + ".NEW";
-  Rebuilt_File out(Derived_Name(info.file_name, ".NEW"));
-  if (int e = out.Open()) {
-    Create_Failed(new_name, e);
-    return Rebuild_Result::Failed;
-  }
-  auto stop = [&](std::string_view text) {
-    out.Abandon();
-    Notice(text);
-    return Rebuild_Result::Failed;
-  };
-  if (!in.Seek_Slot(1)) return stop(" ERROR:  File format error seeking " + info.file_name);
-  int e = out.Append(zero.data(), zero.size());
-  // Every record is copied, also any that came after the list was read; the marks count for
-  // the records of the list.
-  for (std::size_t k = 1; e == 0; ++k) {
-    auto r = in.Read();
-    if (r == data::Slot_File::Read_Result::End) {
-      if (k <= marked.size()) return stop(" ERROR:  File format error seeking " + info.file_name);
-      break;
+  // The " is history" notices of the dropped records are shown once the new file is written
+  // (they take their reading time), followed by what stopped the rebuild, if anything.
+  std::vector<std::string> dropped;
+  std::string stopped;  // the notice of what stopped the rebuild
+  int swapped = 0;
+  {
+    Rebuilt_File out(Derived_Name(info.file_name, ".NEW"));
+    if (int e = out.Open()) {
+      Create_Failed(new_name, e);
+      return Rebuild_Result::Failed;
     }
-    if (r == data::Slot_File::Read_Result::Failed) return stop(" ERROR:  File format error reading " + info.file_name);
-    if (k <= marked.size() && marked[k - 1]) {
-      Notice(Record_Name(kind, in.data()) + " is history");
-      continue;
+    int e = 0;
+    if (!in.Seek_Slot(1)) stopped = " ERROR:  File format error seeking " + info.file_name;
+    else e = out.Append(zero.data(), zero.size());
+    // Every record is copied, also any that came after the list was read; the marks count for
+    // the records of the list.
+    for (std::size_t k = 1; e == 0 && stopped.empty(); ++k) {
+      auto r = in.Read();
+      if (r == data::Slot_File::Read_Result::End) {
+        if (k <= marked.size()) stopped = " ERROR:  File format error seeking " + info.file_name;
+        break;
+      }
+      if (r == data::Slot_File::Read_Result::Failed) {
+        stopped = " ERROR:  File format error reading " + info.file_name;
+        break;
+      }
+      if (k <= marked.size() && marked[k - 1]) dropped.push_back(Record_Name(kind, in.data()));
+      else e = out.Append(in.data(), info.record_size);
     }
-    e = out.Append(in.data(), info.record_size);
+    in.Close();
+    if (e == 0 && stopped.empty()) e = out.Commit();
+    if (e != 0) stopped = Write_Failed_Text(new_name, e);
+    if (!stopped.empty()) out.Abandon();
+    else swapped = Swap_Files(kind, ".NEW");
   }
-  in.Close();
-  if (e == 0) e = out.Commit();
-  if (e != 0) {
-    out.Abandon();
-    Write_Failed(new_name, e);
+  for (const std::string& name : dropped) Notice(name + " is history");
+  if (!stopped.empty()) {
+    Notice(stopped);
     return Rebuild_Result::Failed;
   }
-  Swap_In_Rebuilt_File(kind, ".NEW");
+  Swap_Notice(swapped, ".NEW");
   return Rebuild_Result::Done;
 }
 
 // ---------------------------------------------------------------- the swap
 
 bool Swap_In_Rebuilt_File(File_Kind kind, std::string_view extension) {
-  const std::string& file_name = Info(kind).file_name;
-  int e = data::Replace_Keeping_Old(Source_Path(kind), Derived_Name(file_name, extension), Derived_Name(file_name, ".OLD"));
-  if (e != 0) {
-    if (extension == ".SRT") Notice("UNABLE TO RENAME.  Sorted file uses .SRT extension.  Plz rename manually.");
-    else Notice("UNABLE TO RENAME.  Updated file uses .NEW extension.  Plz rename manually.");
-    return false;
-  }
-  Notice("FILES RENAMED.  Original uses .OLD extension.");
-  return true;
+  const int e = Swap_Files(kind, extension);
+  Swap_Notice(e, extension);
+  return e == 0;
 }
 
 // ---------------------------------------------------------------- lists

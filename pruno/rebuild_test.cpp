@@ -493,6 +493,7 @@ TEST_F(Pruno_Files, KilledAtAnyMomentTheFilesAreOldOrNewAndWhole) {
   };
   auto run = [&](bool sort) { return sort ? pruno::Sort_Rounds_By_Date() : pruno::Delete_Records(File_Kind::Round, marked); };
 
+  for (int sig : {SIGKILL, SIGTERM})
   for (bool sort : {true, false}) {
     // The result of an operation that is not killed, and how long it takes.
     reset();
@@ -504,10 +505,13 @@ TEST_F(Pruno_Files, KilledAtAnyMomentTheFilesAreOldOrNewAndWhole) {
     int old_seen = 0, new_seen = 0;
     // On a busy machine the child may be much slower than the run measured here: while one
     // side of the swap has not been hit, the kills spread over a longer (or shorter) time.
+    // A held signal only ever finds the old side before the rebuild has begun: there only the
+    // new side is looked for.
     long long spread = took * 2 + 1;
-    for (int round = 0; round < 40 || ((old_seen == 0 || new_seen == 0) && round < 400); ++round) {
+    const bool want_old = sig == SIGKILL;
+    for (int round = 0; round < 40 || (((want_old && old_seen == 0) || new_seen == 0) && round < 400); ++round) {
       if (round >= 40 && new_seen == 0) spread = std::min(spread * 2, 20'000'000LL);
-      if (round >= 40 && old_seen == 0) spread = std::max(spread / 2, 1LL);
+      if (round >= 40 && want_old && old_seen == 0) spread = std::max(spread / 2, 1LL);
       reset();
       pid_t pid = ::fork();
       if (pid == 0) {
@@ -515,7 +519,7 @@ TEST_F(Pruno_Files, KilledAtAnyMomentTheFilesAreOldOrNewAndWhole) {
         ::_exit(0);
       }
       std::this_thread::sleep_for(std::chrono::microseconds(rng() % spread));
-      ::kill(pid, SIGKILL);
+      ::kill(pid, sig);
       int status = 0;
       ::waitpid(pid, &status, 0);
       std::string now = File_Bytes(At("VOSS.GLF"));
@@ -527,6 +531,12 @@ TEST_F(Pruno_Files, KilledAtAnyMomentTheFilesAreOldOrNewAndWhole) {
       if (fs::exists(made)) {
         EXPECT_EQ(File_Bytes(made), rebuilt) << "round " << round;
       }
+      // A signal that can be handled waits for the rebuild and its swap: no temporary file,
+      // no rebuilt file left beside the source.
+      if (sig == SIGTERM) {
+        for (const std::string& name : Files()) EXPECT_NE(name[0], '.') << "round " << round << ": " << name;
+        EXPECT_FALSE(fs::exists(At(sort ? "VOSS.SRT" : "VOSS.NEW"))) << "round " << round;
+      }
       if (now == rebuilt) {
         EXPECT_EQ(old, original);
         ++new_seen;
@@ -534,8 +544,10 @@ TEST_F(Pruno_Files, KilledAtAnyMomentTheFilesAreOldOrNewAndWhole) {
         ++old_seen;
       }
     }
-    // The moments hit both sides of the swap.
-    EXPECT_GT(old_seen, 0) << (sort ? "sort" : "delete");
-    EXPECT_GT(new_seen, 0) << (sort ? "sort" : "delete");
+    // The moments hit both sides of the swap (a held signal only the end of the rebuild).
+    if (want_old) {
+      EXPECT_GT(old_seen, 0) << (sort ? "sort" : "delete");
+    }
+    EXPECT_GT(new_seen, 0) << (sort ? "sort" : "delete") << " signal " << sig;
   }
 }

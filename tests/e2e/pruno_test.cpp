@@ -291,10 +291,17 @@ TEST_F(Pruno, MenuFilesReplaceTheBuiltInTexts) {
   Config("OFF");
   Write("golf/VOSS.GLF", File_Of({Record(kRound, 1, "OAK")}, kRound));
   Write("golf/PRUNO_S.MNU", "Courses here\r\nRounds there\r\neXit now\r\nCRX\r\n");
+  Write("golf/PRURND_S.MNU", "\r\n \r\n");  // nothing to show: the built-in texts serve
   Session s(Options());
   ASSERT_TRUE(s.Wait_For_Text("Rounds there"));
   ASSERT_TRUE(s.Wait_Idle());
   EXPECT_FALSE(s.Has_Text("manipulate Round data"));
+  s.Send("r");
+  ASSERT_TRUE(s.Wait_For_Text("select round(s) for Deletion"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_For_Text("Rounds there"));
+  ASSERT_TRUE(s.Wait_Idle());
   s.Send("x");
   ASSERT_TRUE(s.Wait_Exit());
 }
