@@ -196,7 +196,12 @@ bool Find_Course_At(std::string_view path, std::string_view file_name, int n, bo
   Status_Flag_Hook("WORKING", 1, 25);
   bool ok = false;
   File f;
-  if (n >= 1 && f.Open(path, count_use ? Mode::Read_Write : Mode::Read) == 0 && detail::Slots(f, kSlot) > n) {
+  // A course file that may be read but not written (read-only) still gives its course; its
+  // use is then not counted.
+  if (n >= 1 && f.Open(path, count_use ? Mode::Read_Write : Mode::Read) != 0 && count_use &&
+      f.Open(path, Mode::Read) == 0)
+    count_use = false;
+  if (n >= 1 && f.Is_Open() && detail::Slots(f, kSlot) > n) {
     uint8_t buf[kSlot];
     if (detail::Read_Slot(f, n, kSlot, buf) != 0) {
       (void)f.Close();  // nothing written

@@ -84,7 +84,8 @@ bool Find_Course(std::string_view path, std::string_view file_name, std::string_
                  CourseRecord* found);
 
 // As Find_Course, for the course in slot n: with count_use its TimesAccessed is raised and
-// the record written back to its slot. The same messages and wait.
+// the record written back to its slot (not when the file can only be read: the course is
+// found all the same). The same messages and wait.
 bool Find_Course_At(std::string_view path, std::string_view file_name, int n, bool count_use, CourseRecord* found);
 
 // Implausible when TimesAccessed > 10000 or Name holds a character below 32 or above 126.

@@ -1,6 +1,10 @@
 #include "data/course_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include "data/test_support.h"
 #include "platform/errors.h"
@@ -203,6 +207,29 @@ TEST(CourseFile, FindCourseAtTakesTheSlot) {
   }
   EXPECT_FALSE(Find_Course_At("GONE.DAT", "GONE.DAT", 1, true, &c));
   EXPECT_EQ(File_Bytes("C.DAT"), after);
+}
+
+// A course file that can be read but not written gives its course; the use is not counted.
+TEST(CourseFile, FindCourseAtInAReadOnlyFile) {
+  Temp_Dir t;
+  Record_Messages m;
+  platform::Use_Headless();
+  Make_File("C.DAT", {Course("OAK", 2), Course("ELM", 4)});
+  const std::string before = File_Bytes("C.DAT");
+  const std::string path = (t.dir / "C.DAT").string();
+  // Read-only; for root, whom permissions do not stop, immutable where the file system can.
+  bool locked = ::geteuid() == 0 ? std::system(("chattr +i " + path + " 2>/dev/null").c_str()) == 0
+                                 : (std::filesystem::permissions(path, std::filesystem::perms::owner_read), true);
+  if (!locked) GTEST_SKIP() << "no way to make a read-only file here";
+  CourseRecord c;
+  bool found = Find_Course_At("C.DAT", "C.DAT", 2, true, &c);
+  std::system(("chattr -i " + path + " 2>/dev/null").c_str());
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_TRUE(found);
+  EXPECT_EQ(c.Name.str(), "ELM");
+  EXPECT_EQ(c.TimesAccessed, 4);
+  EXPECT_EQ(m.log().back(), "status:25:FOUND C.DAT");
+  EXPECT_EQ(File_Bytes("C.DAT"), before);
 }
 
 TEST(CourseFile, FindCourseOnABrokenFile) {

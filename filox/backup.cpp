@@ -156,12 +156,9 @@ void Backup_Data_Files(bool advanced) {
   crt::Write(std::string("Space Req:") + space + "K");
 
   ui::Menu_Entries entries{};
-  std::string hot = "ABOC";
-  entries[0] = "A:";
-  entries[1] = "B:";
-  entries[2] = "Other";
-  entries[3] = "Cancel";
-  Load_Menu_File(p.data_path + "BACKUP.MNU", 4, entries, hot);
+  std::string hot;
+  static const char* const kTargets[4] = {"A:", "B:", "Other", "Cancel"};
+  ui::Load_Menu_Entries(p.data_path + "BACKUP.MNU", kTargets, 4, "ABOC", entries, hot);
   Set_Menu_Settings(advanced, false, 5);
   Menu_Status_Line(advanced);
   int choice = ui::Bar_Menu(entries, hot, "BAK-UP", 4, 1);

@@ -55,19 +55,6 @@ char Yes_No_Echo() {
   }
 }
 
-void Load_Menu_File(const std::string& path, int n, ui::Menu_Entries& entries, std::string& hot) {
-  if (!ui::File_Exists(path)) return;
-  ui::Menu_Entries read = entries;
-  std::string read_hot;
-  if (ui::Read_Menu_File(path, read, n, read_hot) != 0) return;
-  // A file of blank lines would leave a menu of blank rows: the built-in texts serve better.
-  bool visible = std::any_of(read.begin(), read.begin() + n,
-                             [](const std::string& e) { return e.find_first_not_of(" \t") != std::string::npos; });
-  if (!visible) return;
-  entries = read;
-  hot = read_hot;
-}
-
 void Set_Menu_Settings(bool advanced, bool shadow, int margin) {
   ui::Bar_Menu_Settings& bar = ui::Bar_Settings();
   bar.shadow = shadow;
@@ -142,13 +129,13 @@ int Main_Menu() {
   crt::Write(last.substr(0, std::size_t(room)));
 
   ui::Menu_Entries entries{};
-  std::string hot = "SCBRDX";
+  std::string hot;
   static const char* const kAdvanced[6] = {"-Split-", "Combine", "Backup", "Rename", "Duplicate", "eXit"};
   static const char* const kStandard[6] = {"Split a .GLF file into two", "Combine two or more .GLF",
                                            "Backup .GLF/.DAT files",     "Rename a .GLF file",
                                            "Duplicate a .GLF file",      "eXit to Previous"};
-  for (int i = 0; i < 6; ++i) entries[std::size_t(i)] = p.advanced ? kAdvanced[i] : kStandard[i];
-  Load_Menu_File(p.data_path + (p.advanced ? "FILOX_A.MNU" : "FILOX_S.MNU"), 6, entries, hot);
+  ui::Load_Menu_Entries(p.data_path + (p.advanced ? "FILOX_A.MNU" : "FILOX_S.MNU"),
+                        p.advanced ? kAdvanced : kStandard, 6, "SCBRDX", entries, hot);
   Set_Menu_Settings(p.advanced, true);
   Menu_Status_Line(p.advanced);
   int choice = ui::Bar_Menu(entries, hot, p.advanced ? "MAIN" : "FILOX MENU", 6, 1);

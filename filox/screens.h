@@ -15,8 +15,6 @@ void Title_Line(const std::string& name);
 char Yes_No_Echo();
 // The line editor at a screen column and row; *esc tells an Esc from Enter on nothing.
 std::string Read_Entry(int col, int row, int width, bool* esc);
-// The menu file's n entries and hot letters when the file exists and shows something.
-void Load_Menu_File(const std::string& path, int n, ui::Menu_Entries& entries, std::string& hot);
 // The bar-menu settings of FILOX's menus (margin 3 advanced, 1 standard unless given).
 void Set_Menu_Settings(bool advanced, bool shadow, int margin = 0);
 void Menu_Status_Line(bool advanced);

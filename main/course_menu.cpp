@@ -278,7 +278,8 @@ void Choose_Course_File() {
   } else {
     p.course_file = remembered;
   }
-  (void)data::Write_Setting(data::kPlgDef.Course_File, p.course_file);  // a failure leaves PLG.DEF as it was
+  // A failure leaves PLG.DEF as it was: the name holds for this run only.
+  if (!data::Write_Setting(data::kPlgDef.Course_File, p.course_file)) ui::Flash_Message("SETTING NOT SAVED!");
 }
 
 }  // namespace plgrun

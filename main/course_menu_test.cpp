@@ -292,5 +292,14 @@ TEST_F(CourseMenuTest, ViewAndNameErrors) {
   Choose_Course_File();
   EXPECT_EQ(Program().course_file, "other.dat");
   EXPECT_EQ(data::Read_Setting(data::kPlgDef.Course_File), "other.dat");
+
+  // PLG.DEF that cannot be changed (no room for its temporary file): said, and left as it was.
+  std::string def = File_Bytes("PLG.DEF");
+  std::filesystem::create_directory("temp.bak");
+  Keys("north\r");
+  Choose_Course_File();
+  EXPECT_EQ(Program().course_file, "north.DAT");
+  EXPECT_EQ(File_Bytes("PLG.DEF"), def);
+  EXPECT_EQ(Delays_Of(150.0 * 18), 1) << "SETTING NOT SAVED! flashed";
 }
 

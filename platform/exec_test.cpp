@@ -169,19 +169,23 @@ TEST(Exec, TheChildGetsNoDescriptorOfOursAndDefaultSignals) {
                            "exec grep -E '^Sig(Ign|Blk)' /proc/self/status > sig.txt");
   struct sigaction ign {}, old {};
   ign.sa_handler = SIG_IGN;
+  struct sigaction old_xfsz {};
   ::sigaction(SIGPIPE, &ign, &old);
+  ::sigaction(SIGXFSZ, &ign, &old_xfsz);
   ASSERT_EQ(Exec_Program("/bin/sh", {p}), 0);
   ::sigaction(SIGPIPE, &old, nullptr);
+  ::sigaction(SIGXFSZ, &old_xfsz, nullptr);
   ::close(fd);
   EXPECT_EQ(t.Read("fds.txt"), "closed\n");
-  // SIGINT (bit 2), SIGQUIT (bit 3) and SIGPIPE (bit 13) are not ignored in the child.
+  // SIGINT (bit 2), SIGQUIT (bit 3), SIGPIPE (bit 13) and SIGXFSZ (bit 25) are not ignored
+  // in the child.
   std::string sig = t.Read("sig.txt");
   auto mask = [&](const char* key) {
     size_t at = sig.find(key);
     return at == std::string::npos ? 0ULL : std::stoull(sig.substr(at + 8, 16), nullptr, 16);
   };
   unsigned long long ignored = mask("SigIgn:");
-  EXPECT_EQ(ignored & ((1ULL << 1) | (1ULL << 2) | (1ULL << 12)), 0ULL) << sig;
+  EXPECT_EQ(ignored & ((1ULL << 1) | (1ULL << 2) | (1ULL << 12) | (1ULL << 24)), 0ULL) << sig;
   EXPECT_EQ(mask("SigBlk:"), 0ULL) << sig;
 }
 

@@ -1,9 +1,19 @@
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
 #include "platform/crt.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+#include "platform/program.h"
 #include "platform/video.h"
 
 using namespace platform;
@@ -72,4 +82,35 @@ TEST(Clock, TimeScaleFromTheEnvironment) {
   } cases[] = {{nullptr, 1},  {"", 1},       {"0", 0},      {"0.5", 0.5}, {"0.01 ", 0.01}, {"2", 2},
                {"fast", 1},   {"0.5x", 1},   {"nan", 1},    {"inf", 1},   {"-1", 1},       {"1e9", 1}};
   for (const Case& c : cases) EXPECT_EQ(Parse_Time_Scale(c.text), c.scale) << (c.text ? c.text : "unset");
+}
+
+// A program that writes past the file-size limit sees the write fail, as on a full disk; the
+// signal the system sends for it does not end the program.
+TEST(RunMain, AWritePastTheFileSizeLimitFailsInsteadOfKillingTheProgram) {
+  char dir[] = "/tmp/plg_fsize_XXXXXX";
+  ASSERT_NE(::mkdtemp(dir), nullptr);
+  const std::string file = std::string(dir) + "/big";
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::signal(SIGXFSZ, SIG_DFL);
+    char arg0[] = "probe";
+    char* argv[] = {arg0, nullptr};
+    int code = platform::Run_Main(1, argv, [&] {
+      struct rlimit limit {4096, 4096};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      std::string block(8192, 'x');
+      ssize_t n = ::write(fd, block.data(), block.size());      // cut at the limit
+      ssize_t m = ::write(fd, block.data(), block.size());      // nothing more fits
+      ::close(fd);
+      return n == 4096 && m < 0 && errno == EFBIG ? 7 : 1;
+    });
+    ::_exit(code);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ::unlink(file.c_str());
+  ::rmdir(dir);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 7);
 }

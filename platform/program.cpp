@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -52,6 +53,9 @@ const std::string& Program_Directory() { return Dir(); }
 
 int Run_Main(int argc, char** argv, const std::function<int()>& body) {
   Args().assign(argv + 1, argv + argc);
+  // A write past the file-size limit fails like a full disk (and is reported as one) instead
+  // of killing the program half way through a file.
+  ::signal(SIGXFSZ, SIG_IGN);
   char buf[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
   if (n > 0) {

@@ -530,6 +530,57 @@ TEST_F(Rounds, EveryFieldAtItsBoundThroughAResize) {
   EXPECT_EQ(uint8_t(r[off::Slope]), 117);
 }
 
+// Esc (and F10) at each step of an add leaves without saving.
+TEST_F(Rounds, EscAtEveryStepSavesNothing) {
+  Write("ANN.GLF", std::string(366, '\0') + Round("Ann Smith", "HERON CREEK GOLF CLUB"));
+  Config("ANN.GLF");
+  const std::string before = Read("ANN.GLF");
+  Session s(Options());
+  ASSERT_TRUE(Main_Menu(s));
+  s.Send("R");
+  ASSERT_TRUE(Round_Menu(s));
+  // The round list.
+  s.Send("A");
+  ASSERT_TRUE(s.Wait_For_Text("ADD A ROUND"));
+  ASSERT_TRUE(Type(s, keys::Esc));
+  ASSERT_TRUE(Round_Menu(s));
+  // The course list: no use counted.
+  const std::string courses = Read("COURSE.DAT");
+  s.Send("A");
+  ASSERT_TRUE(s.Wait_For_Text("ADD A ROUND"));
+  ASSERT_TRUE(Type(s, keys::Enter));
+  ASSERT_TRUE(s.Wait_For_Text("MAPLE RIDGE"));
+  ASSERT_TRUE(Type(s, keys::Esc));
+  ASSERT_TRUE(Round_Menu(s));
+  EXPECT_EQ(Read("COURSE.DAT"), courses);
+  // The form left at once: no question.
+  ASSERT_TRUE(Open_Add(s, false));
+  ASSERT_TRUE(Type(s, keys::Esc));
+  ASSERT_TRUE(Round_Menu(s));
+  EXPECT_EQ(s.Transcript().find("Save this round?"), std::string::npos);
+  // Esc at the save question: nothing saved, no notice.
+  ASSERT_TRUE(Open_Add(s, false));
+  ASSERT_TRUE(Type(s, Enters(6) + "4\r"));
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_For_Text("Save this round?"));
+  ASSERT_TRUE(s.Wait_Idle());
+  ASSERT_TRUE(Type(s, keys::Esc));
+  ASSERT_TRUE(Round_Menu(s));
+  EXPECT_EQ(s.Transcript().find("NOT SAVED"), std::string::npos);
+  // F10 (abort) in a score leaves the form; NO at the question.
+  ASSERT_TRUE(Open_Add(s, false));
+  ASSERT_TRUE(Type(s, Enters(6) + "4\r"));
+  s.Send(keys::F(10));
+  ASSERT_TRUE(s.Wait_For_Text("Save this round?"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Right);
+  s.Send(keys::Enter);
+  ASSERT_TRUE(Round_Menu(s));
+  EXPECT_NE(s.Transcript().find(" NOT SAVED"), std::string::npos);
+  ASSERT_TRUE(Quit(s));
+  EXPECT_EQ(Read("ANN.GLF"), before);
+}
+
 TEST_F(Rounds, HelpOnAGrossField) {
   Write("ANN.GLF", std::string(366, '\0') + Round("Ann Smith", "HERON CREEK GOLF CLUB"));
   Config("ANN.GLF");
@@ -603,12 +654,12 @@ TEST_F(Rounds, SummaryThroughTheListerAndTheViewer) {
   EXPECT_FALSE(fs::exists(fs::path(dir) / "seen.txt"));
 }
 
-// A round file whose name holds blanks reaches the lister whole.
+// A round file whose name holds blanks reaches the lister whole; a viewer configured with
+// options of its own is found and gets them.
 TEST_F(Rounds, SummaryOfAFileWithBlanksInItsName) {
   Write("Ann Smith 94.GLF", std::string(366, '\0') + Round("Ann Smith", "HERON CREEK GOLF CLUB"));
-  Write("viewer.sh", "#!/bin/sh\ncp \"$1\" seen.txt\n");
-  fs::permissions(dir + "/viewer.sh", fs::perms::owner_all);
-  Config("Ann Smith 94.GLF", false, dir + "/viewer.sh");
+  Write("viewer.sh", "cp \"$1\" seen.txt\n");
+  Config("Ann Smith 94.GLF", false, "/bin/sh " + dir + "/viewer.sh");
   Session s(Options());
   ASSERT_TRUE(Main_Menu(s));
   s.Send("R");
