@@ -19,6 +19,7 @@
 #include "ui/pick_list.h"
 #include "ui/screen.h"
 #include "ui/status_lines.h"
+#include "ui/header_window.h"
 
 namespace plgrun {
 
@@ -52,29 +53,9 @@ Course_Unit& Course_State() {
 std::string Course_File_Path() { return Course_State().data_path + Program().course_file; }
 
 void Open_Header_Window(const std::string& course_file, const std::string& data_path) {
-  constexpr int kLeft = 3, kTextCol = 19;
   // Wide enough for the data path and for the course file name, within the screen.
   int width = std::max(int(data_path.size()), int(course_file.size()) - 3);
-  int right = std::min(25 + width, platform::kScreenCols);
-  // The room from the text column to the window's frame; on the last row the text may not
-  // reach the last column, as the cursor would wrap and scroll the window.
-  const size_t inside = size_t(right - kLeft - 1);
-  auto fitted = [&](const std::string& text, bool last_row) {
-    size_t room = inside - size_t(kTextCol) + (last_row ? 0 : 1);
-    return text.size() <= room ? text : "..." + text.substr(text.size() - (room - 3));
-  };
-  ui::Open_Window(kLeft, 3, right, 6, ui::Double, 112, "");
-  crt::Text_Attr(112);
-  crt::Clr_Scr();
-  crt::GotoXY(2, 1);
-  crt::Write("COURSE FILE \x10 ");
-  crt::GotoXY(kTextCol, 1);
-  crt::Clr_Eol();
-  crt::Write(fitted(course_file, false));
-  crt::GotoXY(2, 2);
-  crt::Write("DATA PATH   \x10 ");
-  crt::GotoXY(kTextCol, 2);
-  crt::Write(fitted(data_path, true));
+  ui::Open_Header_Window(25 + width, 19, "COURSE FILE \x10 ", course_file, "DATA PATH   \x10 ", data_path);
 }
 
 int Show_Course_Menu(bool advanced) {

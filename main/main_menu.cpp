@@ -15,6 +15,7 @@
 #include "ui/messages.h"
 #include "ui/startup.h"
 #include "ui/status_lines.h"
+#include "ui/header_window.h"
 
 namespace plgrun {
 
@@ -94,16 +95,8 @@ int Main_Menu(int initial) {
 
   // The header window: wide enough for the data path and for the course file name.
   int header_width = std::max(int(p.data_path_header.size()), int(p.course_file.size()) - 3);
-  ui::Open_Window(3, 3, 25 + header_width, 6, ui::Double, 112, "");
-  crt::Text_Attr(112);
-  crt::GotoXY(2, 1);
-  crt::Write("COURSE FILE \x10 ");
-  crt::GotoXY(19, 1);
-  crt::Write(p.course_file);
-  crt::GotoXY(2, 2);
-  crt::Write("DATA PATH   \x10 ");
-  crt::GotoXY(19, 2);
-  crt::Write(p.data_path_header);
+  ui::Open_Header_Window(25 + header_width, 19, "COURSE FILE \x10 ", p.course_file, "DATA PATH   \x10 ",
+                         p.data_path_header);
 
   ui::Menu_Entries entries{};
   std::string hot;

@@ -19,6 +19,7 @@
 #include "ui/launch.h"
 #include "ui/messages.h"
 #include "ui/status_lines.h"
+#include "ui/header_window.h"
 
 namespace plgrun {
 
@@ -45,12 +46,6 @@ std::string Title_Line(std::string_view title) {
   return t;
 }
 
-// A text cut to the columns left in the header window.
-std::string Fit(std::string_view text, int columns) {
-  if (columns <= 0) return "";
-  return std::string(text.substr(0, std::min(text.size(), size_t(columns))));
-}
-
 // Draws the shaded screen, the title line and the header window (rows 3 to 6, from column 3
 // to column 25 + extra, at most 78), then runs the bar menu. The header window stays open.
 int Run_Menu(const Menu_Texts& m, bool advanced, uint8_t shade, std::string_view title, int extra,
@@ -63,18 +58,8 @@ int Run_Menu(const Menu_Texts& m, bool advanced, uint8_t shade, std::string_view
   ui::Fill_Rows(0, 24, 178, shade);
   ui::Status_Text(1, Title_Line(title));
 
-  int right = std::min(25 + std::max(extra, 0), 78);
-  ui::Open_Window(3, 3, right, 6, ui::Double, 112, "");
-  crt::Text_Attr(112);
-  int room = right - 3 - 1 - 13;  // inside columns from column 14 of the window
-  crt::GotoXY(2, 1);
-  crt::Write(first_label);
-  crt::GotoXY(14, 1);
-  crt::Write(Fit(first_text, room));
-  crt::GotoXY(2, 2);
-  crt::Write(second_label);
-  crt::GotoXY(14, 2);
-  crt::Write(Fit(second_text, room));
+  ui::Open_Header_Window(std::min(25 + std::max(extra, 0), 78), 14, first_label, first_text, second_label,
+                         second_text);
 
   ui::Menu_Entries entries{};
   std::string hot;
