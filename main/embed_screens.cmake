@@ -1,4 +1,4 @@
-# cmake -DIN=file -DOUT=file.cpp -DNAME=symbol -P round_forms_embed.cmake
+# cmake -DIN=file -DOUT=file.cpp -DNAME=symbol -P embed_screens.cmake
 # Writes the bytes of IN as a C++ array NAME (and NAME_Size) in namespace plgrun.
 file(READ ${IN} hex HEX)
 string(LENGTH "${hex}" digits)
