@@ -690,3 +690,20 @@ TEST(Filox, KeysTypedWhileBusyAreDroppedAndThoseWithTheAnswerKept) {
   EXPECT_EQ(s.Exit_Code(), 0);
   EXPECT_EQ(dir.Get("floppy/all.GLF"), New_File(1, 2) + Rounds(1, 5));
 }
+
+TEST(Filox, RenameOfALongNameKeepsTheQuestionReadable) {
+  Temp_Dir dir;
+  dir.Put("PLG.DEF", "COURSE.DAT\r\ndata/\r\n");
+  dir.Put("data/a_very_long_round_name.GLF", Old_File(1, 2));
+  Session s(With_Notices(Filox(dir)));
+  ASSERT_TRUE(Shows(s, "MAIN"));
+  s.Send("r");
+  ASSERT_TRUE(Shows(s, "a_very_long"));
+  s.Send(keys::Down);
+  s.Send(keys::Enter);
+  ASSERT_TRUE(Shows(s, "NEW NAME FOR a_very_long_round_name.GLF?"));
+  EXPECT_EQ(s.Row_Text(25, 41, 80), std::string(11, ' ') + "(Do not include the .GLF)" + std::string(4, ' '));
+  s.Send("short\r");
+  ASSERT_TRUE(Notice(s, " File has been renamed to short.GLF"));
+  EXPECT_EQ(dir.Data_Files(), std::vector<std::string>{"short.GLF"});
+}
