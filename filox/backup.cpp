@@ -239,8 +239,7 @@ void Backup_Data_Files(bool advanced) {
     crt::Write(std::to_string(not_backed_up) + " did not back up");
   }
   if (backed_up > 0) data::Write_Setting(data::kPlgDef.Last_Backup, Backup_Stamp());
-  platform::Read_Key();
-  platform::Flush_Type_Ahead();
+  Flush_And_Wait_Key();
   ui::Close_Window();
   crt::Window(1, 1, 80, 25);
 }

@@ -148,7 +148,7 @@ void Combine_Round_Files() {
     Bottom_Line("", 0x07);
     platform::Delay(50);
   }
-  Wait_Key_And_Flush();
+  Flush_And_Wait_Key();
 }
 
 }  // namespace filox

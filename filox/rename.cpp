@@ -1,4 +1,5 @@
 // Renaming and duplicating a round file.
+#include <algorithm>
 #include <string>
 
 #include "filox/filox.h"
@@ -43,7 +44,11 @@ std::string Ask_New_Name(const std::string& question, int col) {
 void Rename_Round_File() {
   std::string old_name = Pick_Source(" Use the UpDn arrow keys to select a file to be renamed.  Hit ESC to cancel.");
   if (old_name.empty()) return;
-  std::string new_name = Ask_New_Name("NEW NAME FOR " + old_name + "?           (Do not include the .GLF)", 27);
+  // A name longer than DOS allowed moves the entry to its right instead of under it.
+  std::string shown = old_name.size() > 40 ? old_name.substr(0, 39) + '\x10' : old_name;
+  std::string head = "NEW NAME FOR " + shown + "?";
+  int col = std::max(27, int(head.size()) + 2);
+  std::string new_name = Ask_New_Name(head + "           (Do not include the .GLF)", col);
   if (new_name.empty()) return;
   const std::string& dp = Program().data_path;
   if (platform::dos::Rename(dp + old_name, dp + new_name) == 0)

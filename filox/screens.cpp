@@ -99,9 +99,9 @@ std::string Pick_Round_File(const std::string& data_path) {
   return Picked_Name(picked.path);
 }
 
-void Wait_Key_And_Flush() {
-  platform::Read_Key();
+void Flush_And_Wait_Key() {
   platform::Flush_Type_Ahead();
+  platform::Read_Key();
 }
 
 int Main_Menu() {

@@ -22,7 +22,8 @@ void Menu_Status_Line(bool advanced);
 std::string Pick_Round_File(const std::string& data_path);
 // The combine list with marking; the numbers (0-based) of the marked items in list order.
 std::vector<int> Mark_Items(const std::vector<std::string>& items);
-// Waits for a key, then drops the keys typed ahead.
-void Wait_Key_And_Flush();
+// Drops the keys typed while the program was busy, then waits for a key: keys that come
+// with the answer are kept for what follows.
+void Flush_And_Wait_Key();
 
 }  // namespace filox

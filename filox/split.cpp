@@ -159,7 +159,7 @@ void Do_Split(const std::string& first, const std::string& second, int64_t last_
                   std::to_string(ui::File_Size(p.data_path + second)) + " bytes)");
     crt::Write_Ln("All files, safe and sound.");
   }
-  Wait_Key_And_Flush();
+  Flush_And_Wait_Key();
   ui::Close_Window();
   Clear_Rows(15, 22);
 }

@@ -202,7 +202,8 @@ int Choose(const Settings& s, const Menu_Box& box, const std::array<std::string,
       box.Draw(current, s.bar_attr);
     }
     if (!descriptions[0].empty()) {
-      Fill_Cells(25, 1, kDescriptionWidth, s.menu_attr);
+      // The whole row: a long free-space figure reaches the last column.
+      Fill_Cells(25, 1, 80, s.menu_attr);
       Put_Text(25, 1, descriptions[size_t(current - 1)].substr(0, size_t(kDescriptionWidth)), s.menu_attr);
     }
   }

@@ -649,3 +649,61 @@ TEST(Filox, MenuFilesReplaceTheBuiltInTexts) {
   s.Send("n");
   ASSERT_TRUE(s.Wait_Exit());
 }
+
+TEST(Filox, KeysTypedWhileBusyAreDroppedAndThoseWithTheAnswerKept) {
+  Temp_Dir dir;
+  dir.Put("PLG.DEF", "COURSE.DAT\r\ndata/\r\n");
+  fs::create_directory(dir.Path() + "/floppy");
+  dir.Put("data/X.GLF", Old_File(1, 2));
+  dir.Put("data/YEAR.GLF", Old_File(1, 5));
+  Session s(Filox(dir));
+  ASSERT_TRUE(Shows(s, "Roundfiler"));
+  s.Send("c");
+  ASSERT_TRUE(Shows(s, "Well, do ya? (Y/N)"));
+  s.Send("y");
+  ASSERT_TRUE(Shows(s, "Enter file name to create"));
+  s.Send("all\r ");  // the blank came before the summary: it does not pass it
+  ASSERT_TRUE(Shows(s, "Combine successful."));
+  EXPECT_TRUE(s.Has_Text("Combine successful."));  // still waiting, now idle
+  s.Send(" s");  // the answer, and the next menu's choice with it
+  ASSERT_TRUE(Shows(s, "File Splitter Menu"));
+  s.Send("c");
+  ASSERT_TRUE(Shows(s, "YEAR.GLF"));
+  s.Send(keys::End);
+  s.Send(keys::Enter);
+  ASSERT_TRUE(Shows(s, "SPLIT FILE  \x10    YEAR.GLF"));
+  s.Send("s");
+  ASSERT_TRUE(Shows(s, "1st FILE"));
+  s.Send("a\r2\rb\r");
+  ASSERT_TRUE(Shows(s, "(Y/N)"));
+  s.Send("y ");
+  ASSERT_TRUE(Shows(s, "All files, safe and sound."));
+  EXPECT_TRUE(s.Has_Text("SPLITTING STATUS"));
+  s.Send(" x");
+  ASSERT_TRUE(Shows(s, "Roundfiler"));
+  s.Send("b");
+  ASSERT_TRUE(Shows(s, "BAK-UP"));
+  s.Send("a");
+  ASSERT_TRUE(Shows(s, "5 files backed up"));
+  s.Send(" x");
+  ASSERT_TRUE(s.Wait_Exit());
+  EXPECT_EQ(s.Exit_Code(), 0);
+  EXPECT_EQ(dir.Get("floppy/all.GLF"), New_File(1, 2) + Rounds(1, 5));
+}
+
+TEST(Filox, RenameOfALongNameKeepsTheQuestionReadable) {
+  Temp_Dir dir;
+  dir.Put("PLG.DEF", "COURSE.DAT\r\ndata/\r\n");
+  dir.Put("data/a_very_long_round_name.GLF", Old_File(1, 2));
+  Session s(With_Notices(Filox(dir)));
+  ASSERT_TRUE(Shows(s, "MAIN"));
+  s.Send("r");
+  ASSERT_TRUE(Shows(s, "a_very_long"));
+  s.Send(keys::Down);
+  s.Send(keys::Enter);
+  ASSERT_TRUE(Shows(s, "NEW NAME FOR a_very_long_round_name.GLF?"));
+  EXPECT_EQ(s.Row_Text(25, 41, 80), std::string(11, ' ') + "(Do not include the .GLF)" + std::string(4, ' '));
+  s.Send("short\r");
+  ASSERT_TRUE(Notice(s, " File has been renamed to short.GLF"));
+  EXPECT_EQ(dir.Data_Files(), std::vector<std::string>{"short.GLF"});
+}

@@ -184,11 +184,13 @@ TEST(Pikrun, ClockOnTheTopRow) {
 TEST(Pikrun, DescriptionsOnTheBottomRow) {
   Temp_Dir dir;
   std::string d = dir.File("desc.txt", "Writes letters\r\n\r\nSums columns\r\nLeaves\r\n");
-  Session s(Pikrun(With(kWords, {"/?" + d, "/hMy_Own_Menu"})));
+  Session s(Pikrun(With(kWords, {"/?" + d, "/hMy_Own_Menu", "/#"})));
   Wait_Menu(s);
   EXPECT_EQ(s.Row_Text(1, 1, 11), "My Own Menu");
   s.Send(keys::Down);
   ASSERT_TRUE(s.Wait_For_Text_At(25, 1, "Sums columns    "));
+  // The free space was on the row: nothing of it is left beside the description.
+  EXPECT_EQ(s.Row_Text(25), "Sums columns" + std::string(68, ' '));
   EXPECT_EQ(s.Attr(25, 1), 0x1E);
   s.Send(keys::Down);
   ASSERT_TRUE(s.Wait_For_Text_At(25, 1, "Leaves      "));
