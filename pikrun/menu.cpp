@@ -251,6 +251,8 @@ int Run_Menu(const Settings& s, const Menu_Items& items, const std::array<std::s
 bool Ask_Password(const std::string& password) {
   constexpr uint8_t kGrey = 0x07, kGreen = 0x0A, kRed = 0x0C, kYellow = 0x0E, kWhite = 0x0F;
   Fill_Cells(25, 1, 80, kGrey);
+  // The block marks the typing position; a terminal's cursor on it would hide it.
+  ui::Set_Cursor_Shape(0);
   Put_Text(25, 1, std::string("PASSWORD ") + char(16), kGreen);
   Put_Text(25, 12, "[", kRed);
   Put_Text(25, 17, "]", kRed);

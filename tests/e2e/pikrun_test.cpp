@@ -207,6 +207,10 @@ TEST(Pikrun, PasswordRefusedThenAccepted) {
   ASSERT_TRUE(s.Wait_For_Text_At(25, 13, "*"));
   s.Send("y");
   ASSERT_TRUE(s.Wait_For_Text_At(25, 13, "**"));
+  ASSERT_TRUE(s.Wait_Idle());
+  // The white block after the stars marks where the next character goes, uncovered.
+  EXPECT_EQ(s.At(25, 15), (harness::Cell{219, 0x0F}));
+  EXPECT_FALSE(s.Cursor_State().visible);
   s.Send(keys::Enter);  // wrong: the menu again
   ASSERT_TRUE(s.Wait_For_Text("ESC exits"));
   ASSERT_TRUE(s.Wait_Idle());
