@@ -71,7 +71,7 @@ void Draw_Screen() {
   }
   crt::Text_Attr(kHelpAttr);
   crt::GotoXY(kLabelColumn, 22);
-  crt::Write("\x18\x19 or Enter: next field   PgDn: save   Esc: leave without saving   F1: help");
+  crt::Write("\x19 or Enter: next field   \x18: back   PgDn: save   Esc: leave unsaved   F1: help");
   crt::GotoXY(kLabelColumn, 23);
   crt::Write("Space switches the menu mode and the entry form. FILOX writes lines 8 and 9.");
 }

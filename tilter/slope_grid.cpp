@@ -128,7 +128,9 @@ bool Parse_Slope_Grid(std::string_view text, char gender, Grid_Result* result, s
   if (result->rows < l.rows || result->columns < l.columns)
     result->warnings.push_back("TILTER searches " + std::to_string(l.rows) + " rows and " + std::to_string(l.columns) +
                                " columns of this table; this grid has " + std::to_string(result->rows) + " and " +
-                               std::to_string(result->columns) + ", so some ratings or yardages find no slope");
+                               std::to_string(result->columns) +
+                               ": every search runs past its last row or column, so no estimate finds a slope in it"
+                               " (TILTER stops with \"Program halted\")");
   double sum = Cell_Sum(t);
   if (sum - l.expected_sum > 1 || l.expected_sum - sum > 1)
     result->warnings.push_back("the cells sum to " + std::to_string(long(sum)) + ", the published table's to " +

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <utility>
 
 #include "data/test_support.h"
 #include "tilter/test_tables.h"
@@ -68,7 +69,26 @@ TEST(SlopeGrid, CsvAndBlankGridsMakeTheTable) {
   EXPECT_EQ(q.Cell(1, 2), 91);
   // What TILTER will make of it is said.
   EXPECT_NE(err.find("searches 48 rows and 33 columns"), std::string::npos) << err;
+  EXPECT_NE(err.find("no estimate finds a slope"), std::string::npos) << err;
   EXPECT_NE(err.find("sum to 284, the published table's to 73827"), std::string::npos) << err;
+}
+
+TEST(SlopeGrid, AGridSmallerThanTheSearchGivesNoSlopeAsItsWarningSays) {
+  // A rating and a yardage that sit in the grid: the search starts past the rows or columns
+  // the grid left empty all the same.
+  for (auto [rows, columns] : {std::pair{39, 31}, std::pair{40, 30}, std::pair{3, 4}}) {
+    Grid_Result g;
+    std::string error;
+    ASSERT_TRUE(Parse_Slope_Grid(Regular_Grid('M', rows, columns, ","), 'M', &g, &error)) << error;
+    ASSERT_FALSE(g.warnings.empty());
+    EXPECT_NE(g.warnings[0].find("no estimate finds a slope"), std::string::npos) << g.warnings[0];
+    Slope_Table t = g.table;
+    EXPECT_TRUE(Search_Slope(t, Limits_Of('M'), t.Rating(2), t.Yardage(2)).failsafe) << rows << "x" << columns;
+  }
+  Grid_Result full;
+  std::string error;
+  ASSERT_TRUE(Parse_Slope_Grid(Regular_Grid('M', 40, 31, ","), 'M', &full, &error)) << error;
+  EXPECT_FALSE(Search_Slope(full.table, Limits_Of('M'), full.table.Rating(2), full.table.Yardage(2)).failsafe);
 }
 
 TEST(SlopeGrid, AGridThatCannotBeATableWritesNothing) {
