@@ -167,6 +167,12 @@ bool Save_Round(std::string_view path, int n, data::RoundRecord& round, const da
                 bool short_form) {
   ui::Flash_Message("SAVING ROUND# " + std::to_string(n));
   Derive_Round_Statistics(round, course, short_form);
+  // A round of no hole (no score, and no par on the course) would make its file fail the
+  // format test that every program applies to the first round.
+  if (round.HolesPlayed < 1 || round.HolesPlayed > 18) {
+    ui::Error_Text(" No hole has a score or a par  Round NOT saved");
+    return false;
+  }
   try {
     return data::Write_Round(path, n, round);
   } catch (const platform::Run_Time_Error& e) {

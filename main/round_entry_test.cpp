@@ -203,6 +203,17 @@ TEST_F(RoundEntryTest, DefaultsOfANewRound) {
   EXPECT_EQ(r.AdjustedScore, 0);
 }
 
+TEST_F(RoundEntryTest, ARoundOfNoHoleIsNotSaved) {
+  // No score on a course with no pars: saved, it would make the file fail its format test.
+  data::CourseRecord c = Course("BARE", 1);
+  for (int h = 1; h <= 18; ++h) c.MensPar[h] = c.LadiesPar[h] = 0;
+  data::RoundRecord r = Round("BARE", "010194", 18, 0);
+  log.clear();
+  EXPECT_FALSE(plgrun::Save_Round("R.GLF", 1, r, c, true));
+  EXPECT_FALSE(fs::exists("R.GLF"));
+  EXPECT_NE(platform::Screen_Text(25).find("Round NOT saved"), std::string::npos) << platform::Screen_Text(25);
+}
+
 TEST_F(RoundEntryTest, FailedSavesLeaveTheFileAsItWas) {
   data::CourseRecord c = Course("OAK", 1);
   data::RoundRecord r = Round("OAK", "010194", 18, 0);
