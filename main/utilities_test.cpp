@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "main/plgrun.h"
+#include "main/test_support.h"
 #include "platform/headless.h"
 #include "platform/video.h"
 #include "ui/bar_menu.h"
@@ -24,32 +25,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class UtilitiesTest : public ::testing::Test {
+class UtilitiesTest : public plgrun::testing::Headless_Test {
  protected:
-  void SetUp() override {
-    old_dir = fs::current_path();
-    char tmpl[] = "/tmp/plg_utilities_XXXXXX";
-    dir = mkdtemp(tmpl);
-    fs::current_path(dir);
-    head = &platform::Use_Headless();
-    ui::Start_Screen();
-    ui::Start_Bar_Menus();
-    ui::Start_Messages();
-    ui::Keyboard() = ui::Keyboard_State{};
-    plgrun::Program() = plgrun::Program_Settings{};
-  }
-  void TearDown() override {
-    fs::current_path(old_dir);
-    fs::remove_all(dir);
-  }
-  void Write(const std::string& name, const std::string& bytes) {
-    fs::create_directories((fs::path(dir) / name).parent_path());
-    std::ofstream(fs::path(dir) / name, std::ios::binary) << bytes;
-  }
-  std::string Read(const std::string& name) {
-    std::ifstream in(fs::path(dir) / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
   void Start() {
     plgrun::Start_Units();
     plgrun::Read_Configuration();
@@ -59,9 +36,6 @@ class UtilitiesTest : public ::testing::Test {
       if (Screen_Text(r).find(text) != std::string::npos) return true;
     return false;
   }
-
-  fs::path old_dir, dir;
-  platform::Headless_Backend* head = nullptr;
 };
 
 }  // namespace
