@@ -13,22 +13,11 @@
 #include <vector>
 
 #include "data/notify.h"
+#include "platform/test_support.h"
 
 namespace data::testing {
 
-struct Temp_Dir {
-  std::filesystem::path dir, old_cwd;
-  Temp_Dir() {
-    char tmpl[] = "/tmp/plg_data_XXXXXX";
-    dir = ::mkdtemp(tmpl);
-    old_cwd = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
-  }
-  ~Temp_Dir() {
-    std::filesystem::current_path(old_cwd);
-    std::filesystem::remove_all(dir);
-  }
-};
+using platform::testing::Temp_Dir;
 
 inline void Put_File(const std::string& name, const std::string& bytes) {
   std::ofstream(name, std::ios::binary) << bytes;

@@ -9,30 +9,14 @@
 #include <fstream>
 
 #include "platform/errors.h"
+#include "platform/test_support.h"
 
 using namespace platform;
 using namespace platform::dos;
 namespace fs = std::filesystem;
 
 namespace {
-struct TempDir {
-  fs::path dir;
-  fs::path old_cwd;
-  TempDir() {
-    char tmpl[] = "/tmp/plg_dos_XXXXXX";
-    dir = ::mkdtemp(tmpl);
-    old_cwd = fs::current_path();
-    fs::current_path(dir);
-  }
-  ~TempDir() {
-    fs::current_path(old_cwd);
-    fs::remove_all(dir);
-  }
-  void Put(const std::string& name, const std::string& content) {
-    fs::create_directories((dir / name).parent_path());
-    std::ofstream(dir / name, std::ios::binary) << content;
-  }
-};
+using TempDir = platform::testing::Temp_Dir;
 }  // namespace
 
 TEST(Dos, OpenFindsTheNameThatDiffersOnlyInCase) {
