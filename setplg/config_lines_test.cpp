@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "data/test_support.h"
 #include "data/text_file.h"
 
 namespace fs = std::filesystem;
@@ -19,22 +20,10 @@ using namespace setplg;
 namespace {
 
 struct In_Temp_Dir : ::testing::Test {
-  fs::path old_dir, dir;
-  void SetUp() override {
-    old_dir = fs::current_path();
-    char tmpl[] = "/tmp/plg_setplg_XXXXXX";
-    dir = mkdtemp(tmpl);
-    fs::current_path(dir);
-  }
-  void TearDown() override {
-    fs::current_path(old_dir);
-    fs::remove_all(dir);
-  }
-  static void Put(const std::string& name, const std::string& bytes) { std::ofstream(name, std::ios::binary) << bytes; }
-  static std::string Get(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  static void Put(const std::string& name, const std::string& bytes) { data::testing::Put_File(name, bytes); }
+  static std::string Get(const std::string& name) { return data::testing::File_Bytes(name); }
+  data::testing::Temp_Dir tmp;
+  const fs::path& dir = tmp.dir;
 };
 
 }  // namespace
