@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -195,16 +196,10 @@ TEST_F(RoundEntryTest, FailedSavesLeaveTheFileAsItWas) {
 
   // A full disk: the file may not grow by another round.
   {
-    rlimit old{};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    auto handler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old;
-    limit.rlim_cur = 2 * 366 + 100;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::optional<data::testing::File_Size_Limit> limit(std::in_place, 2 * 366 + 100);
     log.clear();
     bool saved = plgrun::Save_Round("R.GLF", 2, r, c, true);
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, handler);
+    limit.reset();
     EXPECT_FALSE(saved);
     EXPECT_EQ(Read("R.GLF"), before);
     EXPECT_NE(platform::Screen_Text(25).find("Round NOT saved"), std::string::npos) << platform::Screen_Text(25);

@@ -9,6 +9,7 @@
 #include <csignal>
 
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <iterator>
 
@@ -108,12 +109,7 @@ TEST_F(UtilitiesTest, AFullDiskLeavesTheFileAsItWasAndSaysSo) {
   const std::string plg_def = "COURSE.DAT\r\n\r\nOFF\r\n" + std::string(3000, 'x') + "\r\n\r\n\r\n27 15\r\n";
   Write("PLG.DEF", plg_def);
   Start();
-  rlimit old{};
-  ::getrlimit(RLIMIT_FSIZE, &old);
-  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = 1000;
-  ::setrlimit(RLIMIT_FSIZE, &small);
+  std::optional<data::testing::File_Size_Limit> limit(std::in_place, 1000);
   auto flashes = [&] {
     int n = 0;
     for (const auto& d : head->delays) n += d == 18 * 150.0;  // "SETTING NOT SAVED!"
@@ -125,8 +121,7 @@ TEST_F(UtilitiesTest, AFullDiskLeavesTheFileAsItWasAndSaysSo) {
   head->Type("27 18\r" "\x1b");
   plgrun::Run_Utility(plgrun::Printer_Codes);
   EXPECT_EQ(flashes(), 2);
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, old_handler);
+  limit.reset();
   EXPECT_EQ(Read("PLG.DEF"), plg_def);
   EXPECT_FALSE(fs::exists(dir / "PLG.OLD"));
   EXPECT_FALSE(fs::exists(dir / "temp.bak"));

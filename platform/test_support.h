@@ -1,6 +1,10 @@
-// Test helpers: a fresh temporary current directory, removed with its files afterwards.
+// Test helpers: a fresh temporary current directory, removed with its files afterwards, and
+// a limit to the size of files, as on a disk that fills up.
 #pragma once
 #include <stdlib.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -31,6 +35,26 @@ struct Temp_Dir {
   std::string Read(const std::string& name) const {
     std::ifstream in(dir / name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+};
+
+// Files may not grow beyond limit bytes while the object lives (writes then fail with EFBIG);
+// a program started meanwhile keeps the limit.
+struct File_Size_Limit {
+  rlimit old{};
+  void (*old_handler)(int) = nullptr;
+  explicit File_Size_Limit(rlim_t limit) {
+    old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit r = old;
+    r.rlim_cur = limit;
+    ::setrlimit(RLIMIT_FSIZE, &r);
+  }
+  File_Size_Limit(const File_Size_Limit&) = delete;
+  File_Size_Limit& operator=(const File_Size_Limit&) = delete;
+  ~File_Size_Limit() {
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, old_handler);
   }
 };
 

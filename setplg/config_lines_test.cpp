@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <iterator>
 
@@ -89,15 +90,9 @@ TEST_F(In_Temp_Dir, AFullDiskLeavesTheFileAsItWas) {
   Config_Lines config;
   ASSERT_EQ(Read_Config(&config), 0);
   Set_Line(config, 3, "OFF");
-  rlimit old{};
-  ::getrlimit(RLIMIT_FSIZE, &old);
-  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = 1000;
-  ::setrlimit(RLIMIT_FSIZE, &small);
+  std::optional<data::testing::File_Size_Limit> limit(std::in_place, 1000);
   int error = Write_Config(config);
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, old_handler);
+  limit.reset();
   EXPECT_EQ(error, 101);
   EXPECT_EQ(Get("PLG.DEF"), file);
   for (const auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().filename(), "PLG.DEF") << "left over";

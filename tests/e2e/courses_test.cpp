@@ -11,8 +11,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
+#include "platform/test_support.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -112,19 +114,13 @@ TEST(Courses, AFileThatCannotTakeTheCourseStaysAsItWasAndTheMenuGoesOn) {
 
   // A full disk: the file may not grow by a course.
   {
-    rlimit old{};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    auto handler = std::signal(SIGXFSZ, SIG_IGN);  // inherited by the program
-    rlimit limit = old;
-    limit.rlim_cur = before.size() + 100;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::optional<platform::testing::File_Size_Limit> limit(std::in_place, before.size() + 100);  // inherited by the program
     std::unique_ptr<Session> s;
     try {
       s = std::make_unique<Session>(Plgrun(tmp));
     } catch (...) {
     }
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, handler);
+    limit.reset();
     ASSERT_TRUE(s);
     ASSERT_TRUE(Course_Menu(*s));
     ASSERT_TRUE(Add_And_Save(*s, "New Course"));

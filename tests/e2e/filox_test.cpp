@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/test_support.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -182,15 +184,9 @@ TEST(Filox, BackupOntoAFullDiskKeepsTheOldCopies) {
   dir.Put("data/BIG.GLF", Old_File(1, 100));
   dir.Put("floppy/BIG.GLF", "the good old copy");
   // Files of the program may not grow past 4000 bytes; the limit passes on to the child.
-  rlimit old{};
-  ::getrlimit(RLIMIT_FSIZE, &old);
-  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = 4000;
-  ::setrlimit(RLIMIT_FSIZE, &small);
+  std::optional<platform::testing::File_Size_Limit> limit(std::in_place, 4000);
   Session s(Filox(dir, "1990-01-05 14:07:00"));
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, old_handler);
+  limit.reset();
   ASSERT_TRUE(Shows(s, "FILOX MENU"));
   s.Send("b");
   ASSERT_TRUE(Shows(s, "BAK-UP"));
@@ -463,15 +459,9 @@ TEST(Filox, SplitOntoAFullDiskIsTheRunTimeErrorAndLeavesNoHalfFile) {
   Temp_Dir dir;
   dir.Put("PLG.DEF", "COURSE.DAT\r\ndata/\r\n");
   dir.Put("data/YEAR.GLF", Old_File(1, 40));
-  rlimit old{};
-  ::getrlimit(RLIMIT_FSIZE, &old);
-  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = kSlot * 20;
-  ::setrlimit(RLIMIT_FSIZE, &small);
+  std::optional<platform::testing::File_Size_Limit> limit(std::in_place, kSlot * 20);
   Session s(Filox(dir));
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, old_handler);
+  limit.reset();
   ASSERT_TRUE(Shows(s, "MAIN"));
   s.Send("s");
   ASSERT_TRUE(Shows(s, "SPLIT"));
@@ -586,15 +576,9 @@ TEST(Filox, CombineOntoAFullDiskIsTheRunTimeErrorAndLeavesNoHalfFile) {
   dir.Put("PLG.DEF", "COURSE.DAT\r\ndata/\r\n");
   dir.Put("data/A.GLF", Old_File(1, 15));
   dir.Put("data/B.GLF", Old_File(16, 30));
-  rlimit old{};
-  ::getrlimit(RLIMIT_FSIZE, &old);
-  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = kSlot * 20;
-  ::setrlimit(RLIMIT_FSIZE, &small);
+  std::optional<platform::testing::File_Size_Limit> limit(std::in_place, kSlot * 20);
   Session s(Filox(dir));
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, old_handler);
+  limit.reset();
   ASSERT_TRUE(Shows(s, "MAIN"));
   s.Send("c");
   ASSERT_TRUE(Shows(s, "Well, do ya? (Y/N)"));

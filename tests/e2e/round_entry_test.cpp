@@ -12,9 +12,11 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/test_support.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -801,19 +803,13 @@ TEST_F(Rounds, FailuresLeaveTheRoundFileAsItWas) {
 
   // A full disk: the file may not grow by a round.
   {
-    rlimit old{};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    auto handler = std::signal(SIGXFSZ, SIG_IGN);  // inherited by the program
-    rlimit limit = old;
-    limit.rlim_cur = before.size() + 100;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::optional<platform::testing::File_Size_Limit> limit(std::in_place, before.size() + 100);  // inherited by the program
     std::unique_ptr<Session> s;
     try {
       s = std::make_unique<Session>(Options());
     } catch (...) {
     }
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, handler);
+    limit.reset();
     ASSERT_TRUE(s);
     ASSERT_TRUE(Main_Menu(*s));
     s->Send("R");

@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
+#include "platform/test_support.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -157,15 +159,9 @@ TEST_F(Setplg, AFullDiskIsToldAndLeavesTheFileAsItWas) {
   Write("PLG.DEF", plg_def);
   fs::create_directories(fs::path(dir) / "new");
   // No file of the program may grow past 1000 bytes.
-  rlimit old{};
-  ::getrlimit(RLIMIT_FSIZE, &old);
-  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = 1000;
-  ::setrlimit(RLIMIT_FSIZE, &small);
+  std::optional<platform::testing::File_Size_Limit> limit(std::in_place, 1000);
   Session s(Program("setplg"));
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, old_handler);
+  limit.reset();
   ASSERT_TRUE(s.Wait_For_Text("Data path"));
   ASSERT_TRUE(s.Wait_Idle());
   s.Send(keys::Down);
