@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/harness/harness.h"
+#include "tests/harness/temp_dir.h"
 
 namespace {
 
@@ -18,32 +19,14 @@ namespace keys = harness::keys;
 namespace fs = std::filesystem;
 
 // A fresh data directory for one test, removed afterwards.
-class Plgrun : public ::testing::Test {
+class Plgrun : public harness::Dir_Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/plg_plgrun_XXXXXX";
-    dir = mkdtemp(tmpl);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  void Write(const std::string& name, const std::string& bytes) {
-    fs::create_directories((fs::path(dir) / name).parent_path());
-    std::ofstream(fs::path(dir) / name, std::ios::binary) << bytes;
-  }
   std::vector<std::string> Files() const {
     std::vector<std::string> names;
     for (const auto& e : fs::recursive_directory_iterator(dir)) names.push_back(e.path().filename().string());
     return names;
   }
-  harness::Options Options() const {
-    harness::Options o;
-    o.argv = {harness::Bin("plgrun")};
-    o.cwd = dir;
-    o.env = {{"PLG_TIME_SCALE", "0"}};
-    return o;
-  }
-
-  std::string dir;
+  harness::Options Options() const { return Program("plgrun"); }
 };
 
 const std::string kStatusStandard =

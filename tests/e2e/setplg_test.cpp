@@ -13,6 +13,7 @@
 
 #include "platform/test_support.h"
 #include "tests/harness/harness.h"
+#include "tests/harness/temp_dir.h"
 
 namespace {
 
@@ -20,30 +21,7 @@ using harness::Session;
 namespace keys = harness::keys;
 namespace fs = std::filesystem;
 
-class Setplg : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/plg_setplg_e2e_XXXXXX";
-    dir = mkdtemp(tmpl);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  void Write(const std::string& name, const std::string& bytes) {
-    fs::create_directories((fs::path(dir) / name).parent_path());
-    std::ofstream(fs::path(dir) / name, std::ios::binary) << bytes;
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(fs::path(dir) / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  harness::Options Program(const std::string& name) const {
-    harness::Options o;
-    o.argv = {harness::Bin(name)};
-    o.cwd = dir;
-    o.env = {{"PLG_TIME_SCALE", "0"}};
-    return o;
-  }
-  std::string dir;
-};
+class Setplg : public harness::Dir_Test {};
 
 // A file SETPLG must not disturb: LF and CRLF lines, a line of 10,000 bytes, binary bytes,
 // a line beyond 12 and a last line without its end.

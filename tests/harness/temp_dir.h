@@ -1,0 +1,56 @@
+// A fresh temporary directory for a test, removed with its files afterwards, and a fixture
+// that runs the programs of the build in one.
+#pragma once
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include "tests/harness/harness.h"
+
+namespace harness {
+
+struct Temp_Dir {
+  std::filesystem::path dir;
+  Temp_Dir() {
+    char tmpl[] = "/tmp/plg_e2e_XXXXXX";
+    dir = ::mkdtemp(tmpl);
+  }
+  ~Temp_Dir() { std::filesystem::remove_all(dir); }
+  Temp_Dir(const Temp_Dir&) = delete;
+  Temp_Dir& operator=(const Temp_Dir&) = delete;
+};
+
+// The program of the build `name` with the directory as its working directory, its delays skipped.
+inline Options Program_In(std::string_view name, const std::string& dir) {
+  Options o;
+  o.argv = {Bin(name)};
+  o.cwd = dir;
+  o.env = {{"PLG_TIME_SCALE", "0"}};
+  return o;
+}
+
+class Dir_Test : public ::testing::Test {
+ protected:
+  // A file of the directory, its folders made as needed.
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::filesystem::path p = std::filesystem::path(dir) / name;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(std::filesystem::path(dir) / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  bool Exists(const std::string& name) const { return std::filesystem::exists(std::filesystem::path(dir) / name); }
+  Options Program(std::string_view name) const { return Program_In(name, dir); }
+
+  Temp_Dir tmp;
+  const std::string dir = tmp.dir.string();
+};
+
+}  // namespace harness
