@@ -16,6 +16,7 @@
 
 #include "platform/test_support.h"
 #include "tests/harness/harness.h"
+#include "tests/harness/temp_dir.h"
 
 namespace {
 
@@ -23,21 +24,7 @@ using harness::Session;
 namespace keys = harness::keys;
 namespace fs = std::filesystem;
 
-struct Temp_Dir {
-  fs::path dir;
-  Temp_Dir() {
-    char tmpl[] = "/tmp/plg_courses_XXXXXX";
-    dir = ::mkdtemp(tmpl);
-  }
-  ~Temp_Dir() { fs::remove_all(dir); }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(dir / name, std::ios::binary) << bytes;
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(dir / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-};
+using harness::Temp_Dir;
 
 void Put16(std::string& r, size_t at, int v) {
   r[at] = char(v & 0xFF);

@@ -23,6 +23,15 @@ struct Temp_Dir {
   ~Temp_Dir() { std::filesystem::remove_all(dir); }
   Temp_Dir(const Temp_Dir&) = delete;
   Temp_Dir& operator=(const Temp_Dir&) = delete;
+  // A file of the directory, its folders made as needed.
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::filesystem::create_directories((dir / name).parent_path());
+    std::ofstream(dir / name, std::ios::binary) << bytes;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(dir / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
 };
 
 // The program of the build `name` with the directory as its working directory, its delays skipped.
@@ -36,16 +45,8 @@ inline Options Program_In(std::string_view name, const std::string& dir) {
 
 class Dir_Test : public ::testing::Test {
  protected:
-  // A file of the directory, its folders made as needed.
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::filesystem::path p = std::filesystem::path(dir) / name;
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << bytes;
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(std::filesystem::path(dir) / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  void Write(const std::string& name, const std::string& bytes) const { tmp.Write(name, bytes); }
+  std::string Read(const std::string& name) const { return tmp.Read(name); }
   bool Exists(const std::string& name) const { return std::filesystem::exists(std::filesystem::path(dir) / name); }
   Options Program(std::string_view name) const { return Program_In(name, dir); }
 
