@@ -1,5 +1,5 @@
-// Test helpers: a fresh temporary current directory, removed with its files afterwards, and
-// a limit to the size of files, as on a disk that fills up.
+// Test helpers: a fresh temporary directory (or current directory), removed with its files
+// afterwards, and a limit to the size of files, as on a disk that fills up.
 #pragma once
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -13,29 +13,32 @@
 
 namespace platform::testing {
 
-struct Temp_Dir {
-  std::filesystem::path dir, old_cwd;
-  Temp_Dir() {
+struct Temp_Folder {
+  std::filesystem::path dir;
+  Temp_Folder() {
     char tmpl[] = "/tmp/plg_test_XXXXXX";
     dir = ::mkdtemp(tmpl);
-    old_cwd = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
   }
-  ~Temp_Dir() {
-    std::filesystem::current_path(old_cwd);
-    std::filesystem::remove_all(dir);
-  }
-  Temp_Dir(const Temp_Dir&) = delete;
-  Temp_Dir& operator=(const Temp_Dir&) = delete;
-  // A file of the directory, its folders made as needed.
-  void Put(const std::string& name, const std::string& bytes) const {
+  ~Temp_Folder() { std::filesystem::remove_all(dir); }
+  Temp_Folder(const Temp_Folder&) = delete;
+  Temp_Folder& operator=(const Temp_Folder&) = delete;
+  // A file of the directory, its folders made as needed; its path.
+  std::string Write(const std::string& name, const std::string& bytes) const {
     std::filesystem::create_directories((dir / name).parent_path());
     std::ofstream(dir / name, std::ios::binary) << bytes;
+    return (dir / name).string();
   }
   std::string Read(const std::string& name) const {
     std::ifstream in(dir / name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
+};
+
+// A Temp_Folder that is the current directory while the object lives.
+struct Temp_Dir : Temp_Folder {
+  std::filesystem::path old_cwd = std::filesystem::current_path();
+  Temp_Dir() { std::filesystem::current_path(dir); }
+  ~Temp_Dir() { std::filesystem::current_path(old_cwd); }
 };
 
 // Files may not grow beyond limit bytes while the object lives (writes then fail with EFBIG);

@@ -2,7 +2,6 @@
 // that runs the programs of the build in one.
 #pragma once
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,29 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/test_support.h"
 #include "tests/harness/harness.h"
 
 namespace harness {
 
-struct Temp_Dir {
-  std::filesystem::path dir;
-  Temp_Dir() {
-    char tmpl[] = "/tmp/plg_e2e_XXXXXX";
-    dir = ::mkdtemp(tmpl);
-  }
-  ~Temp_Dir() { std::filesystem::remove_all(dir); }
-  Temp_Dir(const Temp_Dir&) = delete;
-  Temp_Dir& operator=(const Temp_Dir&) = delete;
-  // A file of the directory, its folders made as needed.
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::filesystem::create_directories((dir / name).parent_path());
-    std::ofstream(dir / name, std::ios::binary) << bytes;
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(dir / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-};
+using Temp_Dir = platform::testing::Temp_Folder;
 
 // The program of the build `name` with the directory as its working directory, its delays skipped.
 inline Options Program_In(std::string_view name, const std::string& dir) {
