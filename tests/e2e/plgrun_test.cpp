@@ -33,17 +33,6 @@ const std::string kStatusStandard =
     "    Use \x18\x19 keys to position menu bar, then ENTER or press highlighted letter.";
 const std::string kStatusAdvanced = "                  Use \x18\x19 keys or press highlighted letter.";
 
-// Waits, up to a time-out, until the screen satisfies the condition. (After a lone Esc the
-// program may look idle while it waits out the escape delay; what it shows then tells.)
-template <typename Condition>
-::testing::AssertionResult Wait_Until(Session& s, Condition done, const char* what, int timeout_ms = 5000) {
-  for (int waited = 0; waited < timeout_ms; waited += 10) {
-    s.Pump(10);
-    if (done()) return ::testing::AssertionSuccess();
-  }
-  return s.Failure(what);
-}
-
 // Waits until the standard main menu stands on the screen.
 ::testing::AssertionResult Standard_Menu_Shown(Session& s) {
   auto r = s.Wait_For_Text("all Done, exit to DOS");

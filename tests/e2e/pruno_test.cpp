@@ -51,15 +51,6 @@ class Pruno : public harness::Dir_Test {
   harness::Options Options() const { return Program("pruno"); }
 };
 
-template <typename Condition>
-::testing::AssertionResult Wait_Until(Session& s, Condition done, const char* what, int timeout_ms = 5000) {
-  for (int waited = 0; waited < timeout_ms; waited += 10) {
-    s.Pump(10);
-    if (done()) return ::testing::AssertionSuccess();
-  }
-  return s.Failure(what);
-}
-
 // Leaves the menus with Esc until the program ends.
 void Leave(Session& s) {
   for (int i = 0; i < 4 && !s.Exited(); ++i) {
