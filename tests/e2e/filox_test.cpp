@@ -15,6 +15,7 @@
 
 #include "platform/test_support.h"
 #include "tests/harness/harness.h"
+#include "tests/harness/temp_dir.h"
 
 namespace {
 
@@ -41,36 +42,23 @@ std::string Rounds(int first, int last) {
 std::string Old_File(int first, int last) { return std::string(kSlot, '\xEE') + Rounds(first, last); }
 std::string New_File(int first, int last) { return std::string(kSlot, '\0') + Rounds(first, last); }
 
-class Temp_Dir {
- public:
+// A temporary directory with an empty data folder.
+struct Temp_Dir : harness::Temp_Dir {
   Temp_Dir() {
-    char pattern[] = "/tmp/filox_e2e_XXXXXX";
-    path_ = mkdtemp(pattern);
-    fs::create_directory(path_ + "/data");
-    fs::permissions(path_, fs::perms::all);
+    fs::create_directory(dir / "data");
+    fs::permissions(dir, fs::perms::all);
   }
-  ~Temp_Dir() {
-    fs::permissions(path_ + "/data", fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(path_);
-  }
-  void Put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path_ + "/" + name, std::ios::binary) << bytes;
-  }
-  std::string Get(const std::string& name) const {
-    std::ifstream in(path_ + "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  bool Has(const std::string& name) const { return fs::exists(path_ + "/" + name); }
+  ~Temp_Dir() { fs::permissions(dir / "data", fs::perms::owner_all, fs::perm_options::add); }
+  void Put(const std::string& name, const std::string& bytes) const { Write(name, bytes); }
+  std::string Get(const std::string& name) const { return Read(name); }
+  bool Has(const std::string& name) const { return fs::exists(dir / name); }
   std::vector<std::string> Data_Files() const {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(path_ + "/data")) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(dir / "data")) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
+  std::string Path() const { return dir.string(); }
 };
 
 // FILOX in the directory, delays skipped; at a fixed time when one is given.
