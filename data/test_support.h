@@ -1,10 +1,8 @@
 // Test helpers of data/: a temporary current directory, files built from bytes, and a
 // notifier that records the messages of the operations.
 #pragma once
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,22 +11,11 @@
 #include <vector>
 
 #include "data/notify.h"
+#include "platform/test_support.h"
 
 namespace data::testing {
 
-struct Temp_Dir {
-  std::filesystem::path dir, old_cwd;
-  Temp_Dir() {
-    char tmpl[] = "/tmp/plg_data_XXXXXX";
-    dir = ::mkdtemp(tmpl);
-    old_cwd = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
-  }
-  ~Temp_Dir() {
-    std::filesystem::current_path(old_cwd);
-    std::filesystem::remove_all(dir);
-  }
-};
+using platform::testing::Temp_Dir;
 
 inline void Put_File(const std::string& name, const std::string& bytes) {
   std::ofstream(name, std::ios::binary) << bytes;
@@ -63,21 +50,6 @@ struct Record_Messages {
   const std::vector<std::string>& log() const { return rec.log; }
 };
 
-// Files may not grow beyond limit bytes while the object lives (writes then fail with EFBIG).
-struct File_Size_Limit {
-  rlimit old{};
-  void (*old_handler)(int) = nullptr;
-  explicit File_Size_Limit(rlim_t limit) {
-    old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    rlimit r = old;
-    r.rlim_cur = limit;
-    ::setrlimit(RLIMIT_FSIZE, &r);
-  }
-  ~File_Size_Limit() {
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, old_handler);
-  }
-};
+using platform::testing::File_Size_Limit;
 
 }  // namespace data::testing

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "main/plgrun.h"
+#include "main/test_support.h"
 #include "platform/headless.h"
 #include "platform/video.h"
 #include "ui/bar_menu.h"
@@ -19,37 +20,14 @@ namespace fs = std::filesystem;
 namespace {
 
 // Runs each test in a fresh current directory on the headless backend.
-class MainMenuTest : public ::testing::Test {
+class MainMenuTest : public plgrun::testing::Headless_Test {
  protected:
-  void SetUp() override {
-    old_dir = fs::current_path();
-    char tmpl[] = "/tmp/plg_main_XXXXXX";
-    dir = mkdtemp(tmpl);
-    fs::current_path(dir);
-    head = &platform::Use_Headless();
-    ui::Start_Screen();
-    ui::Start_Bar_Menus();
-    ui::Start_Messages();
-    ui::Keyboard() = ui::Keyboard_State{};
-    plgrun::Program() = plgrun::Program_Settings{};
-  }
-  void TearDown() override {
-    fs::current_path(old_dir);
-    fs::remove_all(dir);
-  }
-  void Write(const std::string& name, const std::string& bytes) {
-    fs::create_directories((fs::path(dir) / name).parent_path());
-    std::ofstream(fs::path(dir) / name, std::ios::binary) << bytes;
-  }
   void Start() {
     plgrun::Start_Units();
     plgrun::Read_Configuration();
   }
   // Draws the main menu and leaves it standing (the keys run out).
   void Draw_Menu() { EXPECT_THROW(plgrun::Main_Menu(1), platform::Keys_Exhausted); }
-
-  fs::path old_dir, dir;
-  platform::Headless_Backend* head = nullptr;
 };
 
 }  // namespace

@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "data/notify.h"
 #include "main/round_menu.h"
 #include "main/round_statistics.h"
+#include "main/test_support.h"
 #include "platform/headless.h"
 #include "platform/video.h"
 #include "ui/messages.h"
@@ -22,18 +24,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class RoundEntryTest : public ::testing::Test {
+class RoundEntryTest : public plgrun::testing::Headless_Test {
  protected:
   void SetUp() override {
-    old_dir = fs::current_path();
-    char tmpl[] = "/tmp/plg_rounds_XXXXXX";
-    dir = mkdtemp(tmpl);
-    fs::current_path(dir);
-    head = &platform::Use_Headless();
-    ui::Start_Screen();
-    ui::Screen().window_sound = false;
-    ui::Start_Messages();
-    ui::Keyboard() = ui::Keyboard_State{};
+    Headless_Test::SetUp();
     // Keep every message the data layer and the program show.
     data::Notifier n;
     n.error_text = [this](std::string_view t) { log.push_back("error:" + std::string(t)); };
@@ -42,16 +36,7 @@ class RoundEntryTest : public ::testing::Test {
   }
   void TearDown() override {
     data::Install_Notifier(old_hooks);
-    fs::current_path(old_dir);
     fs::permissions(dir, fs::perms::owner_all);
-    fs::remove_all(dir);
-  }
-  static std::string Bytes(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  static void Put(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
   }
   static data::CourseRecord Course(const char* name, uint16_t times) {
     data::CourseRecord c;
@@ -66,7 +51,7 @@ class RoundEntryTest : public ::testing::Test {
       auto e = c.Encode();
       b.append(e.begin(), e.end());
     }
-    Put(name, b);
+    Write(name, b);
   }
   static data::RoundRecord Round(const char* course, const char* date, int holes, int adjusted) {
     data::RoundRecord r;
@@ -79,8 +64,6 @@ class RoundEntryTest : public ::testing::Test {
     return r;
   }
 
-  fs::path old_dir, dir;
-  platform::Headless_Backend* head = nullptr;
   data::Notifier old_hooks;
   std::vector<std::string> log;
 };
@@ -119,7 +102,7 @@ TEST_F(RoundEntryTest, RoundListOfAFile) {
     b.append(e.begin(), e.end());
   }
   b += std::string(100, 'x');  // half a record at the end is no round
-  Put("R.GLF", b);
+  Write("R.GLF", b);
   std::vector<std::string> list = plgrun::Round_List("R.GLF", data::Round_Count("R.GLF") + 1);
   ASSERT_EQ(list.size(), 4u);
   EXPECT_EQ(list[0], "<<<     ADD A ROUND     >>>");
@@ -152,7 +135,7 @@ TEST_F(RoundEntryTest, CourseListFailures) {
   };
   for (const Case& c : cases) {
     fs::remove("C.DAT");
-    if (!c.bytes.empty()) Put("C.DAT", c.bytes);
+    if (!c.bytes.empty()) Write("C.DAT", c.bytes);
     platform::Clear_Video();
     plgrun::Course_List l = plgrun::Read_Course_List("C.DAT");
     EXPECT_TRUE(l.names.empty()) << c.what;
@@ -220,22 +203,16 @@ TEST_F(RoundEntryTest, FailedSavesLeaveTheFileAsItWas) {
   for (int h = 1; h <= 18; ++h) r.Gross[h] = 4, r.Putts[h] = 2;
   ASSERT_TRUE(plgrun::Save_Round("R.GLF", 1, r, c, true));
   ASSERT_EQ(fs::file_size("R.GLF"), 2u * 366);
-  std::string before = Bytes("R.GLF");
+  std::string before = Read("R.GLF");
 
   // A full disk: the file may not grow by another round.
   {
-    rlimit old{};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    auto handler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old;
-    limit.rlim_cur = 2 * 366 + 100;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::optional<data::testing::File_Size_Limit> limit(std::in_place, 2 * 366 + 100);
     log.clear();
     bool saved = plgrun::Save_Round("R.GLF", 2, r, c, true);
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, handler);
+    limit.reset();
     EXPECT_FALSE(saved);
-    EXPECT_EQ(Bytes("R.GLF"), before);
+    EXPECT_EQ(Read("R.GLF"), before);
     EXPECT_NE(platform::Screen_Text(25).find("Round NOT saved"), std::string::npos) << platform::Screen_Text(25);
   }
   // A read-only file.
@@ -243,7 +220,7 @@ TEST_F(RoundEntryTest, FailedSavesLeaveTheFileAsItWas) {
     fs::permissions("R.GLF", fs::perms::owner_read);
     log.clear();
     EXPECT_FALSE(plgrun::Save_Round("R.GLF", 2, r, c, true));
-    EXPECT_EQ(Bytes("R.GLF"), before);
+    EXPECT_EQ(Read("R.GLF"), before);
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "error: Yipes!  I/O ERROR opening R.GLF  Round NOT saved");
   }
@@ -265,7 +242,7 @@ TEST_F(RoundEntryTest, AnEditFindsTheCourseOfTheSameName) {
   std::string b(366, '\0');
   auto e = Round("PINE", "010194", 18, 72).Encode();
   b.append(e.begin(), e.end());
-  Put("R.GLF", b);
+  Write("R.GLF", b);
   plgrun::Round_State().round_file = "R.GLF";
   // The round list: Down to round 1, Enter; the form: Esc at once (nothing changed).
   head->Press_Extended(platform::scan::Down);
@@ -273,7 +250,7 @@ TEST_F(RoundEntryTest, AnEditFindsTheCourseOfTheSameName) {
   plgrun::Add_Or_Edit_Round("COURSE.DAT");
   EXPECT_TRUE(head->keys.empty());
   EXPECT_EQ(plgrun::Round_State().course.Name.str(), "PINE");
-  EXPECT_EQ(Bytes("R.GLF"), b);  // no change, no save
+  EXPECT_EQ(Read("R.GLF"), b);  // no change, no save
   // A name that only begins one in the file still finds it.
   Course_File("COURSE.DAT", {Course("PINE VALLEY", 3)});
   head->Press_Extended(platform::scan::Down);

@@ -13,6 +13,7 @@
 #include "ui/keyboard.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
+#include "ui/test_support.h"
 
 using platform::Screen_Text;
 namespace sc = platform::scan;
@@ -23,9 +24,7 @@ namespace {
 struct Recording_Backend : platform::Headless_Backend {
   std::vector<std::string> at_delays;
   void Sleep_Ms(double ms) override {
-    std::string s;
-    for (int r = 1; r <= 25; ++r) s += Screen_Text(r) + "\n";
-    at_delays.push_back(s);
+    at_delays.push_back(ui::testing::All_Text());
     Headless_Backend::Sleep_Ms(ms);
   }
   bool Shown(const std::string& text) const {
@@ -38,15 +37,9 @@ struct Recording_Backend : platform::Headless_Backend {
 class RoundFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::Use_Headless();
-    auto b = std::make_unique<Recording_Backend>();
-    head = b.get();
-    platform::Set_Backend(std::move(b));
-    ui::Start_Screen();
-    ui::Screen().window_sound = false;
+    head = ui::testing::Use_Backend<Recording_Backend>();
+    ui::testing::Start_Quiet_Screen();
     ui::Start_Bar_Menus();
-    ui::Start_Messages();
-    ui::Keyboard() = ui::Keyboard_State{};
     ui::Build_Key_Bars();
     ui::Field() = ui::Field_Settings{};
     ui::Choices() = ui::Choice_Options{};

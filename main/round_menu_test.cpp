@@ -9,6 +9,7 @@
 #include <string>
 
 #include "main/plgrun.h"
+#include "main/test_support.h"
 #include "platform/headless.h"
 #include "platform/video.h"
 #include "ui/bar_menu.h"
@@ -21,27 +22,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class RoundMenuTest : public ::testing::Test {
+class RoundMenuTest : public plgrun::testing::Headless_Test {
  protected:
   void SetUp() override {
-    old_dir = fs::current_path();
-    char tmpl[] = "/tmp/plg_round_menu_XXXXXX";
-    dir = mkdtemp(tmpl);
-    fs::current_path(dir);
-    head = &platform::Use_Headless();
-    ui::Start_Screen();
-    ui::Start_Bar_Menus();
-    ui::Start_Messages();
-    ui::Keyboard() = ui::Keyboard_State{};
-    plgrun::Program() = plgrun::Program_Settings{};
+    Headless_Test::SetUp();
     plgrun::Round_State() = plgrun::Round_Unit{};
-  }
-  void TearDown() override {
-    fs::current_path(old_dir);
-    fs::remove_all(dir);
-  }
-  static void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
   }
   // The screen's text, rows 1 to 25.
   static std::string Screen() {
@@ -54,9 +39,6 @@ class RoundMenuTest : public ::testing::Test {
   static void Draw(F menu) {
     EXPECT_THROW(menu(), platform::Keys_Exhausted);
   }
-
-  fs::path old_dir, dir;
-  platform::Headless_Backend* head = nullptr;
 };
 
 }  // namespace

@@ -9,10 +9,12 @@
 #include <csignal>
 
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <iterator>
 
 #include "main/plgrun.h"
+#include "main/test_support.h"
 #include "platform/headless.h"
 #include "platform/video.h"
 #include "ui/bar_menu.h"
@@ -24,32 +26,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class UtilitiesTest : public ::testing::Test {
+class UtilitiesTest : public plgrun::testing::Headless_Test {
  protected:
-  void SetUp() override {
-    old_dir = fs::current_path();
-    char tmpl[] = "/tmp/plg_utilities_XXXXXX";
-    dir = mkdtemp(tmpl);
-    fs::current_path(dir);
-    head = &platform::Use_Headless();
-    ui::Start_Screen();
-    ui::Start_Bar_Menus();
-    ui::Start_Messages();
-    ui::Keyboard() = ui::Keyboard_State{};
-    plgrun::Program() = plgrun::Program_Settings{};
-  }
-  void TearDown() override {
-    fs::current_path(old_dir);
-    fs::remove_all(dir);
-  }
-  void Write(const std::string& name, const std::string& bytes) {
-    fs::create_directories((fs::path(dir) / name).parent_path());
-    std::ofstream(fs::path(dir) / name, std::ios::binary) << bytes;
-  }
-  std::string Read(const std::string& name) {
-    std::ifstream in(fs::path(dir) / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
   void Start() {
     plgrun::Start_Units();
     plgrun::Read_Configuration();
@@ -59,9 +37,6 @@ class UtilitiesTest : public ::testing::Test {
       if (Screen_Text(r).find(text) != std::string::npos) return true;
     return false;
   }
-
-  fs::path old_dir, dir;
-  platform::Headless_Backend* head = nullptr;
 };
 
 }  // namespace
@@ -134,12 +109,7 @@ TEST_F(UtilitiesTest, AFullDiskLeavesTheFileAsItWasAndSaysSo) {
   const std::string plg_def = "COURSE.DAT\r\n\r\nOFF\r\n" + std::string(3000, 'x') + "\r\n\r\n\r\n27 15\r\n";
   Write("PLG.DEF", plg_def);
   Start();
-  rlimit old{};
-  ::getrlimit(RLIMIT_FSIZE, &old);
-  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = 1000;
-  ::setrlimit(RLIMIT_FSIZE, &small);
+  std::optional<data::testing::File_Size_Limit> limit(std::in_place, 1000);
   auto flashes = [&] {
     int n = 0;
     for (const auto& d : head->delays) n += d == 18 * 150.0;  // "SETTING NOT SAVED!"
@@ -151,8 +121,7 @@ TEST_F(UtilitiesTest, AFullDiskLeavesTheFileAsItWasAndSaysSo) {
   head->Type("27 18\r" "\x1b");
   plgrun::Run_Utility(plgrun::Printer_Codes);
   EXPECT_EQ(flashes(), 2);
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, old_handler);
+  limit.reset();
   EXPECT_EQ(Read("PLG.DEF"), plg_def);
   EXPECT_FALSE(fs::exists(dir / "PLG.OLD"));
   EXPECT_FALSE(fs::exists(dir / "temp.bak"));

@@ -15,6 +15,7 @@
 #include "platform/errors.h"
 #include "platform/headless.h"
 #include "platform/program.h"
+#include "platform/test_support.h"
 #include "platform/video.h"
 #include "ui/command_line.h"
 #include "ui/startup.h"
@@ -28,22 +29,9 @@ using platform::Screen_Text;
 
 constexpr uint8_t kDown = platform::scan::Down, kUp = platform::scan::Up;
 
-class Temp_Dir {
- public:
-  Temp_Dir() {
-    char pattern[] = "/tmp/pikrun_test_XXXXXX";
-    path_ = mkdtemp(pattern);
-  }
-  ~Temp_Dir() { fs::remove_all(path_); }
-  std::string File(const std::string& name, const std::string& bytes) const {
-    std::string p = path_ + "/" + name;
-    std::ofstream(p, std::ios::binary) << bytes;
-    return p;
-  }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
+struct Temp_Dir : platform::testing::Temp_Folder {
+  std::string File(const std::string& name, const std::string& bytes) const { return Write(name, bytes); }
+  std::string Path() const { return dir.string(); }
 };
 
 // The program on the headless backend at 10:15:00 (no chime at start).

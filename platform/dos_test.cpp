@@ -9,35 +9,19 @@
 #include <fstream>
 
 #include "platform/errors.h"
+#include "platform/test_support.h"
 
 using namespace platform;
 using namespace platform::dos;
 namespace fs = std::filesystem;
 
 namespace {
-struct TempDir {
-  fs::path dir;
-  fs::path old_cwd;
-  TempDir() {
-    char tmpl[] = "/tmp/plg_dos_XXXXXX";
-    dir = ::mkdtemp(tmpl);
-    old_cwd = fs::current_path();
-    fs::current_path(dir);
-  }
-  ~TempDir() {
-    fs::current_path(old_cwd);
-    fs::remove_all(dir);
-  }
-  void Put(const std::string& name, const std::string& content) {
-    fs::create_directories((dir / name).parent_path());
-    std::ofstream(dir / name, std::ios::binary) << content;
-  }
-};
+using TempDir = platform::testing::Temp_Dir;
 }  // namespace
 
 TEST(Dos, OpenFindsTheNameThatDiffersOnlyInCase) {
   TempDir t;
-  t.Put("course.dat", "abc");
+  t.Write("course.dat", "abc");
   File f;
   ASSERT_EQ(f.Open("COURSE.DAT", Mode::Read), 0);
   char buf[8];
@@ -52,7 +36,7 @@ TEST(Dos, OpenFindsTheNameThatDiffersOnlyInCase) {
 
 TEST(Dos, CaseBlindDirectoriesAndBothSeparators) {
   TempDir t;
-  t.Put("golf/Data/voss.glf", "x");
+  t.Write("golf/Data/voss.glf", "x");
   EXPECT_TRUE(Exists("GOLF\\DATA\\VOSS.GLF"));
   EXPECT_TRUE(Exists("golf/data/VOSS.glf"));
   EXPECT_EQ(Resolve_Path("GOLF\\DATA\\VOSS.GLF"), "golf/Data/voss.glf");
@@ -78,7 +62,7 @@ TEST(Dos, AFifoWithoutAWriterDoesNotHang) {
 
 TEST(Dos, ANameWithANulByteNamesNoFile) {
   TempDir t;
-  t.Put("DATA", "keep");
+  t.Write("DATA", "keep");
   const std::string bad("DATA\0/DEMO.GLF", 14);
   File f;
   EXPECT_EQ(f.Open(bad, Mode::Read_Write), doserr::PathNotFound);
@@ -105,7 +89,7 @@ TEST(Dos, DosErrorNumbers) {
 
 TEST(Dos, DrivesMapThroughTheEnvironment) {
   TempDir t;
-  t.Put("floppy/Rounds.GLF", "12345");
+  t.Write("floppy/Rounds.GLF", "12345");
   ::setenv("PLG_DRIVE_A", (t.dir / "floppy").c_str(), 1);
   ::unsetenv("PLG_DRIVE_Q");
   EXPECT_TRUE(Exists("A:\\ROUNDS.GLF"));
@@ -142,10 +126,10 @@ TEST(Dos, MasksFollowDosWildcards) {
 
 TEST(Dos, FindFilesHonoursTheAttributeMask) {
   TempDir t;
-  t.Put("b.glf", "1");
-  t.Put("A.GLF", "22");
-  t.Put(".hidden.glf", "3");
-  t.Put("c.dat", "4");
+  t.Write("b.glf", "1");
+  t.Write("A.GLF", "22");
+  t.Write(".hidden.glf", "3");
+  t.Write("c.dat", "4");
   fs::create_directory(t.dir / "dir.glf");
   auto files = Find_Files("*.glf", kArchive);
   ASSERT_EQ(files.size(), 2u);
@@ -165,8 +149,8 @@ TEST(Dos, FindFilesHonoursTheAttributeMask) {
 
 TEST(Dos, RenameRefusesAnExistingNameButReplaceDoesNot) {
   TempDir t;
-  t.Put("a.txt", "a");
-  t.Put("b.txt", "b");
+  t.Write("a.txt", "a");
+  t.Write("b.txt", "b");
   EXPECT_EQ(Rename("A.TXT", "B.TXT"), doserr::AccessDenied);
   EXPECT_EQ(Rename("A.TXT", "C.TXT"), 0);
   EXPECT_TRUE(fs::exists(t.dir / "C.TXT"));

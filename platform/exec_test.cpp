@@ -11,35 +11,20 @@
 #include <fstream>
 
 #include "platform/headless.h"
+#include "platform/test_support.h"
 
 using namespace platform;
 using namespace platform::dos;
 namespace fs = std::filesystem;
 
 namespace {
-struct TempDir {
-  fs::path dir;
-  fs::path old_cwd;
-  TempDir() {
-    char tmpl[] = "/tmp/plg_exec_XXXXXX";
-    dir = ::mkdtemp(tmpl);
-    old_cwd = fs::current_path();
-    fs::current_path(dir);
-  }
-  ~TempDir() {
-    fs::current_path(old_cwd);
-    fs::remove_all(dir);
-  }
+struct TempDir : platform::testing::Temp_Dir {
   // A shell script (its text after the #! line), executable unless told otherwise.
   std::string Script(const std::string& name, const std::string& body, bool executable = true) {
     fs::create_directories((dir / name).parent_path());
     std::ofstream(dir / name) << "#!/bin/sh\n" << body << "\n";
     ::chmod((dir / name).c_str(), executable ? 0755 : 0644);
     return (dir / name).string();
-  }
-  std::string Read(const std::string& name) {
-    std::ifstream in(dir / name);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
   }
 };
 

@@ -8,9 +8,11 @@
 
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <iterator>
 
+#include "data/test_support.h"
 #include "data/text_file.h"
 
 namespace fs = std::filesystem;
@@ -19,22 +21,10 @@ using namespace setplg;
 namespace {
 
 struct In_Temp_Dir : ::testing::Test {
-  fs::path old_dir, dir;
-  void SetUp() override {
-    old_dir = fs::current_path();
-    char tmpl[] = "/tmp/plg_setplg_XXXXXX";
-    dir = mkdtemp(tmpl);
-    fs::current_path(dir);
-  }
-  void TearDown() override {
-    fs::current_path(old_dir);
-    fs::remove_all(dir);
-  }
-  static void Put(const std::string& name, const std::string& bytes) { std::ofstream(name, std::ios::binary) << bytes; }
-  static std::string Get(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  static void Put(const std::string& name, const std::string& bytes) { data::testing::Put_File(name, bytes); }
+  static std::string Get(const std::string& name) { return data::testing::File_Bytes(name); }
+  data::testing::Temp_Dir tmp;
+  const fs::path& dir = tmp.dir;
 };
 
 }  // namespace
@@ -100,15 +90,9 @@ TEST_F(In_Temp_Dir, AFullDiskLeavesTheFileAsItWas) {
   Config_Lines config;
   ASSERT_EQ(Read_Config(&config), 0);
   Set_Line(config, 3, "OFF");
-  rlimit old{};
-  ::getrlimit(RLIMIT_FSIZE, &old);
-  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = 1000;
-  ::setrlimit(RLIMIT_FSIZE, &small);
+  std::optional<data::testing::File_Size_Limit> limit(std::in_place, 1000);
   int error = Write_Config(config);
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, old_handler);
+  limit.reset();
   EXPECT_EQ(error, 101);
   EXPECT_EQ(Get("PLG.DEF"), file);
   for (const auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().filename(), "PLG.DEF") << "left over";

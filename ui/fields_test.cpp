@@ -14,6 +14,7 @@
 #include "ui/keyboard.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
+#include "ui/test_support.h"
 
 using namespace ui;
 using platform::Screen_Text;
@@ -21,11 +22,7 @@ namespace sc = platform::scan;
 
 namespace {
 
-std::string All_Text() {
-  std::string s;
-  for (int r = 1; r <= 25; ++r) s += Screen_Text(r) + "\n";
-  return s;
-}
+using ui::testing::All_Text;
 
 // The headless backend, keeping the screen at every delay (the timed messages) and key wait.
 struct Recording_Backend : platform::Headless_Backend {
@@ -59,14 +56,8 @@ constexpr K Enter{13, 28}, Esc{27, 1}, Bksp{8, 14}, Tab{9, 15}, Left{0, sc::Left
 class FieldTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::Use_Headless();
-    auto b = std::make_unique<Recording_Backend>();
-    head = b.get();
-    platform::Set_Backend(std::move(b));
-    Start_Screen();
-    Screen().window_sound = false;
-    Start_Messages();
-    Keyboard() = Keyboard_State{};
+    head = ui::testing::Use_Backend<Recording_Backend>();
+    ui::testing::Start_Quiet_Screen();
     Build_Key_Bars();
     Field() = Field_Settings{};
     Field_Result() = Field_Results{};

@@ -9,6 +9,7 @@
 #include "platform/video.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
+#include "ui/test_support.h"
 
 using namespace ui;
 using platform::Key;
@@ -20,10 +21,7 @@ class KeyboardTest : public ::testing::Test {
  protected:
   void SetUp() override {
     head = &platform::Use_Headless();
-    Start_Screen();
-    Screen().window_sound = false;
-    Start_Messages();
-    Keyboard() = Keyboard_State{};
+    ui::testing::Start_Quiet_Screen();
     Message_Settings() = Message_Settings_State{};
     Screen().view = View{};
     Build_Key_Bars();

@@ -8,6 +8,7 @@
 
 #include "platform/dir_list.h"
 #include "platform/headless.h"
+#include "platform/test_support.h"
 #include "platform/video.h"
 
 using namespace platform;
@@ -15,17 +16,8 @@ namespace dos = platform::dos;
 namespace fs = std::filesystem;
 
 namespace {
-struct Temp_Dir {
-  fs::path dir;
-  Temp_Dir() {
-    char tmpl[] = "/tmp/plg_launch_XXXXXX";
-    dir = ::mkdtemp(tmpl);
-  }
-  ~Temp_Dir() { fs::remove_all(dir); }
-  void File(const std::string& name) {
-    fs::create_directories((dir / name).parent_path());
-    std::ofstream(dir / name) << "x";
-  }
+struct Temp_Dir : platform::testing::Temp_Folder {
+  void File(const std::string& name) const { Write(name, "x"); }
 };
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "platform/video.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
+#include "ui/test_support.h"
 
 using namespace ui;
 using platform::Attr_At;
@@ -24,11 +25,7 @@ namespace sc = platform::scan;
 
 namespace {
 
-std::string All_Text() {
-  std::string s;
-  for (int r = 1; r <= 25; ++r) s += Screen_Text(r) + "\n";
-  return s;
-}
+using ui::testing::All_Text;
 
 // The headless backend, keeping the screen as it was at every wait for a key.
 struct Recording_Backend : platform::Headless_Backend {
@@ -59,14 +56,8 @@ void Fill_Pattern() {
 class MessagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::Use_Headless();
-    auto b = std::make_unique<Recording_Backend>();
-    head = b.get();
-    platform::Set_Backend(std::move(b));
-    Start_Screen();
-    Screen().window_sound = false;
-    Start_Messages();
-    Keyboard() = Keyboard_State{};
+    head = ui::testing::Use_Backend<Recording_Backend>();
+    ui::testing::Start_Quiet_Screen();
     Message_Settings() = Message_Settings_State{};
     Screen().view = View{};
     Build_Key_Bars();

@@ -10,6 +10,7 @@
 #include "platform/crt.h"
 #include "platform/errors.h"
 #include "platform/headless.h"
+#include "platform/test_support.h"
 #include "platform/video.h"
 
 using namespace platform;
@@ -46,19 +47,7 @@ Snapshot_Backend& Use_Snapshots() {
 }
 uint8_t Cell(const std::vector<uint8_t>& s, int row, int col) { return s[std::size_t(Cell_Offset(row, col))]; }
 uint8_t Attr(const std::vector<uint8_t>& s, int row, int col) { return s[std::size_t(Cell_Offset(row, col) + 1)]; }
-struct Temp_Dir {
-  fs::path dir, old;
-  Temp_Dir() {
-    char t[] = "/tmp/plg_ui_XXXXXX";
-    dir = ::mkdtemp(t);
-    old = fs::current_path();
-    fs::current_path(dir);
-  }
-  ~Temp_Dir() {
-    fs::current_path(old);
-    fs::remove_all(dir);
-  }
-};
+using platform::testing::Temp_Dir;
 }  // namespace
 
 TEST(StatusLines, StatusTextClearsTheRowInYellowOnBlue) {

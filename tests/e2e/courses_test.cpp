@@ -11,9 +11,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
+#include "platform/test_support.h"
 #include "tests/harness/harness.h"
+#include "tests/harness/temp_dir.h"
 
 namespace {
 
@@ -21,21 +24,7 @@ using harness::Session;
 namespace keys = harness::keys;
 namespace fs = std::filesystem;
 
-struct Temp_Dir {
-  fs::path dir;
-  Temp_Dir() {
-    char tmpl[] = "/tmp/plg_courses_XXXXXX";
-    dir = ::mkdtemp(tmpl);
-  }
-  ~Temp_Dir() { fs::remove_all(dir); }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(dir / name, std::ios::binary) << bytes;
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(dir / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-};
+using harness::Temp_Dir;
 
 void Put16(std::string& r, size_t at, int v) {
   r[at] = char(v & 0xFF);
@@ -112,19 +101,13 @@ TEST(Courses, AFileThatCannotTakeTheCourseStaysAsItWasAndTheMenuGoesOn) {
 
   // A full disk: the file may not grow by a course.
   {
-    rlimit old{};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    auto handler = std::signal(SIGXFSZ, SIG_IGN);  // inherited by the program
-    rlimit limit = old;
-    limit.rlim_cur = before.size() + 100;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::optional<platform::testing::File_Size_Limit> limit(std::in_place, before.size() + 100);  // inherited by the program
     std::unique_ptr<Session> s;
     try {
       s = std::make_unique<Session>(Plgrun(tmp));
     } catch (...) {
     }
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, handler);
+    limit.reset();
     ASSERT_TRUE(s);
     ASSERT_TRUE(Course_Menu(*s));
     ASSERT_TRUE(Add_And_Save(*s, "New Course"));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/harness/harness.h"
+#include "tests/harness/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -56,14 +57,10 @@ bool Has_Control(const std::string& s) {
 }
 
 struct Echo : ::testing::Test {
-  fs::path dir;
+  harness::Temp_Dir tmp;
+  const fs::path& dir = tmp.dir;
   // A title change, a bell, a clear screen and an 8-bit CSI.
   const std::string hostile = "n\x1b]0;PWNED\x07\x1b[2J\x9b" "1m";
-  void SetUp() override {
-    char tmpl[] = "/tmp/plg_echo_XXXXXX";
-    dir = ::mkdtemp(tmpl);
-  }
-  void TearDown() override { fs::remove_all(dir); }
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/harness/harness.h"
+#include "tests/harness/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -24,13 +25,8 @@ enum class Endless { Zero, Silent_Fifo };
 
 class EndlessInput : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/plg_endless_XXXXXX";
-    dir = ::mkdtemp(tmpl);
-  }
   void TearDown() override {
     for (int fd : writers) ::close(fd);
-    fs::remove_all(dir);
   }
 
   // Makes name endless of the given kind.
@@ -104,7 +100,8 @@ class EndlessInput : public ::testing::Test {
     return o;
   }
 
-  fs::path dir;
+  harness::Temp_Dir tmp;
+  const fs::path& dir = tmp.dir;
   std::vector<int> writers;
 };
 

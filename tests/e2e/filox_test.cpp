@@ -9,10 +9,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/test_support.h"
 #include "tests/harness/harness.h"
+#include "tests/harness/temp_dir.h"
 
 namespace {
 
@@ -39,36 +42,23 @@ std::string Rounds(int first, int last) {
 std::string Old_File(int first, int last) { return std::string(kSlot, '\xEE') + Rounds(first, last); }
 std::string New_File(int first, int last) { return std::string(kSlot, '\0') + Rounds(first, last); }
 
-class Temp_Dir {
- public:
+// A temporary directory with an empty data folder.
+struct Temp_Dir : harness::Temp_Dir {
   Temp_Dir() {
-    char pattern[] = "/tmp/filox_e2e_XXXXXX";
-    path_ = mkdtemp(pattern);
-    fs::create_directory(path_ + "/data");
-    fs::permissions(path_, fs::perms::all);
+    fs::create_directory(dir / "data");
+    fs::permissions(dir, fs::perms::all);
   }
-  ~Temp_Dir() {
-    fs::permissions(path_ + "/data", fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(path_);
-  }
-  void Put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path_ + "/" + name, std::ios::binary) << bytes;
-  }
-  std::string Get(const std::string& name) const {
-    std::ifstream in(path_ + "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  bool Has(const std::string& name) const { return fs::exists(path_ + "/" + name); }
+  ~Temp_Dir() { fs::permissions(dir / "data", fs::perms::owner_all, fs::perm_options::add); }
+  void Put(const std::string& name, const std::string& bytes) const { Write(name, bytes); }
+  std::string Get(const std::string& name) const { return Read(name); }
+  bool Has(const std::string& name) const { return fs::exists(dir / name); }
   std::vector<std::string> Data_Files() const {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(path_ + "/data")) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(dir / "data")) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
+  std::string Path() const { return dir.string(); }
 };
 
 // FILOX in the directory, delays skipped; at a fixed time when one is given.
@@ -182,15 +172,9 @@ TEST(Filox, BackupOntoAFullDiskKeepsTheOldCopies) {
   dir.Put("data/BIG.GLF", Old_File(1, 100));
   dir.Put("floppy/BIG.GLF", "the good old copy");
   // Files of the program may not grow past 4000 bytes; the limit passes on to the child.
-  rlimit old{};
-  ::getrlimit(RLIMIT_FSIZE, &old);
-  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = 4000;
-  ::setrlimit(RLIMIT_FSIZE, &small);
+  std::optional<platform::testing::File_Size_Limit> limit(std::in_place, 4000);
   Session s(Filox(dir, "1990-01-05 14:07:00"));
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, old_handler);
+  limit.reset();
   ASSERT_TRUE(Shows(s, "FILOX MENU"));
   s.Send("b");
   ASSERT_TRUE(Shows(s, "BAK-UP"));
@@ -463,15 +447,9 @@ TEST(Filox, SplitOntoAFullDiskIsTheRunTimeErrorAndLeavesNoHalfFile) {
   Temp_Dir dir;
   dir.Put("PLG.DEF", "COURSE.DAT\r\ndata/\r\n");
   dir.Put("data/YEAR.GLF", Old_File(1, 40));
-  rlimit old{};
-  ::getrlimit(RLIMIT_FSIZE, &old);
-  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = kSlot * 20;
-  ::setrlimit(RLIMIT_FSIZE, &small);
+  std::optional<platform::testing::File_Size_Limit> limit(std::in_place, kSlot * 20);
   Session s(Filox(dir));
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, old_handler);
+  limit.reset();
   ASSERT_TRUE(Shows(s, "MAIN"));
   s.Send("s");
   ASSERT_TRUE(Shows(s, "SPLIT"));
@@ -586,15 +564,9 @@ TEST(Filox, CombineOntoAFullDiskIsTheRunTimeErrorAndLeavesNoHalfFile) {
   dir.Put("PLG.DEF", "COURSE.DAT\r\ndata/\r\n");
   dir.Put("data/A.GLF", Old_File(1, 15));
   dir.Put("data/B.GLF", Old_File(16, 30));
-  rlimit old{};
-  ::getrlimit(RLIMIT_FSIZE, &old);
-  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = kSlot * 20;
-  ::setrlimit(RLIMIT_FSIZE, &small);
+  std::optional<platform::testing::File_Size_Limit> limit(std::in_place, kSlot * 20);
   Session s(Filox(dir));
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, old_handler);
+  limit.reset();
   ASSERT_TRUE(Shows(s, "MAIN"));
   s.Send("c");
   ASSERT_TRUE(Shows(s, "Well, do ya? (Y/N)"));

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "tests/harness/harness.h"
+#include "tests/harness/temp_dir.h"
 
 namespace {
 
@@ -15,23 +16,13 @@ using harness::Session;
 namespace keys = harness::keys;
 namespace fs = std::filesystem;
 
-struct Temp_Dir {
-  fs::path dir;
-  Temp_Dir() {
-    char tmpl[] = "/tmp/plg_launch_XXXXXX";
-    dir = ::mkdtemp(tmpl);
-  }
-  ~Temp_Dir() { fs::remove_all(dir); }
+struct Temp_Dir : harness::Temp_Dir {
   // An executable shell script in the directory.
   std::string Script(const std::string& name, const std::string& body) const {
     fs::path p = dir / name;
     std::ofstream(p) << "#!/bin/sh\n" << body << "\n";
     fs::permissions(p, fs::perms::owner_all);
     return p.string();
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(dir / name);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
   }
 };
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/harness/harness.h"
+#include "tests/harness/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -109,23 +110,12 @@ int Count(const std::string& text, const std::string& what) {
 }
 
 struct Listers : ::testing::Test {
-  fs::path dir;
+  harness::Temp_Dir tmp;
+  const fs::path& dir = tmp.dir;
   rlim_t file_size_limit = RLIM_INFINITY;  // of the programs run, as on a disk that fills up
 
-  void SetUp() override {
-    char tmpl[] = "/tmp/plg_listers_e2e_XXXXXX";
-    dir = ::mkdtemp(tmpl);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  void Put(const std::string& name, const std::string& bytes) {
-    fs::create_directories((dir / name).parent_path());
-    std::ofstream(dir / name, std::ios::binary) << bytes;
-  }
-  std::string Get(const std::string& name) {
-    std::ifstream in(dir / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  void Put(const std::string& name, const std::string& bytes) { tmp.Write(name, bytes); }
+  std::string Get(const std::string& name) { return tmp.Read(name); }
   bool Exists(const std::string& name) { return fs::exists(dir / name); }
 
   // Runs a program of the build in its own session without a terminal: standard input from

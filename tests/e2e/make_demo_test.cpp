@@ -13,6 +13,7 @@
 #include <string>
 
 #include "tests/harness/harness.h"
+#include "tests/harness/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -45,14 +46,7 @@ int Wait(pid_t pid) {
   return status;
 }
 
-struct Temp_Dir {
-  fs::path dir;
-  Temp_Dir() {
-    char tmpl[] = "/tmp/plg_make_demo_XXXXXX";
-    dir = ::mkdtemp(tmpl);
-  }
-  ~Temp_Dir() { fs::remove_all(dir); }
-};
+using harness::Temp_Dir;
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "tests/harness/harness.h"
+#include "tests/harness/temp_dir.h"
 
 namespace {
 
@@ -13,13 +14,7 @@ using harness::Session;
 namespace keys = harness::keys;
 namespace fs = std::filesystem;
 
-struct Temp_Dir {
-  fs::path dir;
-  Temp_Dir() {
-    char tmpl[] = "/tmp/plg_pickterm_XXXXXX";
-    dir = ::mkdtemp(tmpl);
-  }
-  ~Temp_Dir() { fs::remove_all(dir); }
+struct Temp_Dir : harness::Temp_Dir {
   void File(const std::string& name) { std::ofstream(dir / name) << "x"; }
   std::string Path() const { return dir.string() + "/"; }
 };

@@ -10,6 +10,7 @@
 #include <regex>
 #include <thread>
 
+#include "platform/test_support.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -20,22 +21,9 @@ namespace fs = std::filesystem;
 
 const std::vector<std::string> kWords = {"Word_ProcessorW", "Spread_SheetS", "QuitQ"};
 
-class Temp_Dir {
- public:
-  Temp_Dir() {
-    char pattern[] = "/tmp/pikrun_e2e_XXXXXX";
-    path_ = mkdtemp(pattern);
-  }
-  ~Temp_Dir() { fs::remove_all(path_); }
-  std::string File(const std::string& name, const std::string& bytes) const {
-    std::string p = path_ + "/" + name;
-    std::ofstream(p, std::ios::binary) << bytes;
-    return p;
-  }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
+struct Temp_Dir : platform::testing::Temp_Folder {
+  std::string File(const std::string& name, const std::string& bytes) const { return Write(name, bytes); }
+  std::string Path() const { return dir.string(); }
 };
 
 // The program with these parameters; delays a hundredth of their length.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/harness/harness.h"
+#include "tests/harness/temp_dir.h"
 
 namespace {
 
@@ -18,48 +19,19 @@ namespace keys = harness::keys;
 namespace fs = std::filesystem;
 
 // A fresh data directory for one test, removed afterwards.
-class Plgrun : public ::testing::Test {
+class Plgrun : public harness::Dir_Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/plg_plgrun_XXXXXX";
-    dir = mkdtemp(tmpl);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  void Write(const std::string& name, const std::string& bytes) {
-    fs::create_directories((fs::path(dir) / name).parent_path());
-    std::ofstream(fs::path(dir) / name, std::ios::binary) << bytes;
-  }
   std::vector<std::string> Files() const {
     std::vector<std::string> names;
     for (const auto& e : fs::recursive_directory_iterator(dir)) names.push_back(e.path().filename().string());
     return names;
   }
-  harness::Options Options() const {
-    harness::Options o;
-    o.argv = {harness::Bin("plgrun")};
-    o.cwd = dir;
-    o.env = {{"PLG_TIME_SCALE", "0"}};
-    return o;
-  }
-
-  std::string dir;
+  harness::Options Options() const { return Program("plgrun"); }
 };
 
 const std::string kStatusStandard =
     "    Use \x18\x19 keys to position menu bar, then ENTER or press highlighted letter.";
 const std::string kStatusAdvanced = "                  Use \x18\x19 keys or press highlighted letter.";
-
-// Waits, up to a time-out, until the screen satisfies the condition. (After a lone Esc the
-// program may look idle while it waits out the escape delay; what it shows then tells.)
-template <typename Condition>
-::testing::AssertionResult Wait_Until(Session& s, Condition done, const char* what, int timeout_ms = 5000) {
-  for (int waited = 0; waited < timeout_ms; waited += 10) {
-    s.Pump(10);
-    if (done()) return ::testing::AssertionSuccess();
-  }
-  return s.Failure(what);
-}
 
 // Waits until the standard main menu stands on the screen.
 ::testing::AssertionResult Standard_Menu_Shown(Session& s) {

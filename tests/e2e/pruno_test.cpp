@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/harness/harness.h"
+#include "tests/harness/temp_dir.h"
 
 namespace {
 
@@ -43,43 +44,12 @@ std::string File_Of(const std::vector<std::string>& records, std::size_t size) {
   return s;
 }
 
-class Pruno : public ::testing::Test {
+class Pruno : public harness::Dir_Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/plg_pruno_XXXXXX";
-    dir = mkdtemp(tmpl);
-    fs::create_directory(fs::path(dir) / "golf");
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(fs::path(dir) / name, std::ios::binary) << bytes;
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(fs::path(dir) / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  bool Exists(const std::string& name) const { return fs::exists(fs::path(dir) / name); }
+  void SetUp() override { fs::create_directory(fs::path(dir) / "golf"); }
   void Config(const std::string& mode) { Write("PLG.DEF", "COURSE.DAT\r\ngolf/\r\n" + mode + "\r\nVOSS.GLF\r\n"); }
-  harness::Options Options() const {
-    harness::Options o;
-    o.argv = {harness::Bin("pruno")};
-    o.cwd = dir;
-    o.env = {{"PLG_TIME_SCALE", "0"}};
-    return o;
-  }
-
-  std::string dir;
+  harness::Options Options() const { return Program("pruno"); }
 };
-
-template <typename Condition>
-::testing::AssertionResult Wait_Until(Session& s, Condition done, const char* what, int timeout_ms = 5000) {
-  for (int waited = 0; waited < timeout_ms; waited += 10) {
-    s.Pump(10);
-    if (done()) return ::testing::AssertionSuccess();
-  }
-  return s.Failure(what);
-}
 
 // Leaves the menus with Esc until the program ends.
 void Leave(Session& s) {

@@ -12,10 +12,13 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/test_support.h"
 #include "tests/harness/harness.h"
+#include "tests/harness/temp_dir.h"
 
 namespace {
 
@@ -112,25 +115,13 @@ std::string Round(const std::string& player, const std::string& course) {
   return r;
 }
 
-class Rounds : public ::testing::Test {
+class Rounds : public harness::Dir_Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/plg_rounds_XXXXXX";
-    dir = mkdtemp(tmpl);
     // Maple Ridge is used more and comes first in the course list.
     Write("COURSE.DAT", std::string(336, '\0') + Course("HERON CREEK GOLF CLUB", 5) + Course("MAPLE RIDGE", 9));
   }
-  void TearDown() override {
-    std::system(("chattr -R -i " + dir + " 2>/dev/null").c_str());
-    fs::remove_all(dir);
-  }
-  void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(fs::path(dir) / name, std::ios::binary) << bytes;
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(fs::path(dir) / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  void TearDown() override { std::system(("chattr -R -i " + dir + " 2>/dev/null").c_str()); }
   // PLG.DEF: course file, empty data path, standard menus, the round file, the form, and the viewer.
   void Config(const std::string& round_file, bool long_form = false, const std::string& viewer = "") {
     std::vector<std::string> lines = {"COURSE.DAT", "", "OFF", round_file, long_form ? "FORM=LONG" : "FORM=SHORT",
@@ -147,13 +138,7 @@ class Rounds : public ::testing::Test {
     if (!l.empty() && l.back() == '\r') l.pop_back();
     return l;
   }
-  harness::Options Options() const {
-    harness::Options o;
-    o.argv = {harness::Bin("plgrun")};
-    o.cwd = dir;
-    o.env = {{"PLG_TIME_SCALE", "0"}};
-    return o;
-  }
+  harness::Options Options() const { return Program("plgrun"); }
   // From the main menu into the round menu (the name prompt first when no file is named).
   static ::testing::AssertionResult Main_Menu(Session& s) {
     auto r = s.Wait_For_Text("all Done, exit to DOS");
@@ -213,8 +198,6 @@ class Rounds : public ::testing::Test {
     s.Send(keys::Enter);
     return s.Wait_Idle();
   }
-
-  std::string dir;
 };
 
 // The front and back nine as typed: gross, putts, fairway (Y/N) per hole.
@@ -801,19 +784,13 @@ TEST_F(Rounds, FailuresLeaveTheRoundFileAsItWas) {
 
   // A full disk: the file may not grow by a round.
   {
-    rlimit old{};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    auto handler = std::signal(SIGXFSZ, SIG_IGN);  // inherited by the program
-    rlimit limit = old;
-    limit.rlim_cur = before.size() + 100;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::optional<platform::testing::File_Size_Limit> limit(std::in_place, before.size() + 100);  // inherited by the program
     std::unique_ptr<Session> s;
     try {
       s = std::make_unique<Session>(Options());
     } catch (...) {
     }
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, handler);
+    limit.reset();
     ASSERT_TRUE(s);
     ASSERT_TRUE(Main_Menu(*s));
     s->Send("R");

@@ -8,9 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
+#include "platform/test_support.h"
 #include "tests/harness/harness.h"
+#include "tests/harness/temp_dir.h"
 
 namespace {
 
@@ -18,30 +21,7 @@ using harness::Session;
 namespace keys = harness::keys;
 namespace fs = std::filesystem;
 
-class Setplg : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/plg_setplg_e2e_XXXXXX";
-    dir = mkdtemp(tmpl);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  void Write(const std::string& name, const std::string& bytes) {
-    fs::create_directories((fs::path(dir) / name).parent_path());
-    std::ofstream(fs::path(dir) / name, std::ios::binary) << bytes;
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(fs::path(dir) / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  harness::Options Program(const std::string& name) const {
-    harness::Options o;
-    o.argv = {harness::Bin(name)};
-    o.cwd = dir;
-    o.env = {{"PLG_TIME_SCALE", "0"}};
-    return o;
-  }
-  std::string dir;
-};
+class Setplg : public harness::Dir_Test {};
 
 // A file SETPLG must not disturb: LF and CRLF lines, a line of 10,000 bytes, binary bytes,
 // a line beyond 12 and a last line without its end.
@@ -157,15 +137,9 @@ TEST_F(Setplg, AFullDiskIsToldAndLeavesTheFileAsItWas) {
   Write("PLG.DEF", plg_def);
   fs::create_directories(fs::path(dir) / "new");
   // No file of the program may grow past 1000 bytes.
-  rlimit old{};
-  ::getrlimit(RLIMIT_FSIZE, &old);
-  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = 1000;
-  ::setrlimit(RLIMIT_FSIZE, &small);
+  std::optional<platform::testing::File_Size_Limit> limit(std::in_place, 1000);
   Session s(Program("setplg"));
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, old_handler);
+  limit.reset();
   ASSERT_TRUE(s.Wait_For_Text("Data path"));
   ASSERT_TRUE(s.Wait_Idle());
   s.Send(keys::Down);

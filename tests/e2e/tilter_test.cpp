@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "tests/harness/harness.h"
+#include "tests/harness/temp_dir.h"
 
 namespace {
 
@@ -14,14 +15,7 @@ namespace fs = std::filesystem;
 using harness::Session;
 namespace keys = harness::keys;
 
-struct Temp_Dir {
-  fs::path dir;
-  Temp_Dir() {
-    char tmpl[] = "/tmp/plg_tilter_XXXXXX";
-    dir = ::mkdtemp(tmpl);
-  }
-  ~Temp_Dir() { fs::remove_all(dir); }
-};
+using harness::Temp_Dir;
 
 // A grid of regular ratings (64.1 + 0.3 a row) and yardages (50 a column), each cell
 // 100 + row + column.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/harness/harness.h"
+#include "tests/harness/temp_dir.h"
 
 namespace {
 
@@ -17,23 +18,11 @@ using harness::Session;
 namespace keys = harness::keys;
 namespace fs = std::filesystem;
 
-class Utilities : public ::testing::Test {
+class Utilities : public harness::Dir_Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/plg_utilities_e2e_XXXXXX";
-    dir = mkdtemp(tmpl);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   void Write(const std::string& name, const std::string& bytes, bool executable = false) {
-    fs::path p = fs::path(dir) / name;
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << bytes;
-    if (executable) fs::permissions(p, fs::perms::owner_all, fs::perm_options::add);
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(fs::path(dir) / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    Dir_Test::Write(name, bytes);
+    if (executable) fs::permissions(fs::path(dir) / name, fs::perms::owner_all, fs::perm_options::add);
   }
   // The main program alone in a folder of its own, so that no companion lies beside it.
   harness::Options Alone() {
@@ -45,21 +34,13 @@ class Utilities : public ::testing::Test {
     o.env = {{"PLG_TIME_SCALE", "0"}};
     return o;
   }
-  harness::Options Built() {
-    harness::Options o;
-    o.argv = {harness::Bin("plgrun")};
-    o.cwd = dir;
-    o.env = {{"PLG_TIME_SCALE", "0"}};
-    return o;
-  }
+  harness::Options Built() { return Program("plgrun"); }
   ::testing::AssertionResult Open_Utilities(Session& s) {
     if (auto r = s.Wait_For_Text("Utilities and miscellaneous functions"); !r) return r;
     s.Send("u");
     if (auto r = s.Wait_For_Text("* UTILITIES *"); !r) return r;
     return s.Wait_For_Text("Edit or view configuration setup");
   }
-
-  std::string dir;
 };
 
 // What the terminal was sent (an error line is covered again by the next menu at once when

@@ -160,4 +160,15 @@ std::string Alt_Key(char c);
 std::string Ctrl_Key(char c);
 }  // namespace keys
 
+// Waits, up to a time-out, until the screen satisfies the condition. (After a lone Esc a
+// program may look idle while it waits out the escape delay; what it shows then tells.)
+template <typename Condition>
+::testing::AssertionResult Wait_Until(Session& s, Condition done, const char* what, int timeout_ms = 5000) {
+  for (int waited = 0; waited < timeout_ms; waited += 10) {
+    s.Pump(10);
+    if (done()) return ::testing::AssertionSuccess();
+  }
+  return s.Failure(what);
+}
+
 }  // namespace harness
