@@ -34,12 +34,6 @@ const char* const kAdvancedEntries[6] = {"Add", "Edit", "View", "Slope", "new Na
 constexpr const char* kHotLetters = "AEVSNX";
 enum Choice : int { Add = 1, Edit = 2, View = 3, Slope = 4, New_Name = 5, Leave = 6 };
 
-std::string Title_Line() {
-  std::string t = " PARLEDGER/ii";
-  t.resize(32, ' ');
-  t += "* COURSE MENU *";
-  return t;
-}
 
 void Wait_Flag() { ui::Status_Flag("WAIT", 76, 1); }
 
@@ -64,7 +58,7 @@ int Show_Course_Menu(bool advanced) {
   crt::Text_Attr(0x0A);
   crt::Clr_Scr();
   ui::Fill_Rows(0, 24, 219, 3);
-  ui::Status_Text(1, Title_Line());
+  ui::Status_Text(1, Title_Line("* COURSE MENU *"));
 
   Open_Header_Window(Program().course_file, u.data_path);
 

@@ -74,16 +74,19 @@ void Load_Entries(const std::string& menu_file, const char* const built_in[5], u
   Load_Menu_Entries(menu_file, built_in, 5, kHotLetters, entries, hot);
 }
 
-std::string Title_Line() {
-  std::string t = " PARLEDGER/ii";
-  t.resize(33, ' ');
-  t += "* MAIN MENU *";
-  t.resize(75, ' ');
-  t += kVersion;
-  return t;
-}
 
 }  // namespace
+
+std::string Title_Line(std::string_view title, int column, bool with_version) {
+  std::string t = " PARLEDGER/ii";
+  t.resize(size_t(column), ' ');
+  t += title;
+  if (with_version) {
+    t.resize(75, ' ');
+    t += kVersion;
+  }
+  return t;
+}
 
 int Main_Menu(int initial) {
   const Program_Settings& p = Program();
@@ -91,7 +94,7 @@ int Main_Menu(int initial) {
   crt::Text_Attr(0x0A);
   crt::Clr_Scr();
   ui::Fill_Rows(0, 24, 178, 31);
-  ui::Status_Text(1, Title_Line());
+  ui::Status_Text(1, Title_Line("* MAIN MENU *", 33, true));
 
   // The header window: wide enough for the data path and for the course file name.
   int header_width = std::max(int(p.data_path_header.size()), int(p.course_file.size()) - 3);

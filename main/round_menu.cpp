@@ -39,12 +39,6 @@ struct Menu_Texts {
   const char* advanced_title;
 };
 
-std::string Title_Line(std::string_view title) {
-  std::string t = " PARLEDGER/ii";
-  t.resize(32, ' ');
-  t += title;
-  return t;
-}
 
 // Draws the shaded screen, the title line and the header window (rows 3 to 6, from column 3
 // to column 25 + extra, at most 78), then runs the bar menu. The header window stays open.

@@ -37,14 +37,6 @@ constexpr const char* kHotLetters = "SDPOVMEX";
 // The menu files hold nine entry lines (the menu shows eight), then the hot letters.
 constexpr int kMenuFileEntries = 9;
 
-std::string Title_Line() {
-  std::string t = " PARLEDGER/ii";
-  t.resize(33, ' ');
-  t += "* UTILITIES *";
-  t.resize(75, ' ');
-  t += kVersion;
-  return t;
-}
 
 // Writes a configuration line; false when it could not be written (PLG.DEF is then as it
 // was), a full disk included.
@@ -70,7 +62,7 @@ int Show_Utility_Menu() {
   crt::Text_Attr(0x0A);
   crt::Clr_Scr();
   ui::Fill_Rows(0, 24, 178, 2);
-  ui::Status_Text(1, Title_Line());
+  ui::Status_Text(1, Title_Line("* UTILITIES *", 33, true));
 
   ui::Menu_Entries entries{};
   std::string hot;
