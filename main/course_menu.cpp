@@ -197,13 +197,12 @@ void View_Courses() {
     ui::Error_Text(" You cannot view something that does not exist!");
     return;
   }
-  int error = 0;
-  if (platform::dos::Find_Program("courslst.exe", true, platform::Program_Directory(), &error).empty()) {
+  if (!ui::Program_Available("courslst.exe")) {
     ui::Error_Text(" COURSLST.EXE not available.  This file must be in the default drive.");
     return;
   }
   std::string viewer = data::Read_Setting(data::kPlgDef.Viewer);
-  if (viewer.empty() || platform::dos::Find_Program(viewer, false, platform::Program_Directory(), &error).empty()) {
+  if (!ui::Program_Available(viewer)) {
     ui::Error_Text("You need a file viewer to use this option.");
     return;
   }

@@ -115,12 +115,7 @@ std::string Lister_Name(std::string_view name) {
 
 // Starts the round lister with the file's name as one argument, blanks and all (a parameter
 // text would be split at them). Returns "" or the failed start's error text.
-std::string Start_Round_Lister(const std::string& name) {
-  int error = 0;
-  std::string path = platform::dos::Find_Program("roundlst.exe", true, platform::Program_Directory(), &error);
-  if (path.empty()) return ui::Start_Error_Text(error != 0 ? error : 2);
-  return ui::Start_Error_Text(platform::dos::Exec_Program(path, {name, "/@"}));
-}
+std::string Start_Round_Lister(const std::string& name) { return ui::Start_Program_With("roundlst.exe", {name, "/@"}); }
 
 }  // namespace
 

@@ -238,9 +238,7 @@ void Command_Loop() {
 void View_Doc() {
   const Program_Settings& p = Program();
   const std::string viewer = data::Read_Setting(data::kPlgDef.Viewer_Doc);
-  int error = 0;
-  const std::string viewer_path = viewer.empty() ? "" : platform::dos::Find_Program(viewer, false, "", &error);
-  if (viewer_path.empty()) {
+  if (!ui::Program_Available(viewer)) {
     ui::Error_Text(viewer + " not available");
     return;
   }
@@ -254,8 +252,8 @@ void View_Doc() {
     if (picked.status != ui::pick::Chosen) return;
     ui::Status_Flag("WAIT", 76, 1);
     // The viewer gets the file that was picked, as its one argument (blanks and all).
-    error = platform::dos::Exec_Program(viewer_path, {platform::dos::Resolve_Path(picked.path)});
-    if (error != 0) ui::Show_Start_Error(viewer, ui::Start_Error_Text(error));
+    std::string failed = ui::Start_Program_With(viewer, {platform::dos::Resolve_Path(picked.path)});
+    if (!failed.empty()) ui::Show_Start_Error(viewer, failed);
   }
 }
 

@@ -87,10 +87,14 @@ Located Locate(std::string_view program) {
 bool Program_Available(std::string_view program) { return !program.empty() && !Locate(program).path.empty(); }
 
 std::string Start_Program(std::string_view program, std::string_view parameters) {
+  return Start_Program_With(program, platform::dos::Split_Parameters(parameters));
+}
+
+std::string Start_Program_With(std::string_view program, const std::vector<std::string>& arguments) {
   Located l = Locate(program);
   if (l.path.empty()) return Start_Error_Text(l.error);
   std::vector<std::string> args = l.options;
-  for (std::string& a : platform::dos::Split_Parameters(parameters)) args.push_back(std::move(a));
+  args.insert(args.end(), arguments.begin(), arguments.end());
   return Start_Error_Text(platform::dos::Exec_Program(l.path, args));
 }
 

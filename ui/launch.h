@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ui {
 
@@ -14,6 +15,8 @@ namespace ui {
 // then on PATH. A program named with options ("less -R") gets them before the parameters.
 // The child's exit code is not examined.
 std::string Start_Program(std::string_view program, std::string_view parameters);
+// The same with the arguments given one by one, each passed whole (a file name with blanks).
+std::string Start_Program_With(std::string_view program, const std::vector<std::string>& arguments);
 
 // True when Start_Program would find the program (the callers' "not available" test).
 bool Program_Available(std::string_view program);

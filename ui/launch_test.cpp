@@ -57,6 +57,10 @@ TEST(Launch, AProgramNamedWithItsOptions) {
   EXPECT_EQ(ui::Start_Program(program, "@ two"), "");
   std::ifstream in(out);
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "[@]\n[two]\n");
+  // Arguments given one by one are passed whole, after the program's own options.
+  EXPECT_EQ(ui::Start_Program_With(program, {"my rounds.GLF", "/@"}), "");
+  std::ifstream again(out);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), "[my rounds.GLF]\n[/@]\n");
   EXPECT_FALSE(ui::Program_Available("/no/such/viewer -R"));
   EXPECT_EQ(ui::Start_Program("/no/such/viewer -R", "@"), "Path not found");
 }
