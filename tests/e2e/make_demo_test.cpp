@@ -12,6 +12,9 @@
 #include <random>
 #include <string>
 
+#include "data/course_file.h"
+#include "data/round_file.h"
+#include "data/round_statistics.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/temp_dir.h"
 
@@ -110,5 +113,30 @@ TEST(MakeDemo, AHostileNameSendsNoEscapes) {
       uint8_t b = uint8_t(c);
       EXPECT_FALSE((b < 32 && c != '\n') || (b >= 0x7F && b <= 0x9F)) << "byte " << int(b) << " in: " << text;
     }
+  }
+}
+
+// The demo data: every round's derived fields are what the derivation gives for its course.
+TEST(MakeDemo, RoundsAreDerived) {
+  Temp_Dir t;
+  fs::path dir = t.dir;
+  std::string command = harness::Bin("make_demo") + " " + (dir / "demo").string() + " >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::string rounds = (dir / "demo" / "DEMO.GLF").string(), courses = (dir / "demo" / "COURSE.DAT").string();
+  int n = data::Round_Count(rounds);
+  ASSERT_GE(n, 3);
+  for (int k = 1; k <= n; ++k) {
+    data::RoundRecord r;
+    ASSERT_TRUE(data::Read_Round(rounds, k, &r));
+    data::CourseRecord c;
+    bool found = false;
+    for (int s = 1; s <= data::Course_Count(courses) && !found; ++s)
+      found = data::Read_Course(courses, s, &c) && c.Name == r.CourseName.view();
+    ASSERT_TRUE(found) << k;
+    data::RoundRecord again = r;
+    data::Derive_Round_Statistics(again, c, r.LongForm == 0);
+    EXPECT_EQ(again.Encode(), r.Encode()) << "round " << k;
+    EXPECT_EQ(r.HolesPlayed, 18);
+    EXPECT_EQ(r.TotalGross, r.AdjustedScore);
   }
 }

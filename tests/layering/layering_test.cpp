@@ -1,7 +1,7 @@
-// The include lines of every source file point down only: programs -> ui -> data -> platform.
-// A program folder never includes another program's folder; ui and data never include a
-// program; data never includes ui; platform includes none of them. tests/, tools/ and fuzz/
-// may include anything.
+// The include lines of every source file point down only: programs -> ui and stats -> data ->
+// platform. A program folder never includes another program's folder; ui, stats and data never
+// include a program; ui and stats never include each other; data never includes either;
+// platform includes none of them. tests/, bench/ and fuzz/ may include anything.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,14 +14,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::set<std::string> kPrograms = {"main", "filox", "pruno", "listers", "tilter", "pikrun", "setplg", "helptool"};
-const std::set<std::string> kFree = {"tests", "tools", "fuzz"};
+const std::set<std::string> kPrograms = {"plgrun", "filox", "pruno", "listers", "tilter", "pikrun", "setplg", "helptool", "taly", "demo"};
+const std::set<std::string> kFree = {"tests", "bench", "fuzz"};
 
-// Level of a folder: platform 0, data 1, ui 2, a program 3; -1 for folders outside the layers.
+// Level of a folder: platform 0, data 1, ui and stats 2, a program 3; -1 for folders outside the layers.
 int Level(const std::string& folder) {
   if (folder == "platform") return 0;
   if (folder == "data") return 1;
-  if (folder == "ui") return 2;
+  if (folder == "ui" || folder == "stats") return 2;
   if (kPrograms.count(folder)) return 3;
   return -1;
 }
@@ -59,16 +59,21 @@ TEST(Layering, ArrowsThatPointUpAreSeen) {
     bool fault;
   } cases[] = {
       {"#include \"listers/slot_file.h\"", "pikrun", true},
-      {"#include \"main/plgrun.h\"", "ui", true},
+      {"#include \"plgrun/plgrun.h\"", "ui", true},
       {"#include \"pikrun/items.h\"", "data", true},
       {"#include \"ui/messages.h\"", "data", true},
       {"#  include \"data/text_file.h\"", "platform", true},
       {"#include \"ui/screen.h\"", "platform", true},
+      {"#include \"ui/screen.h\"", "stats", true},
+      {"#include \"stats/round_set.h\"", "ui", true},
+      {"#include \"stats/round_set.h\"", "data", true},
+      {"#include \"stats/round_set.h\"", "taly", false},
+      {"#include \"plgrun/plgrun.h\"", "taly", true},
       {"#include \"ui/bar_menu.h\"", "ui", false},
       {"#include \"platform/dos.h\"", "data", false},
       {"#include \"data/text_file.h\"", "helptool", false},
       {"#include \"listers/slot_file.h\"", "listers", false},
-      {"#include \"main/plgrun.h\"", "tests", false},
+      {"#include \"plgrun/plgrun.h\"", "tests", false},
       {"#include <curses.h>", "platform", false},
       {"// #include \"ui/screen.h\"", "platform", false},
   };

@@ -1,11 +1,11 @@
-#include "main/round_form_layout.h"
+#include "plgrun/round_form_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
-#include "main/round_form_screens.h"
+#include "plgrun/round_form_screens.h"
 #include "platform/headless.h"
 #include "ui/messages.h"
 #include "ui/screen.h"

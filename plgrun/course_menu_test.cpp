@@ -1,4 +1,4 @@
-#include "main/course_menu.h"
+#include "plgrun/course_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "data/settings_file.h"
 #include "data/test_support.h"
-#include "main/plgrun.h"
+#include "plgrun/plgrun.h"
 #include "platform/headless.h"
 #include "platform/program.h"
 #include "platform/video.h"

@@ -1,4 +1,4 @@
-#include "main/round_form_layout.h"
+#include "plgrun/round_form_layout.h"
 
 namespace plgrun {
 

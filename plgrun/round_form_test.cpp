@@ -1,4 +1,4 @@
-#include "main/round_form.h"
+#include "plgrun/round_form.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The utilities menu on the headless backend: both menu modes and their menu files, the
 // menu-mode switch, the printer-code editors and the missing companions.
-#include "main/utilities.h"
+#include "plgrun/utilities.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -13,8 +13,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "main/plgrun.h"
-#include "main/test_support.h"
+#include "plgrun/plgrun.h"
+#include "plgrun/test_support.h"
 #include "platform/headless.h"
 #include "platform/video.h"
 #include "ui/bar_menu.h"

@@ -1,4 +1,4 @@
-#include "main/course_form.h"
+#include "plgrun/course_form.h"
 
 #include <algorithm>
 #include <string>

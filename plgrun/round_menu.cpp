@@ -1,4 +1,4 @@
-#include "main/round_menu.h"
+#include "plgrun/round_menu.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "data/settings_file.h"
-#include "main/plgrun.h"
+#include "plgrun/plgrun.h"
 #include "platform/crt.h"
 #include "platform/dos.h"
 #include "platform/exec.h"

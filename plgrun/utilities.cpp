@@ -1,11 +1,11 @@
-#include "main/utilities.h"
+#include "plgrun/utilities.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "data/settings_file.h"
-#include "main/plgrun.h"
+#include "plgrun/plgrun.h"
 #include "platform/crt.h"
 #include "platform/dos.h"
 #include "platform/errors.h"

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "data/settings_file.h"
-#include "main/course_menu.h"
-#include "main/plgrun.h"
-#include "main/utilities.h"
-#include "main/round_menu.h"
+#include "plgrun/course_menu.h"
+#include "plgrun/plgrun.h"
+#include "plgrun/utilities.h"
+#include "plgrun/round_menu.h"
 #include "platform/crt.h"
 #include "platform/dos.h"
 #include "platform/errors.h"

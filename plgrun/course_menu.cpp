@@ -1,10 +1,10 @@
-#include "main/course_menu.h"
+#include "plgrun/course_menu.h"
 
 #include <algorithm>
 
 #include "data/settings_file.h"
-#include "main/course_form.h"
-#include "main/plgrun.h"
+#include "plgrun/course_form.h"
+#include "plgrun/plgrun.h"
 #include "platform/clock.h"
 #include "platform/crt.h"
 #include "platform/errors.h"

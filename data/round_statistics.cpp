@@ -1,9 +1,9 @@
-#include "main/round_statistics.h"
+#include "data/round_statistics.h"
 
 #include <string>
 
 
-namespace plgrun {
+namespace data {
 
 int Hole_Par(const data::RoundRecord& round, const data::CourseRecord& course, int hole) {
   uint16_t par = round.Gender == 'M' ? course.MensPar[hole] : course.LadiesPar[hole];
@@ -186,4 +186,4 @@ void Derive_Round_Statistics(data::RoundRecord& round, const data::CourseRecord&
   if (round.HoursPlayed.Is_Zero()) round.HoursPlayed = data::SixByteReal::From_Double(round.HolesPlayed * 14 / 60.0);
 }
 
-}  // namespace plgrun
+}  // namespace data

@@ -17,7 +17,7 @@
 #include "data/course_file.h"
 #include "data/round_file.h"
 #include "data/safe_replace.h"
-#include "main/round_statistics.h"
+#include "data/round_statistics.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/errors.h"
@@ -114,8 +114,8 @@ data::RoundRecord Make_Round(const Demo_Round& d) {
   r.CashSpent = data::SixByteReal::From_Double(d.cash);
   r.BetsWonLost = data::SixByteReal::From_Double(d.bets);
   r.HoursPlayed = data::SixByteReal::From_Double(d.hours);
-  plgrun::Statistics_Output quiet;
-  plgrun::Derive_Round_Statistics(r, Make_Course(c), true, quiet);
+  data::Statistics_Output quiet;
+  data::Derive_Round_Statistics(r, Make_Course(c), true, quiet);
   return r;
 }
 

@@ -8,10 +8,11 @@
 #include "data/course_file.h"
 #include "data/round_file.h"
 #include "data/slot_file.h"
-#include "main/plgrun.h"
-#include "main/round_form.h"
-#include "main/round_menu.h"
-#include "main/round_statistics.h"
+#include "plgrun/plgrun.h"
+#include "plgrun/round_form.h"
+#include "plgrun/round_menu.h"
+#include "data/round_statistics.h"
+#include "plgrun/round_statistics_screen.h"
 #include "platform/dos.h"
 #include "platform/errors.h"
 #include "ui/dates.h"
@@ -151,7 +152,7 @@ void Set_Round_Defaults(data::RoundRecord& r, bool long_form) {
 }
 
 void Putts_Warnings(data::RoundRecord& r) {
-  int first = First_Hole_Played(r), last = Last_Hole_Played(r);
+  int first = data::First_Hole_Played(r), last = data::Last_Hole_Played(r);
   for (int h = first; h <= last; ++h) {
     if (r.Gross[h] == 0) {
       r.Putts[h] = 0;
@@ -166,7 +167,7 @@ void Putts_Warnings(data::RoundRecord& r) {
 bool Save_Round(std::string_view path, int n, data::RoundRecord& round, const data::CourseRecord& course,
                 bool short_form) {
   ui::Flash_Message("SAVING ROUND# " + std::to_string(n));
-  Derive_Round_Statistics(round, course, short_form);
+  data::Derive_Round_Statistics(round, course, short_form, Screen_Statistics_Output());
   // A round of no hole (no score, and no par on the course) would make its file fail the
   // format test that every program applies to the first round.
   if (round.HolesPlayed < 1 || round.HolesPlayed > 18) {

@@ -1,11 +1,11 @@
-#include "main/round_form.h"
+#include "plgrun/round_form.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "main/round_form_layout.h"
-#include "main/round_form_screens.h"
+#include "plgrun/round_form_layout.h"
+#include "plgrun/round_form_screens.h"
 #include "ui/choices.h"
 #include "ui/dialog_guard.h"
 #include "ui/fields.h"

@@ -1,4 +1,4 @@
-#include "main/round_menu.h"
+#include "plgrun/round_menu.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,8 +8,8 @@
 #include <iterator>
 #include <string>
 
-#include "main/plgrun.h"
-#include "main/test_support.h"
+#include "plgrun/plgrun.h"
+#include "plgrun/test_support.h"
 #include "platform/headless.h"
 #include "platform/video.h"
 #include "ui/bar_menu.h"

@@ -12,9 +12,10 @@
 #include <vector>
 
 #include "data/notify.h"
-#include "main/round_menu.h"
-#include "main/round_statistics.h"
-#include "main/test_support.h"
+#include "plgrun/round_menu.h"
+#include "data/round_statistics.h"
+#include "plgrun/round_statistics_screen.h"
+#include "plgrun/test_support.h"
 #include "platform/headless.h"
 #include "platform/video.h"
 #include "ui/messages.h"
@@ -231,7 +232,7 @@ TEST_F(RoundEntryTest, TheDerivationAnnouncesEachStepOnRow25) {
   data::RoundRecord r = Round("OAK", "010194", 18, 0);
   for (int h = 1; h <= 18; ++h) r.Gross[h] = 4;
   head->delays.clear();
-  plgrun::Derive_Round_Statistics(r, c, true);
+  data::Derive_Round_Statistics(r, c, true, plgrun::Screen_Statistics_Output());
   EXPECT_EQ(head->delays, std::vector<double>(6, 25.0));  // the short form has no SPL step
   EXPECT_EQ(platform::Screen_Text(25, 1, 28), "PROCESSING\x10 COURSE DISTANCES");
   EXPECT_EQ(platform::Attr_At(25, 1), 30);

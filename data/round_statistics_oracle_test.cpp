@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "main/round_statistics.h"
+#include "data/round_statistics.h"
 
 namespace {
 
@@ -166,10 +166,10 @@ struct Run {
 
 Run Derive(RoundRecord r, const CourseRecord& c, bool short_form) {
   Run run;
-  plgrun::Statistics_Output out;
+  data::Statistics_Output out;
   out.step = [&](std::string_view s) { run.steps.emplace_back(s); };
   out.notice = [&](std::string_view s) { run.notices.emplace_back(s); };
-  plgrun::Derive_Round_Statistics(r, c, short_form, out);
+  data::Derive_Round_Statistics(r, c, short_form, out);
   run.round = r;
   return run;
 }

@@ -16,8 +16,8 @@
 
 #include "data/course_file.h"
 #include "data/round_file.h"
-#include "main/round_menu.h"
-#include "main/round_statistics.h"
+#include "plgrun/round_menu.h"
+#include "data/round_statistics.h"
 #include "platform/headless.h"
 #include "ui/pick_list.h"
 #include "ui/screen.h"
@@ -61,10 +61,10 @@ void Make_File(const fs::path& path, int rounds, const data::CourseRecord& c) {
   std::ofstream out(path, std::ios::binary);
   std::vector<uint8_t> slot(data::RoundRecord::kSize, 0);
   out.write(reinterpret_cast<const char*>(slot.data()), std::streamsize(slot.size()));
-  plgrun::Statistics_Output quiet;
+  data::Statistics_Output quiet;
   for (int k = 1; k <= rounds; ++k) {
     data::RoundRecord r = Round(c, k);
-    plgrun::Derive_Round_Statistics(r, c, true, quiet);
+    data::Derive_Round_Statistics(r, c, true, quiet);
     r.Encode(slot.data());
     out.write(reinterpret_cast<const char*>(slot.data()), std::streamsize(slot.size()));
   }
@@ -107,13 +107,13 @@ int main(int argc, char** argv) {
 
   // One save: derive and write, over round 1 of a file of 1,000 rounds and appended.
   fs::path file = dir / "R1000.GLF";
-  plgrun::Statistics_Output quiet;
+  data::Statistics_Output quiet;
   constexpr int kSaves = 2000;
   double derive = 0, replace = 0, append = 0;
   for (int i = 0; i < kSaves; ++i) {
     data::RoundRecord r = Round(course, i);
     auto t = Clock::now();
-    plgrun::Derive_Round_Statistics(r, course, true, quiet);
+    data::Derive_Round_Statistics(r, course, true, quiet);
     derive += Since(t);
     t = Clock::now();
     data::Write_Round(file.string(), 1, r);

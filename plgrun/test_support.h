@@ -1,4 +1,4 @@
-// Test helpers of main/: each test in a fresh current directory, with the screen, bar menus,
+// Test helpers of plgrun/: each test in a fresh current directory, with the screen, bar menus,
 // messages, keyboard and program settings started afresh on the headless backend.
 #pragma once
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "data/test_support.h"
-#include "main/plgrun.h"
+#include "plgrun/plgrun.h"
 #include "platform/headless.h"
 #include "ui/bar_menu.h"
 #include "ui/keyboard.h"

@@ -1,8 +1,8 @@
-#include "main/course_form.h"
+#include "plgrun/course_form.h"
 
 #include <gtest/gtest.h>
 
-#include "main/course_menu.h"
+#include "plgrun/course_menu.h"
 #include "platform/headless.h"
 #include "platform/program.h"
 #include "platform/video.h"

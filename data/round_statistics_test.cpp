@@ -1,11 +1,7 @@
-#include "main/round_statistics.h"
+#include "data/round_statistics.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -56,10 +52,10 @@ struct Derived {
 
 Derived Derive(RoundRecord r, bool short_form = true, const CourseRecord& course = Course()) {
   Derived run;
-  plgrun::Statistics_Output out;
+  data::Statistics_Output out;
   out.step = [&](std::string_view t) { run.steps.emplace_back(t); };
   out.notice = [&](std::string_view t) { run.notices.emplace_back(t); };
-  plgrun::Derive_Round_Statistics(r, course, short_form, out);
+  data::Derive_Round_Statistics(r, course, short_form, out);
   run.r = r;
   return run;
 }
@@ -328,32 +324,4 @@ TEST(RoundStatistics, DerivedFieldsFromAnEarlierSaveAreRecomputed) {
   EXPECT_EQ(again.r.Encode(), once.r.Encode());
   // Deriving a derived round changes nothing.
   EXPECT_EQ(Derive(once.r).r.Encode(), once.r.Encode());
-}
-
-// The demo data: every round's derived fields are what the derivation gives for its course.
-TEST(RoundStatistics, DemoRoundsAreDerived) {
-  namespace fs = std::filesystem;
-  fs::path bin = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "make_demo";
-  ASSERT_TRUE(fs::exists(bin)) << bin;
-  char tmpl[] = "/tmp/plg_demo_XXXXXX";
-  fs::path dir = mkdtemp(tmpl);
-  std::string command = bin.string() + " " + (dir / "demo").string() + " >/dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  std::string rounds = (dir / "demo" / "DEMO.GLF").string(), courses = (dir / "demo" / "COURSE.DAT").string();
-  int n = data::Round_Count(rounds);
-  ASSERT_GE(n, 3);
-  for (int k = 1; k <= n; ++k) {
-    RoundRecord r;
-    ASSERT_TRUE(data::Read_Round(rounds, k, &r));
-    CourseRecord c;
-    bool found = false;
-    for (int s = 1; s <= data::Course_Count(courses) && !found; ++s)
-      found = data::Read_Course(courses, s, &c) && c.Name == r.CourseName.view();
-    ASSERT_TRUE(found) << k;
-    Derived again = Derive(r, r.LongForm == 0, c);
-    EXPECT_EQ(again.r.Encode(), r.Encode()) << "round " << k;
-    EXPECT_EQ(r.HolesPlayed, 18);
-    EXPECT_EQ(r.TotalGross, r.AdjustedScore);
-  }
-  fs::remove_all(dir);
 }

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "main/plgrun.h"
-#include "main/test_support.h"
+#include "plgrun/plgrun.h"
+#include "plgrun/test_support.h"
 #include "platform/headless.h"
 #include "platform/video.h"
 #include "ui/bar_menu.h"
