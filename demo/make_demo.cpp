@@ -21,6 +21,7 @@
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/errors.h"
+#include "platform/standard_options.h"
 
 namespace {
 
@@ -217,7 +218,15 @@ int Make(const std::string& dir) {
 
 }  // namespace
 
+constexpr platform::Program_About kAbout{
+    "make_demo", "writes a demo data directory for the main program",
+    "Usage: make_demo DIR\n"
+    "\n"
+    "Makes DIR when it is missing and writes a course file, a round file and a PLG.DEF\n"
+    "into it; a file that is there already is left as it is.\n"};
+
 int main(int argc, char** argv) {
+  if (int code = platform::Standard_Options(argc, argv, kAbout); code >= 0) return code;
   if (argc != 2 || argv[1][0] == '\0') {
     std::fprintf(stderr, "usage: make_demo DIR\n");
     return 2;
