@@ -48,6 +48,12 @@ std::string Read_Setting(const Setting& setting);
 // as it was. Ends the program (platform::Run_Time_Error) on a failure while writing.
 bool Write_Setting(const Setting& setting, std::string_view value);
 
+// The text of a new PLG.DEF: COURSE.DAT, the standard menus, the short form, the printer codes
+// 27 15 and 27 64, and the round file, DOC path and viewer given; DOS line ends.
+std::string New_Config_Text(std::string_view round_file, std::string_view doc_path, std::string_view viewer);
+// The viewer a new PLG.DEF names: less when it is on PATH, else more.
+std::string Default_Viewer();
+
 // Line 3 as read: "ON" exactly selects the advanced menu mode (main program, PRUNO, the
 // round lister); the round-file utility uses the advanced mode unless the line is exactly "OFF".
 bool Advanced_Menu_Mode(std::string_view menu_mode_line);

@@ -16,6 +16,7 @@
 #include "ui/choices.h"
 #include "ui/command_line.h"
 #include "ui/file_picker.h"
+#include "ui/help_files.h"
 #include "ui/launch.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
@@ -81,7 +82,7 @@ int Show_Utility_Menu() {
     bar.margin = 1;
     bar.justification = 'C';
   }
-  ui::Show_Drive_Status(p.doc_path, p.data_path_header);
+  ui::Show_Drive_Status(ui::Guide_Directory(p.doc_path), p.data_path_header);
   return ui::Bar_Menu(entries, hot, p.advanced ? "MAIN-UTILITY" : "UTILITY", 8, 1);
 }
 
@@ -242,9 +243,11 @@ void View_Doc() {
     ui::Error_Text(viewer + " not available");
     return;
   }
-  const std::string mask = p.doc_path + "*.DOC";
+  // Without a DOC path the guide of the build or of the installation is shown.
+  const std::string doc_path = ui::Guide_Directory(p.doc_path);
+  const std::string mask = doc_path + "*.DOC";
   if (!ui::Files_Match(mask)) {
-    ui::Error_Text(" No .DOC files available in " + p.doc_path);
+    ui::Error_Text(" No .DOC files available in " + doc_path);
     return;
   }
   for (;;) {
