@@ -1,11 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the main program on a demo data directory.
+# Installs what is missing, builds, and starts the main program through the launcher plg on
+# the demo data directory (${XDG_DATA_HOME:-~/.local/share}/parledger/demo/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)"
-demo="$PWD/demo"
-build/bin/make_demo "$demo"
-cd "$demo"
-exec ../build/bin/plgrun "$@"
+exec build/bin/plg --demo "$@"
