@@ -66,8 +66,8 @@ bool Prepare_Data_Directory(const std::string& dir) {
     return false;
   }
   std::printf("plg: your data directory is %s\n", dir.c_str());
-  std::printf("plg: its PLG.DEF names the guide in %s and the viewer %s\n",
-              (guide.empty() ? "(none found)" : guide.c_str()), viewer.c_str());
+  std::printf("plg: the guide is %s, the viewer %s (lines 6 and 10 of its PLG.DEF)\n",
+              (guide.empty() ? "not found" : guide.c_str()), viewer.c_str());
   std::fflush(stdout);
   return true;
 }

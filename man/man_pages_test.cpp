@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <regex>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -64,7 +65,7 @@ TEST(ManPages, EachRendersWithoutWarnings) {
     EXPECT_EQ(r.status, 0) << name;
     EXPECT_EQ(r.warnings, "") << name;
     // The page is about its program: the name line, and the standard options every program has.
-    EXPECT_NE(r.out.find("NAME\n       " + name + " - "), std::string::npos) << name << "\n" << r.out;
+    EXPECT_TRUE(std::regex_search(r.out, std::regex("NAME\n +" + name + " +- "))) << name << "\n" << r.out;
     for (const char* part : {"SYNOPSIS", "DESCRIPTION", "--help", "--version", "EXIT STATUS"})
       EXPECT_NE(r.out.find(part), std::string::npos) << name << " lacks " << part;
   }
