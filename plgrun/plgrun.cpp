@@ -11,7 +11,7 @@ constexpr platform::Program_About kAbout{
     "Works in the current directory, with its PLG.DEF. Ends with exit code 0, or 1\n"
     "when TALY is chosen in the main menu (plg then starts taly).\n"
     "\n"
-    "  BIOS       writes plain text output through the BIOS path of the screen layer\n"};
+    "  BIOS       accepted as on DOS; the screen is drawn the same way\n"};
 }  // namespace
 
 int main(int argc, char** argv) {
