@@ -13,6 +13,7 @@
 #include "platform/video.h"
 #include "ui/keyboard.h"
 #include "ui/messages.h"
+#include "ui/test_support.h"
 
 using namespace ui;
 using platform::Attr_At;
@@ -363,7 +364,7 @@ namespace {
 class PopUpTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    head = &platform::Use_Headless();
+    head = ui::testing::Use_Backend<ui::testing::Recording_Backend>();
     Start_Screen();
     Start_Bar_Menus();
     Keyboard() = Keyboard_State{};
@@ -380,7 +381,7 @@ class PopUpTest : public ::testing::Test {
   void Keys(std::initializer_list<platform::Key> keys) { head->keys.assign(keys.begin(), keys.end()); }
   bool Screen_Unchanged() const { return std::memcmp(before, platform::Video_Memory(), sizeof before) == 0; }
 
-  platform::Headless_Backend* head = nullptr;
+  ui::testing::Recording_Backend* head = nullptr;
   uint8_t before[platform::kScreenBytes];
 };
 
@@ -467,7 +468,7 @@ TEST_F(PopUpTest, AllItemsSkippedGivesTheNoticeAndNoChoice) {
   int chosen = -1;
   EXPECT_EQ(Pop_Up_List(Numbered(2), o, &chosen), 0);
   EXPECT_EQ(chosen, 0);
-  EXPECT_EQ(Message, "Error! All menu entries are marked for skipping.");
+  EXPECT_TRUE(head->Saw("Error! All menu entries are marked for skipping. Press ESC"));
   EXPECT_TRUE(head->keys.empty());
   EXPECT_TRUE(Screen_Unchanged());
 }
@@ -476,7 +477,7 @@ TEST_F(PopUpTest, MoreThan256ItemsAreCut) {
   Keys({kEscKey, kEndKey, kEnterKey});
   int chosen;
   EXPECT_EQ(Pop_Up_List(Numbered(300), Pop_Up_Options{}, &chosen), 256);
-  EXPECT_EQ(Message, "Too many menu items.");
+  EXPECT_TRUE(head->Saw("Too many menu items. Press ESC"));
   Keys({kEscKey, kUpKey, kEnterKey});
   EXPECT_EQ(Pop_Up_List(Numbered(300), Pop_Up_Options{}, &chosen), 256);
 }
@@ -577,14 +578,13 @@ TEST_F(PopUpTest, HelpOfTheCurrentItem) {
   Screen().view.help.table_size = sizeof table;
   Pop_Up_Options o;
   o.set_help_index = true;
-  Message = "";
   Keys({{0, scan::F1}, kEnterKey});
   int chosen;
   EXPECT_EQ(Pop_Up_List(Numbered(3), o, &chosen), 1);
-  EXPECT_EQ(Message, "");
+  EXPECT_FALSE(head->Saw("not available"));
   Keys({kDownKey, {0, scan::F1}, kEscKey, kEscKey, kEnterKey});
   EXPECT_EQ(Pop_Up_List(Numbered(3), o, &chosen), 2);
-  EXPECT_NE(Message.find("not available"), std::string::npos) << Message;
+  EXPECT_TRUE(head->Saw("not available"));
   EXPECT_EQ(Screen().view.help.field_index, 0);  // the caller's view is back
   EXPECT_TRUE(Screen_Unchanged());
 }
@@ -631,14 +631,15 @@ TEST_F(PopUpTest, HelpMenuPicksATopicScreen) {
   // Beta's screen loads and shows (Esc leaves it); Alpha's is not in the file.
   Start_Screen();
   Keyboard() = Keyboard_State{};
-  Message = "";
+  head->screens.clear();
   Keys({{0, scan::F1}, {'b', 48}, kEscKey});
   EXPECT_EQ(Get_Command(), cmd::None);
-  EXPECT_EQ(Message, "");
+  EXPECT_TRUE(head->Saw("HELLO"));
+  EXPECT_FALSE(head->Saw("not available"));
   EXPECT_TRUE(head->keys.empty());
   Keys({{0, scan::F1}, {'a', 30}, kEscKey, kEscKey});
   Get_Command();
-  EXPECT_NE(Message.find("Help not available."), std::string::npos) << Message;
+  EXPECT_TRUE(head->Saw("Help not available."));
   EXPECT_TRUE(head->keys.empty());
 
   // Esc in the help menu ends help without a screen.

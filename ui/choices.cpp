@@ -84,8 +84,7 @@ void Edit_Choice(uint16_t& value) {
   std::vector<std::string> words = o.last_words;
   if (words.empty()) words.push_back("");
   if (int(words.size()) > kMaxPopUpEntries) {
-    Message = "You must increase Max_Pop_Up_Entries in s-M";
-    Display_Message(msg::Notice);
+    Display_Message(msg::Notice, "You must increase Max_Pop_Up_Entries in s-M");
     r.command = cmd::Next_Field;
     r.changed = false;
     return;

@@ -35,8 +35,7 @@ uint8_t Lower(uint8_t c) { return c >= 'A' && c <= 'Z' ? uint8_t(c + 32) : c; }
 
 // A refusal, told once however long the key that caused it is held down.
 void Timed_Message(const std::string& text) {
-  Message = text;
-  Display_Message(msg::Timed);
+  Display_Message(msg::Timed, text);
   platform::Drop_Repeats(Keyboard().last_key);
 }
 
@@ -84,8 +83,7 @@ bool Ignored_In_Line(Command_Code c) {
 std::string Cut_Picture(std::string_view p) { return std::string(p.substr(0, std::min<size_t>(p.size(), kPictureCapacity))); }
 
 [[noreturn]] void Too_Many_Subfields() {
-  Message = "Too many subfields. Read about _Max_Number_of_Subfields.";
-  Display_Message(msg::Notice);
+  Display_Message(msg::Notice, "Too many subfields. Read about _Max_Number_of_Subfields.");
   platform::Halt(1);
 }
 

@@ -58,10 +58,7 @@ int Pop_Up_Move(int at, Command_Code direction, int count, int columns) {
 
 namespace {
 
-void Notice(const char* text) {
-  Message = text;
-  Display_Message(msg::Notice);
-}
+void Notice(const char* text) { Display_Message(msg::Notice, text); }
 
 // Writes a Coded_String into image cells from `col` (0-based), at most `width` cells;
 // a 0 byte takes the next byte as the attribute.
@@ -255,8 +252,7 @@ int Pop_Up_List(const std::vector<Coded_String>& items, const Pop_Up_Options& o,
     if (o.describe != Pop_Up_Options::Describe::None) {
       Coded_String text = d < o.descriptions.size() ? o.descriptions[d] : Coded_String();
       if (o.describe == Pop_Up_Options::Describe::Status_Line) {
-        Message = text;
-        Display_Message(msg::Status);
+        Display_Message(msg::Status, text);
       } else {
         int row = o.describe == Pop_Up_Options::Describe::Above_Box ? p.box_top - 1 : p.box_top + p.page_rows + 2;
         if (row >= 1 && row <= platform::kScreenRows) {

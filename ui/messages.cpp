@@ -18,8 +18,6 @@
 
 namespace ui {
 
-Coded_String Message;
-
 namespace {
 
 struct Kind_Style {
@@ -49,7 +47,6 @@ const Kind_Style kKinds[7] = {
 constexpr int kStatusRow = 25;
 constexpr int kStatusLimit = 80, kBoxLimit = 76;
 constexpr size_t kCutLength = 39;
-constexpr size_t kAnswerCapacity = 5;
 
 uint8_t Text_Colour(int role) {
   uint8_t a = Role(role);
@@ -169,27 +166,22 @@ void Draw_Box(const Box& b, const Kind_Style& k, const Coded_String& coloured) {
 
 uint8_t Upper(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : c; }
 
-// Waits for the key that ends a message of kind k.
-void Wait_For_Answer(const Kind_Style& k) {
+// Waits for the key that ends a message of kind k; the answer letter, or 0 for Esc.
+uint8_t Wait_For_Answer(const Kind_Style& k, std::string_view letters) {
   Keyboard_State& kb = Keyboard();
-  Message_Settings_State& m = Message_Settings();
   for (;;) {
     Command_Code c = Get_Command();
     // The caller's exit keys mean here what they are.
     if (c == cmd::Exit_Key) c = kb.exit_command;
-    m.answer_char = Upper(kb.key_char);
-    if (c == cmd::Exit && k.esc) {
-      m.answer_char = 0;
-      return;
-    }
-    if (c == cmd::Character && k.letters && m.answer_char != 0 &&
-        m.answer_letters.find(char(m.answer_char)) != std::string::npos)
-      return;
+    uint8_t answer = Upper(kb.key_char);
+    if (c == cmd::Exit && k.esc) return 0;
+    if (c == cmd::Character && k.letters && answer != 0 && letters.find(char(answer)) != std::string_view::npos)
+      return answer;
   }
 }
 
-void Show_Text(int kind, Coded_String text) {
-  if (kind < 0 || kind > 6) return;
+uint8_t Show_Text(int kind, Coded_String text, std::string_view letters) {
+  if (kind < 0 || kind > 6) return 0;
   const Kind_Style& k = kKinds[kind];
   Dialog_Guard guard;
   guard.Cursor();
@@ -200,7 +192,7 @@ void Show_Text(int kind, Coded_String text) {
       Check_Length(text, kStatusLimit);
       Write_Coded(kStatusRow, 1, 80, Colour_Text(text, Text_Colour(k.text), Highlight_Colour(k.highlight)));
     }
-    return;
+    return 0;
   }
   text.append(k.suffix, k.suffix_length);
   Cut_Coded(text, kMessageCapacity);
@@ -214,30 +206,26 @@ void Show_Text(int kind, Coded_String text) {
   Keyboard_State& kb = Keyboard();
   Command_Code command = kb.command, exit_command = kb.exit_command;
   uint8_t key_char = kb.key_char;
-  if (kind == msg::Verify || kind == msg::Verify_Esc) Message_Settings().answer_letters = "YN";
+  if (kind == msg::Verify || kind == msg::Verify_Esc) letters = "YN";
+  letters = letters.substr(0, std::min(letters.size(), kAnswerCapacity));
+  uint8_t answer = 0;
   if (kind == msg::Timed) {
     Beep();
     double t = Screen().defaults.message_time;
     platform::Delay(int(double(text.size()) / 80.0 * 2.0 * t + 1.0));
   } else {
-    Wait_For_Answer(k);
+    answer = Wait_For_Answer(k, letters);
   }
   kb.command = command, kb.exit_command = exit_command, kb.key_char = key_char;
+  return answer;
 }
 
-void Notice_Hook(const std::string& text) {
-  // The caller's message is kept: the notice interrupts it.
-  Coded_String keep = Message;
-  Message = text;
-  Display_Message(msg::Notice);
-  Message = keep;
-}
+void Notice_Hook(const std::string& text) { Display_Message(msg::Notice, text); }
 
 }  // namespace
 
 Message_Settings_State& Message_Settings() {
   static Message_Settings_State s;
-  if (s.answer_letters.size() > kAnswerCapacity) s.answer_letters.resize(kAnswerCapacity);
   return s;
 }
 
@@ -246,7 +234,9 @@ void Start_Messages() {
   Screen().dos_error_notice = Show_DOS_Error;
 }
 
-void Display_Message(int kind) { Show_Text(kind, Message); }
+uint8_t Display_Message(int kind, const Coded_String& text, std::string_view answer_letters) {
+  return Show_Text(kind, text, answer_letters);
+}
 
 void Show_Status(const Coded_String& text) {
   Coded_String s = text;
@@ -256,23 +246,14 @@ void Show_Status(const Coded_String& text) {
   uint8_t r77 = Role(77), r78 = Role(78);
   Set_Role(77, scr.role77_at_start);
   Set_Role(78, scr.role78_at_start);
-  Show_Text(msg::Status, s);
+  Show_Text(msg::Status, s, {});
   Set_Role(77, r77);
   Set_Role(78, r78);
 }
 
-void Show_Status() { Show_Status(Message); }
+void Please_Wait() { Display_Message(msg::Status, " Please wait ..."); }
 
-void Please_Wait() {
-  Message = " Please wait ...";
-  Display_Message(msg::Status);
-}
-
-bool Ask_Abort() {
-  Message = "Abort";
-  Display_Message(msg::Verify);
-  return Message_Settings().answer_char == 'Y';
-}
+bool Ask_Abort() { return Display_Message(msg::Verify, "Abort") == 'Y'; }
 
 std::string DOS_Error_Text(int code) {
   struct Text {
@@ -290,10 +271,7 @@ std::string DOS_Error_Text(int code) {
   return "Error: " + std::to_string(code);
 }
 
-void Show_DOS_Error(int code) {
-  Message = DOS_Error_Text(code);
-  Display_Message(msg::Notice);
-}
+void Show_DOS_Error(int code) { Display_Message(msg::Notice, DOS_Error_Text(code)); }
 
 // ---------------------------------------------------------------- help-screen files
 
@@ -450,18 +428,19 @@ bool Load_Screen(int source, const uint8_t* library, size_t library_size, std::s
   if (failure != Load_Failure::None) {
     Keyboard().command = cmd::None;
     out->image = Screen_Image{};
+    Coded_String text;
     if (failure == Load_Failure::Io) {
       Show_DOS_Error(io);
       // 28, not 30: the notice with its suffix must stay within the 76 columns of a box.
-      Message = "Error with file: " + Short_Path(path, 28);
+      text = "Error with file: " + Short_Path(path, 28);
     } else if (failure == Load_Failure::Memory) {
-      Message = "Not Enough Memory";
+      text = "Not Enough Memory";
     } else {
-      Message = "Damaged help library";
+      text = "Damaged help library";
     }
-    Message += what == Form_Screen ? ". Form" : ". Help";
-    Message += " not available.";
-    Display_Message(msg::Notice);
+    text += what == Form_Screen ? ". Form" : ". Help";
+    text += " not available.";
+    Display_Message(msg::Notice, text);
     return false;
   }
   // Cells the stream does not reach are blanks.
@@ -573,8 +552,7 @@ void Run_Help() {
   if (help.source == 0) {
     level = 2;
   } else if (help.source == 2 && (!help.library || help.library_size < 2 || (help.library[0] | help.library[1]) == 0)) {
-    Message = "Help Not Ready!";
-    Display_Message(msg::Notice);
+    Display_Message(msg::Notice, "Help Not Ready!");
     finish(cmd::None);
     return;
   } else {

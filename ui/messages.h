@@ -12,10 +12,10 @@
 
 namespace ui {
 
-// The text the next Display_Message shows. A Coded_String of capacity 160 (a longer text is
-// cut when shown); the byte pair 0, 0 marks where highlighting starts or ends.
-extern Coded_String Message;
+// A message text is a Coded_String of capacity 160 (a longer text is cut when shown); the
+// byte pair 0, 0 marks where highlighting starts or ends.
 constexpr size_t kMessageCapacity = 160;
+constexpr size_t kAnswerCapacity = 5;
 
 // Message kinds.
 namespace msg {
@@ -30,8 +30,6 @@ constexpr int Select_Esc = 6;  // a key of the answer letters, or Esc
 
 struct Message_Settings_State {
   bool status_line_enabled = true;
-  std::string answer_letters;   // capacity 5; kinds 2 and 3 set "YN"
-  uint8_t answer_char = 0;      // the upper-cased key that ended the message, 0 for Esc
   std::string help_directory;   // where help-screen files are; empty: the current directory
 };
 Message_Settings_State& Message_Settings();
@@ -39,10 +37,11 @@ Message_Settings_State& Message_Settings();
 // Start-up of the unit: the screen layer's notices go through the message boxes.
 void Start_Messages();
 
-// Shows Message as the given kind (0 to 6). The caller's command survives.
-void Display_Message(int kind);
-// Centres Message (or text) on the status line in the start-up colours of roles 77 and 78.
-void Show_Status();
+// Shows text as the given kind (0 to 6) and returns the upper-cased key that ended it: one of
+// answer_letters (at most 5; kinds 2 and 3 always take "YN") for kinds 2, 3, 5 and 6, 0 for
+// Esc and for the kinds that take no answer.
+uint8_t Display_Message(int kind, const Coded_String& text, std::string_view answer_letters = {});
+// Centres text on the status line in the start-up colours of roles 77 and 78.
 void Show_Status(const Coded_String& text);
 void Please_Wait();
 // "Abort (Y/N)?"; true for Y.

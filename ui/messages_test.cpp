@@ -26,22 +26,7 @@ namespace sc = platform::scan;
 namespace {
 
 using ui::testing::All_Text;
-
-// The headless backend, keeping the screen as it was at every wait for a key.
-struct Recording_Backend : platform::Headless_Backend {
-  std::vector<std::string> screens;
-  std::vector<std::vector<uint8_t>> memory;
-  bool Poll_Key(Key* key, int timeout_ms) override {
-    screens.push_back(All_Text());
-    memory.emplace_back(platform::Video_Memory(), platform::Video_Memory() + platform::kScreenBytes);
-    return Headless_Backend::Poll_Key(key, timeout_ms);
-  }
-  bool Saw(const std::string& text) const {
-    for (const std::string& s : screens)
-      if (s.find(text) != std::string::npos) return true;
-    return false;
-  }
-};
+using ui::testing::Recording_Backend;
 
 std::vector<uint8_t> Video_Snapshot() {
   return std::vector<uint8_t>(platform::Video_Memory(), platform::Video_Memory() + platform::kScreenBytes);
@@ -61,7 +46,6 @@ class MessagesTest : public ::testing::Test {
     Message_Settings() = Message_Settings_State{};
     Screen().view = View{};
     Build_Key_Bars();
-    Message.clear();
   }
   void Esc() { head->Press(27, 1); }
   Recording_Backend* head = nullptr;
@@ -75,50 +59,38 @@ TEST_F(MessagesTest, VerifyTakesYOrNAndIgnoresEsc) {
   Fill_Pattern();
   auto before = Video_Snapshot();
   platform::Set_Cursor_Position(5, 10);
-  Message = "Save this round?";
   Esc();
   head->Type("y");
-  Display_Message(msg::Verify);
-  EXPECT_EQ(Message_Settings().answer_char, 'Y');
-  EXPECT_EQ(Message_Settings().answer_letters, "YN");
+  EXPECT_EQ(Display_Message(msg::Verify, "Save this round?", "AB"), 'Y');  // kind 2 takes Y and N only
   EXPECT_TRUE(head->keys.empty());
   // The box stayed through the Esc.
   ASSERT_EQ(head->screens.size(), 2u);
   for (const std::string& s : head->screens) EXPECT_NE(s.find("Save this round? (Y/N)?"), std::string::npos);
   EXPECT_EQ(Video_Snapshot(), before);
-  EXPECT_EQ(Message, "Save this round?");  // the suffix is not added to the caller's text
 }
 
 TEST_F(MessagesTest, VerifyWithEscGivesAnswerZero) {
-  Message = "Replace the file?";
   Esc();
-  Display_Message(msg::Verify_Esc);
-  EXPECT_EQ(Message_Settings().answer_char, 0);
+  EXPECT_EQ(Display_Message(msg::Verify_Esc, "Replace the file?"), 0);
   head->Type("n");
-  Display_Message(msg::Verify_Esc);
-  EXPECT_EQ(Message_Settings().answer_char, 'N');
+  EXPECT_EQ(Display_Message(msg::Verify_Esc, "Replace the file?"), 'N');
 }
 
 TEST_F(MessagesTest, SelectEndsOnlyOnItsAnswerLetters) {
-  Message_Settings().answer_letters = "ABC";
-  Message = "Pick A, B or C";
   head->Type("x");
+  head->Type("f");  // beyond the five answer letters
   Esc();  // kind 5 does not take Esc
   head->Type("b");
-  Display_Message(msg::Select);
-  EXPECT_EQ(Message_Settings().answer_char, 'B');
+  EXPECT_EQ(Display_Message(msg::Select, "Pick A, B or C", "ABCDEF"), 'B');
   EXPECT_TRUE(head->keys.empty());
   Esc();
-  Display_Message(msg::Select_Esc);
-  EXPECT_EQ(Message_Settings().answer_char, 0);
+  EXPECT_EQ(Display_Message(msg::Select_Esc, "Pick A, B or C", "ABC"), 0);
 }
 
 TEST_F(MessagesTest, NoticeEndsOnEscOnly) {
-  Message_Settings().answer_letters = "YN";
-  Message = "Disk full";
   head->Type("y");
   Esc();
-  Display_Message(msg::Notice);
+  EXPECT_EQ(Display_Message(msg::Notice, "Disk full", "YN"), 0);
   EXPECT_TRUE(head->keys.empty());
   EXPECT_TRUE(head->Saw("Disk full Press ESC"));
 }
@@ -126,8 +98,7 @@ TEST_F(MessagesTest, NoticeEndsOnEscOnly) {
 TEST_F(MessagesTest, TimedMessageBeepsAndPausesFiftyMsACharacter) {
   Fill_Pattern();
   auto before = Video_Snapshot();
-  Message = std::string(40, 'x');
-  Display_Message(msg::Timed);  // no key is needed: the script is empty
+  Display_Message(msg::Timed, std::string(40, 'x'));  // no key is needed: the script is empty
   EXPECT_EQ(head->bells, 1);
   ASSERT_EQ(head->delays.size(), 2u);
   EXPECT_EQ(head->delays[0], 80);    // the beep
@@ -138,9 +109,8 @@ TEST_F(MessagesTest, TimedMessageBeepsAndPausesFiftyMsACharacter) {
 TEST_F(MessagesTest, CallersCommandSurvivesAMessage) {
   Keyboard_State& k = Keyboard();
   k.command = cmd::Next_Field, k.key_char = 'q', k.exit_command = cmd::Page_Down;
-  Message = "Sure?";
   head->Type("n");
-  Display_Message(msg::Verify);
+  Display_Message(msg::Verify, "Sure?");
   EXPECT_EQ(k.command, cmd::Next_Field);
   EXPECT_EQ(k.key_char, 'q');
   EXPECT_EQ(k.exit_command, cmd::Page_Down);
@@ -149,30 +119,25 @@ TEST_F(MessagesTest, CallersCommandSurvivesAMessage) {
 TEST_F(MessagesTest, CallersExitKeysStillEndAMessage) {
   // Esc and the letters in the caller's Exit_Set would otherwise never reach the box.
   Keyboard().exit_set = Command_Set{cmd::Exit, cmd::Character};
-  Message = "Notice";
   Esc();
-  Display_Message(msg::Notice);
-  Message = "Question";
+  Display_Message(msg::Notice, "Notice");
   head->Type("y");
-  Display_Message(msg::Verify);
-  EXPECT_EQ(Message_Settings().answer_char, 'Y');
+  EXPECT_EQ(Display_Message(msg::Verify, "Question"), 'Y');
   EXPECT_TRUE(head->keys.empty());
 }
 
 TEST_F(MessagesTest, LengthLimitCountsTheSuffixAndNotTheHighlightPairs) {
   // Kind 4 adds " Press ESC" (10 visible characters): 66 + 10 = 76 fits.
-  Message = std::string(33, 'a') + std::string("\0\0", 2) + std::string(33, 'b') + std::string("\0\0", 2);
   Esc();
-  Display_Message(msg::Notice);
+  Display_Message(msg::Notice, std::string(33, 'a') + std::string("\0\0", 2) + std::string(33, 'b') + std::string("\0\0", 2));
   EXPECT_EQ(head->screens.size(), 1u);
   EXPECT_FALSE(head->Saw("too long"));
   EXPECT_TRUE(head->Saw(std::string(33, 'a') + std::string(33, 'b') + " Press ESC"));
 
   head->screens.clear(), head->memory.clear();
-  Message = std::string(67, 'c');
   head->Type(" ");  // the warning's key
   Esc();
-  Display_Message(msg::Notice);
+  Display_Message(msg::Notice, std::string(67, 'c'));
   ASSERT_EQ(head->screens.size(), 2u);
   EXPECT_EQ(head->screens[0].substr(0, 80),
             "String in _Message is too long for proc Display_Message. Hit any key.           ");
@@ -185,12 +150,10 @@ TEST_F(MessagesTest, LengthLimitCountsTheSuffixAndNotTheHighlightPairs) {
 }
 
 TEST_F(MessagesTest, StatusLineLimitIs80) {
-  Message = std::string(80, 's');
-  Display_Message(msg::Status);
+  Display_Message(msg::Status, std::string(80, 's'));
   EXPECT_EQ(Screen_Text(25), std::string(80, 's'));
-  Message = std::string(81, 't');
   head->Type(" ");
-  Display_Message(msg::Status);
+  Display_Message(msg::Status, std::string(81, 't'));
   EXPECT_EQ(Screen_Text(25), std::string(39, 't') + std::string(41, ' '));
 }
 
@@ -209,9 +172,8 @@ TEST_F(MessagesTest, BoxGoesBelowOrAboveTheCursorAndStaysOnTheScreen) {
     SCOPED_TRACE(c.row);
     head->screens.clear(), head->memory.clear();
     platform::Set_Cursor_Position(c.row, c.col);
-    Message = c.text;
     Esc();
-    Display_Message(msg::Notice);
+    Display_Message(msg::Notice, c.text);
     ASSERT_EQ(head->memory.size(), 1u);
     const std::vector<uint8_t>& m = head->memory[0];
     int width = int(c.text.size()) + 14;
@@ -228,8 +190,7 @@ TEST_F(MessagesTest, BoxGoesBelowOrAboveTheCursorAndStaysOnTheScreen) {
 }
 
 TEST_F(MessagesTest, HighlightPairsColourTheTextInTurn) {
-  Message = std::string("Par \0\0" "4\0\0 hole", 14);
-  Display_Message(msg::Status);
+  Display_Message(msg::Status, std::string("Par \0\0" "4\0\0 hole", 14));
   EXPECT_EQ(Screen_Text(25, 1, 11), "Par 4 hole ");
   EXPECT_EQ(Attr_At(25, 1), Role(77));
   EXPECT_EQ(Attr_At(25, 5), Role(78));
@@ -238,9 +199,8 @@ TEST_F(MessagesTest, HighlightPairsColourTheTextInTurn) {
 
   // The box suffix: ESC in the notice highlight.
   platform::Set_Cursor_Position(1, 1);
-  Message = "Gone";
   Esc();
-  Display_Message(msg::Notice);
+  Display_Message(msg::Notice, "Gone");
   const std::vector<uint8_t>& m = head->memory.back();
   std::string row3 = head->screens.back().substr(81 * 2, 80);
   size_t esc = row3.find("ESC");
@@ -253,8 +213,7 @@ TEST_F(MessagesTest, HighlightPairsColourTheTextInTurn) {
 TEST_F(MessagesTest, ZeroRolesFallBackToSevenAndFifteen) {
   Set_Role(77, 0);
   Set_Role(78, 0);
-  Message = std::string("a\0\0b", 4);
-  Display_Message(msg::Status);
+  Display_Message(msg::Status, std::string("a\0\0b", 4));
   EXPECT_EQ(Attr_At(25, 1), 0x07);
   EXPECT_EQ(Attr_At(25, 2), 0x0F);
 }
@@ -262,20 +221,17 @@ TEST_F(MessagesTest, ZeroRolesFallBackToSevenAndFifteen) {
 TEST_F(MessagesTest, StatusOffShowsNothingOnRow25) {
   platform::Put_Cell(25, 1, 'Q', 0x12);
   Message_Settings().status_line_enabled = false;
-  Message = "hidden";
-  Display_Message(msg::Status);
+  Display_Message(msg::Status, "hidden");
   Please_Wait();
   EXPECT_EQ(Char_At(25, 1), 'Q');
 }
 
 TEST_F(MessagesTest, ShowStatusCentresInTheStartUpColours) {
   Set_Role(77, 0x1F);
-  Message = "Working";
-  Show_Status();
+  Show_Status("Working");
   EXPECT_EQ(Screen_Text(25, 36, 44), " Working ");
   EXPECT_EQ(Attr_At(25, 37), Screen().role77_at_start);
   EXPECT_EQ(Role(77), 0x1F);
-  EXPECT_EQ(Message, "Working");
   Please_Wait();
   EXPECT_EQ(Screen_Text(25, 1, 17), " Please wait ... ");
 }
@@ -300,15 +256,12 @@ TEST_F(MessagesTest, DosErrorTexts) {
   Esc();
   Show_DOS_Error(152);
   EXPECT_TRUE(head->Saw("Drive not ready. Press ESC"));
-  EXPECT_EQ(Message, "Drive not ready.");
 }
 
-TEST_F(MessagesTest, MalformedTextGivesTheScreenLayersNoticeAndKeepsTheMessage) {
-  Message = std::string(1, '\0');
+TEST_F(MessagesTest, MalformedTextGivesTheScreenLayersNotice) {
   Esc();
-  Display_Message(msg::Status);
+  Display_Message(msg::Status, std::string(1, '\0'));
   EXPECT_TRUE(head->Saw("Improper color coded string detected by function TextLen."));
-  EXPECT_EQ(Message, std::string(1, '\0'));
 }
 
 // ---------------------------------------------------------------- file names
