@@ -158,25 +158,20 @@ struct Pop_Up {
 
 }  // namespace
 
-int Pop_Up_List(const std::vector<Coded_String>& items, const Pop_Up_Options& o, int* chosen) {
+Pop_Up_Result Pop_Up_List(const std::vector<Coded_String>& items, const Pop_Up_Options& o) {
   Keyboard_State& k = Keyboard();
-  *chosen = 0;
   Pop_Up p(items, o);
   p.count = int(items.size());
   if (p.count > kMaxPopUpItems) {
     Notice("Too many menu items.");
     p.count = kMaxPopUpItems;
   }
-  if (p.count == 0) {
-    k.command = cmd::Exit;
-    return 0;
-  }
+  if (p.count == 0) return Pop_Up_Result{};
   bool any = false;
   for (int i = 1; i <= p.count && !any; ++i) any = !p.Skipped(i);
   if (!any) {
     Notice("Error! All menu entries are marked for skipping.");
-    k.command = cmd::Exit;
-    return 0;
+    return Pop_Up_Result{};
   }
 
   // Sizes: the item width from the longest item (or the caller's), raised for the title
@@ -288,9 +283,11 @@ int Pop_Up_List(const std::vector<Coded_String>& items, const Pop_Up_Options& o,
   };
 
   k.exit_set = o.exit_set;
+  Key_Command read;
   for (;;) {
     show();
-    Command_Code c = Get_Command();
+    read = Get_Command();
+    const Command_Code c = read.command;
     bool done = false;
     switch (c) {
       case cmd::Up:
@@ -320,7 +317,7 @@ int Pop_Up_List(const std::vector<Coded_String>& items, const Pop_Up_Options& o,
         if (p.Skipped(current)) current = step(cmd::Left);
         break;
       case cmd::Character: {
-        uint8_t ch = k.key_char;
+        uint8_t ch = read.key_char;
         if (ch == ' ') {
           current = step(cmd::Down);
           break;
@@ -334,7 +331,7 @@ int Pop_Up_List(const std::vector<Coded_String>& items, const Pop_Up_Options& o,
         if (!hit && ch >= 'a' && ch <= 'z') hit = find(uint8_t(ch - 32));
         if (hit) {
           current = hit;
-          k.command = cmd::Enter;
+          read.command = cmd::Enter;
           done = true;
         }
         break;
@@ -349,11 +346,8 @@ int Pop_Up_List(const std::vector<Coded_String>& items, const Pop_Up_Options& o,
     }
     if (done) break;
   }
-  Command_Code ending = k.command;
   guard.Restore();
-  k.command = ending;
-  *chosen = current;
-  return current;
+  return Pop_Up_Result{current, read.command, read.exit_command};
 }
 
 }  // namespace ui

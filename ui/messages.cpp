@@ -168,12 +168,11 @@ uint8_t Upper(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : c; }
 
 // Waits for the key that ends a message of kind k; the answer letter, or 0 for Esc.
 uint8_t Wait_For_Answer(const Kind_Style& k, std::string_view letters) {
-  Keyboard_State& kb = Keyboard();
   for (;;) {
-    Command_Code c = Get_Command();
+    Key_Command read = Get_Command();
     // The caller's exit keys mean here what they are.
-    if (c == cmd::Exit_Key) c = kb.exit_command;
-    uint8_t answer = Upper(kb.key_char);
+    Command_Code c = read.command == cmd::Exit_Key ? read.exit_command : read.command;
+    uint8_t answer = Upper(read.key_char);
     if (c == cmd::Exit && k.esc) return 0;
     if (c == cmd::Character && k.letters && answer != 0 && letters.find(char(answer)) != std::string_view::npos)
       return answer;
@@ -203,9 +202,6 @@ uint8_t Show_Text(int kind, Coded_String text, std::string_view letters) {
   guard.Screen_Area(1, b.top, platform::kScreenCols, b.top + 2);
   Draw_Box(b, k, coloured);
 
-  Keyboard_State& kb = Keyboard();
-  Command_Code command = kb.command, exit_command = kb.exit_command;
-  uint8_t key_char = kb.key_char;
   if (kind == msg::Verify || kind == msg::Verify_Esc) letters = "YN";
   letters = letters.substr(0, std::min(letters.size(), kAnswerCapacity));
   uint8_t answer = 0;
@@ -216,7 +212,6 @@ uint8_t Show_Text(int kind, Coded_String text, std::string_view letters) {
   } else {
     answer = Wait_For_Answer(k, letters);
   }
-  kb.command = command, kb.exit_command = exit_command, kb.key_char = key_char;
   return answer;
 }
 
@@ -426,7 +421,6 @@ bool Load_Screen(int source, const uint8_t* library, size_t library_size, std::s
   if (io && failure == Load_Failure::None) failure = source == From_File ? Load_Failure::Io : Load_Failure::Damaged_Library;
 
   if (failure != Load_Failure::None) {
-    Keyboard().command = cmd::None;
     out->image = Screen_Image{};
     Coded_String text;
     if (failure == Load_Failure::Io) {
@@ -452,7 +446,7 @@ bool Load_Screen(int source, const uint8_t* library, size_t library_size, std::s
   return true;
 }
 
-void Show_Screen(Loaded_Screen& s, const Show_Options& o) {
+Key_Command Show_Screen(Loaded_Screen& s, const Show_Options& o) {
   const Screen_Header& h = s.header;
   Dialog_Guard guard;
   if (o.save_screen) guard.Whole_Screen();
@@ -486,22 +480,18 @@ void Show_Screen(Loaded_Screen& s, const Show_Options& o) {
   Draw_View();
   Reset_Output();
 
-  if (!o.show_only) {
-    Keyboard_State& k = Keyboard();
-    Arrow_Mode_Scope arrows(0);
-    for (;;) {
-      Command_Code c = Get_Command();
-      if (c == cmd::Exit_Key || c == cmd::Abort || c == cmd::Exit) break;
-      int delta = 0;
-      if (c == cmd::Up || c == cmd::Scroll_Up) delta = -1;
-      if (c == cmd::Down || c == cmd::Scroll_Down) delta = 1;
-      if (c == cmd::Page_Up) delta = -v.visible_rows;
-      if (c == cmd::Page_Down) delta = v.visible_rows;
-      if (delta) {
-        Scroll_View(delta);
-        k.command = cmd::Scrolled;
-      }
-    }
+  if (o.show_only) return Key_Command{};
+  Arrow_Mode_Scope arrows(0);
+  for (;;) {
+    Key_Command read = Get_Command();
+    Command_Code c = read.command;
+    if (c == cmd::Exit_Key || c == cmd::Abort || c == cmd::Exit) return read;
+    int delta = 0;
+    if (c == cmd::Up || c == cmd::Scroll_Up) delta = -1;
+    if (c == cmd::Down || c == cmd::Scroll_Down) delta = 1;
+    if (c == cmd::Page_Up) delta = -v.visible_rows;
+    if (c == cmd::Page_Down) delta = v.visible_rows;
+    if (delta) Scroll_View(delta);
   }
 }
 
@@ -524,15 +514,14 @@ int Pick_Help_Topic(const Help_Context& help) {
   o.frame_style = 2;
   o.frame_attr = Role(15), o.text_attr = Role(16), o.title_attr = Role(17), o.bar_attr = Role(18);
   o.exit_set = Command_Set{cmd::Help};  // F1 in the menu does not open help again
-  int chosen = 0;
-  Pop_Up_List(topics, o, &chosen);
-  if (Keyboard().command != cmd::Enter || chosen < 1) return 0;
-  return help.help_menu[size_t(chosen - 1)].screen;
+  Pop_Up_Result r = Pop_Up_List(topics, o);
+  if (r.command != cmd::Enter || r.chosen < 1) return 0;
+  return help.help_menu[size_t(r.chosen - 1)].screen;
 }
 
 }  // namespace
 
-void Run_Help() {
+Key_Command Run_Help() {
   Keyboard_State& k = Keyboard();
   Dialog_Guard guard;
   guard.View_State().Cursor_Position().Exit_Set();
@@ -543,18 +532,14 @@ void Run_Help() {
   during.Add(cmd::Help);
   for (int c : {cmd::Up, cmd::Down, cmd::Scroll_Up, cmd::Scroll_Down, cmd::Page_Up, cmd::Page_Down}) during.Remove(c);
 
-  auto finish = [&](Command_Code result) {
-    guard.Restore();
-    k.command = result;
-  };
 
   int level;
   if (help.source == 0) {
     level = 2;
   } else if (help.source == 2 && (!help.library || help.library_size < 2 || (help.library[0] | help.library[1]) == 0)) {
     Display_Message(msg::Notice, "Help Not Ready!");
-    finish(cmd::None);
-    return;
+    guard.Restore();
+    return Key_Command{};
   } else {
     level = help.field_index != 0 ? 0 : 1;
   }
@@ -565,7 +550,7 @@ void Run_Help() {
   };
 
   k.exit_set = during;
-  Command_Code result = cmd::None;
+  Key_Command result;
   for (;;) {
     int screen = 0;
     if (level == 0 && table_entry(help.field_index) != 0) screen = table_entry(help.field_index) + help.base;
@@ -585,17 +570,19 @@ void Run_Help() {
     Show_Options o;
     o.centre = level != 0;
     o.save_screen = true;
-    Show_Screen(loaded, o);
+    Key_Command shown = Show_Screen(loaded, o);
+    result.key = shown.key, result.key_char = shown.key_char;
     Screen().view = saved_view;
     // Esc closes help even when the caller exits on it: the field must not see it.
-    if (k.command == cmd::Exit || (k.command == cmd::Exit_Key && k.exit_command == cmd::Exit)) break;
-    if (k.command == cmd::Exit_Key && caller.Has(k.exit_command)) {
-      result = cmd::Exit_Key;
+    if (shown.command == cmd::Exit || (shown.command == cmd::Exit_Key && shown.exit_command == cmd::Exit)) break;
+    if (shown.command == cmd::Exit_Key && caller.Has(shown.exit_command)) {
+      result = shown;
       break;
     }
     if (level < 2) ++level;
   }
-  finish(result);
+  guard.Restore();
+  return result;
 }
 
 // ---------------------------------------------------------------- word-choice box

@@ -80,8 +80,7 @@ enum Screen_Source : int { From_Library = 0, From_File = 1 };
 enum Screen_Use : int { Form_Screen = 0, Help_Screen = 1 };
 
 // Loads screen number (1-based) from a help-screen file (the help directory + file_name) or
-// from a help library in memory. On failure shows the notices, sets the command to 0 and
-// returns false.
+// from a help library in memory. On failure shows the notices and returns false.
 bool Load_Screen(int source, const uint8_t* library, size_t library_size, std::string_view file_name,
                  int number, int what, Loaded_Screen* out);
 
@@ -93,13 +92,15 @@ struct Show_Options {
   bool show_only = false;    // no key loop
 };
 // Shows a loaded screen through the View (the screen must outlive the View's use of it) and,
-// unless show_only, runs the viewer's key loop; the command that ended it is left in Keyboard().
-void Show_Screen(Loaded_Screen& screen, const Show_Options& options);
+// unless show_only, runs the viewer's key loop; returns the command that ended it (Exit,
+// Abort or 48; none with show_only).
+Key_Command Show_Screen(Loaded_Screen& screen, const Show_Options& options);
 
 // The palette of help screens: identity, with the six help codes in the colours of roles 62 to 67.
 void Set_Help_Palette();
-// The help dispatcher, called by Get_Command for Help; leaves its command in Keyboard().
-void Run_Help();
+// The help dispatcher, called by Get_Command for Help; returns 48 with the caller's exit
+// command that ended help, else no command (with the last key read in help, if any).
+Key_Command Run_Help();
 
 // The word-choice box: 0 for Esc, else the number (1-based) of the chosen word. Non-zero
 // colours replace the defaults: box, title and list foreground, highlight background.

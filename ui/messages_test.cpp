@@ -106,16 +106,6 @@ TEST_F(MessagesTest, TimedMessageBeepsAndPausesFiftyMsACharacter) {
   EXPECT_EQ(Video_Snapshot(), before);
 }
 
-TEST_F(MessagesTest, CallersCommandSurvivesAMessage) {
-  Keyboard_State& k = Keyboard();
-  k.command = cmd::Next_Field, k.key_char = 'q', k.exit_command = cmd::Page_Down;
-  head->Type("n");
-  Display_Message(msg::Verify, "Sure?");
-  EXPECT_EQ(k.command, cmd::Next_Field);
-  EXPECT_EQ(k.key_char, 'q');
-  EXPECT_EQ(k.exit_command, cmd::Page_Down);
-}
-
 TEST_F(MessagesTest, CallersExitKeysStillEndAMessage) {
   // Esc and the letters in the caller's Exit_Set would otherwise never reach the box.
   Keyboard().exit_set = Command_Set{cmd::Exit, cmd::Character};
@@ -433,7 +423,6 @@ TEST_F(HelpFileTest, DamagedFilesGiveTheNoticesAndNeverReadOutOfBounds) {
     SCOPED_TRACE(c.what);
     head->screens.clear();
     Write("BAD.PCS", c.file);
-    Keyboard().command = cmd::Next_Field;
     Esc();
     Esc();
     Loaded_Screen s;
@@ -443,7 +432,6 @@ TEST_F(HelpFileTest, DamagedFilesGiveTheNoticesAndNeverReadOutOfBounds) {
     EXPECT_NE(head->screens[0].find(std::string(c.dos_text) + " Press ESC"), std::string::npos);
     EXPECT_NE(head->screens[1].find("Error with file: "), std::string::npos);
     EXPECT_NE(head->screens[1].find("BAD.PCS. Help not available. Press ESC"), std::string::npos);
-    EXPECT_EQ(Keyboard().command, cmd::None);
     EXPECT_TRUE(s.image.cells.empty());
     // The same damage in a library in memory.
     Esc();
@@ -483,7 +471,7 @@ TEST_F(HelpFileTest, ShowScreenCentresScrollsAndPutsTheScreenBack) {
   Show_Options o;
   o.centre = true;
   o.save_screen = true;
-  Show_Screen(s, o);
+  Key_Command ended = Show_Screen(s, o);
   // Height 4, width 30: rows 11 to 14, columns 26 to 55.
   ASSERT_EQ(head->screens.size(), 5u);
   auto at = [&](size_t i, int row) { return head->screens[i].substr(size_t(row - 1) * 81 + 25, 30); };
@@ -497,7 +485,7 @@ TEST_F(HelpFileTest, ShowScreenCentresScrollsAndPutsTheScreenBack) {
   EXPECT_NE(at(2, 14).find(" PgUp "), std::string::npos);
   EXPECT_EQ(at(3, 12).substr(0, 5), "row 4");
   EXPECT_EQ(at(4, 12).substr(0, 5), "row 3");
-  EXPECT_EQ(Keyboard().command, cmd::Exit);
+  EXPECT_EQ(ended.command, cmd::Exit);
   EXPECT_EQ(Video_Snapshot(), before);
   EXPECT_EQ(Keyboard().arrow_mode, 2);
 }
@@ -511,7 +499,7 @@ TEST_F(HelpFileTest, ShowScreenClearsInThePaletteColourAndEndsOnAbortOrExitKeys)
   Set_Help_Palette();
   Show_Options o;
   o.row = 2, o.col = 5, o.show_only = true;
-  Show_Screen(s, o);
+  EXPECT_EQ(Show_Screen(s, o).command, cmd::None);
   EXPECT_EQ(Attr_At(25, 80), Role(62));
   EXPECT_EQ(Screen_Text(2, 5, 8), "FORM");
   EXPECT_EQ(Screen().view.top_row, 2);
@@ -520,13 +508,12 @@ TEST_F(HelpFileTest, ShowScreenClearsInThePaletteColourAndEndsOnAbortOrExitKeys)
 
   head->Press_Extended(sc::F10);
   o.show_only = false;
-  Show_Screen(s, o);
-  EXPECT_EQ(Keyboard().command, cmd::Abort);
+  EXPECT_EQ(Show_Screen(s, o).command, cmd::Abort);
   Keyboard().exit_set = Command_Set{cmd::Print};
   head->Press_Extended(sc::F8);
-  Show_Screen(s, o);
-  EXPECT_EQ(Keyboard().command, cmd::Exit_Key);
-  EXPECT_EQ(Keyboard().exit_command, cmd::Print);
+  Key_Command ended = Show_Screen(s, o);
+  EXPECT_EQ(ended.command, cmd::Exit_Key);
+  EXPECT_EQ(ended.exit_command, cmd::Print);
 }
 
 // ---------------------------------------------------------------- help dispatcher
@@ -555,10 +542,12 @@ class HelpTest : public HelpFileTest {
   }
   // Get_Command, without the screen seen before its first key.
   Command_Code Command() {
-    Command_Code c = Get_Command();
+    Key_Command c = Get_Command();
     if (!head->screens.empty()) head->screens.erase(head->screens.begin()), head->memory.erase(head->memory.begin());
-    return c;
+    exit_command = c.exit_command;
+    return c.command;
   }
+  Command_Code exit_command = cmd::None;  // of the last Command()
   bool Shows(size_t i, const std::string& text) const {
     return i < head->screens.size() && head->screens[i].find(text) != std::string::npos;
   }
@@ -619,7 +608,7 @@ TEST_F(HelpTest, ScrollKeysScrollTheHelpEvenWhenTheCallerExitsOnThem) {
   head->Press_Extended(sc::PgDn);  // scrolls inside help (nothing to scroll here)
   head->Press_Extended(sc::F10);   // Abort is the caller's: help ends with it
   EXPECT_EQ(Command(), cmd::Exit_Key);
-  EXPECT_EQ(Keyboard().exit_command, cmd::Abort);
+  EXPECT_EQ(exit_command, cmd::Abort);
   EXPECT_EQ(head->screens.size(), 2u);
   EXPECT_EQ(Keyboard().exit_set, (Command_Set{cmd::Page_Down, cmd::Abort}));
   // Esc ends help and is not passed on, even to a caller that exits on Esc.
