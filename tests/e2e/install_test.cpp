@@ -50,6 +50,18 @@ std::vector<std::string> Programs() {
   return names;
 }
 
+// PLGRUN's main menu is shown: leave it through Done and EXIT, which ends it with 0.
+::testing::AssertionResult Leave_Plgrun(Session& s) {
+  if (auto r = s.Wait_For_Text("all Done, exit to DOS"); !r) return r;
+  if (auto r = s.Wait_Idle(); !r) return r;
+  s.Send("d");
+  if (auto r = s.Wait_For_Text("EXIT   INFO   RESUME"); !r) return r;
+  s.Send(keys::Enter);
+  if (auto r = s.Wait_Exit(); !r) return r;
+  if (s.Exit_Code() != 0) return s.Failure("exit code " + std::to_string(s.Exit_Code()));
+  return ::testing::AssertionSuccess();
+}
+
 class Install : public harness::Dir_Test {
  protected:
   fs::path Path(const std::string& name) const { return fs::path(dir) / name; }
@@ -153,13 +165,7 @@ TEST_F(Install, TalyPickedInPlgrunShowsTalyAndComesBackToTheMainMenu) {
   ASSERT_TRUE(s.Wait_Idle());
   s.Send(keys::Enter);
   ASSERT_TRUE(s.Wait_For_Text("* MAIN MENU *"));
-  ASSERT_TRUE(s.Wait_For_Text("all Done, exit to DOS"));
-  ASSERT_TRUE(s.Wait_Idle());
-  s.Send("d");
-  ASSERT_TRUE(s.Wait_For_Text("EXIT   INFO   RESUME"));
-  s.Send(keys::Enter);
-  ASSERT_TRUE(s.Wait_Exit());
-  EXPECT_EQ(s.Exit_Code(), 0);
+  ASSERT_TRUE(Leave_Plgrun(s));
 }
 
 TEST_F(Install, WithoutPlgDefPlgMakesTheDataDirectoryOnceAndWorksThere) {
@@ -289,13 +295,7 @@ TEST_F(Install, AScratchPrefixGivesProgramsThatFindTheirHelpAndGuideThere) {
   fs::remove(Path("work/PLG.DEF"));
   {
     Session s(plg);
-    ASSERT_TRUE(s.Wait_For_Text("all Done, exit to DOS"));
-    ASSERT_TRUE(s.Wait_Idle());
-    s.Send("d");
-    ASSERT_TRUE(s.Wait_For_Text("EXIT   INFO   RESUME"));
-    s.Send(keys::Enter);
-    ASSERT_TRUE(s.Wait_Exit());
-    EXPECT_EQ(s.Exit_Code(), 0);
+    ASSERT_TRUE(Leave_Plgrun(s));
   }
   const std::string def = Read("xdg/parledger/PLG.DEF");
   EXPECT_EQ(Config_Line(def, 6), (prefix / "share/doc/parledger/").string()) << def;
