@@ -23,7 +23,7 @@ constexpr platform::Program_About kAbout{
     "${XDG_DATA_HOME:-~/.local/share}/parledger/, which it makes with a PLG.DEF naming\n"
     "the guide and a viewer on the first start.\n"
     "\n"
-    "  --demo     work in the demo directory demo/ of that directory, made by make_demo\n"};
+    "  --demo     work in demo/ of that data directory instead, written by make_demo\n"};
 }  // namespace
 
 int main(int argc, char** argv) {
