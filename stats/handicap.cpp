@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "data/years.h"
 
@@ -31,6 +32,10 @@ struct Index_At {
 struct Record {
   std::vector<Scored> scores;
   std::vector<Index_At> indexes;  // one per score that left an index
+  std::deque<Index_At> window;     // of the low index: indexes[0, admitted) still in the year
+  std::size_t admitted = 0;
+  long last_day = 0;
+  bool unordered = false;
   int holes = 0;
   std::optional<Tenths> index, low_index;
   Cap cap = Cap::kNone;
@@ -41,16 +46,27 @@ struct Record {
     return scores.size() > std::size_t(kRecentScores) ? scores.size() - kRecentScores : 0;
   }
 
-  // The lowest index of the days [day - 365, day), once 20 scores exist.
-  std::optional<Tenths> Low_Index(long day) const {
+  // The lowest index of the days [day - 365, day), once 20 scores exist. In play order the
+  // indexes of the window are kept as a rising run (the lowest in front); a record out of date
+  // order is searched whole.
+  std::optional<Tenths> Low_Index(long day) {
     if (scores.size() < std::size_t(kRecentScores)) return {};
-    std::optional<Tenths> low;
-    for (auto it = indexes.rbegin(); it != indexes.rend(); ++it) {
-      if (it->day < day - kLowIndexDays) break;  // the list is in play order
-      if (it->day >= day) continue;
-      if (!low || it->index < *low) low = it->index;
+    if (unordered || day < last_day) {
+      unordered = true;
+      std::optional<Tenths> low;
+      for (const Index_At& a : indexes)
+        if (a.day >= day - kLowIndexDays && a.day < day && (!low || a.index < *low)) low = a.index;
+      return low;
     }
-    return low;
+    last_day = day;
+    while (admitted < indexes.size() && indexes[admitted].day < day) {
+      const Index_At& a = indexes[admitted++];
+      while (!window.empty() && window.back().index >= a.index) window.pop_back();
+      window.push_back(a);
+    }
+    while (!window.empty() && window.front().day < day - kLowIndexDays) window.pop_front();
+    if (window.empty()) return {};
+    return window.front().index;
   }
 
   // Adds a score played on day: the exceptional score reduction against the index in effect,
@@ -171,7 +187,7 @@ std::string_view Score_Use_Text(Score_Use use) {
     case Score_Use::kNinePaired: return "9 holes, joined to an earlier nine";
     case Score_Use::kCompleted: return "holes not played counted at net par";
     case Score_Use::kTooShort: return "fewer than 9 holes: not used";
-    case Score_Use::kDamaged: return "no valid date, slope or rating: not used";
+    case Score_Use::kDamaged: return "date, slope, rating, holes or par missing: not used";
   }
   return {};
 }
@@ -396,7 +412,7 @@ std::optional<int> Highest_Lowering_Score(const Handicap_Result& result, Hundred
   base.scores.resize(first);
   for (std::size_t i = first; i < made.size(); ++i) base.scores.push_back({0, made[i]->differential_now, 0, false});
   for (const Score_Entry* e : made)
-    if (e->index) base.indexes.push_back({e->date.Day_Number(), *e->index});
+    if (e->index && e->date.Day_Number() >= day - kLowIndexDays) base.indexes.push_back({e->date.Day_Number(), *e->index});
 
   auto lowers = [&](int ags) {
     Record trial = base;
