@@ -268,8 +268,14 @@ Handicap_Result Compute_Handicap(std::span<const Score_Input> rounds) {
   Nine waiting;  // valid while have_waiting
   bool have_waiting = false;
 
+  // Play order: by date, rounds of one day in the order given.
+  std::vector<std::size_t> order(rounds.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return rounds[a].date < rounds[b].date; });
+
   for (std::size_t k = 0; k < rounds.size(); ++k) {
-    const Score_Input& s = rounds[k];
+    const Score_Input& s = rounds[order[k]];
     Score_Entry& e = result.history[k];
     e.id = s.id;
     e.date = s.date;

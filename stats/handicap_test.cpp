@@ -186,6 +186,21 @@ TEST(HandicapHistory, FirstScoresCapHolesAtParPlusFiveAndGiveNoIndexBefore54Hole
   EXPECT_EQ(r.holes, 54);
 }
 
+TEST(HandicapHistory, RoundsAreTakenByDateThoseOfOneDayInFileOrder) {
+  Builder b;
+  b.Add_Total(Day(9), 80);
+  b.Add_Total(Day(2), 81);
+  b.Add_Total(Day(2), 82);
+  b.Add_Total(Day(0), 83);
+  Handicap_Result r = b.Run();
+  std::vector<int> records;
+  for (const Score_Entry& e : r.history) records.push_back(e.id.record);
+  EXPECT_EQ(records, (std::vector<int>{4, 2, 3, 1}));
+  EXPECT_FALSE(r.history[1].index);
+  EXPECT_EQ(r.history[2].index, 70);  // 11.0, 9.0, 10.0: 9.0 - 2.0
+  EXPECT_EQ(r.history[3].index_in_effect, 70);
+}
+
 TEST(HandicapHistory, NetDoubleBogeyFromTheIndexInEffect) {
   Builder b;
   for (int i = 0; i < 3; ++i) b.Add_Total(Day(i), 90);  // 18.0 each: index 16.0, course handicap 16
