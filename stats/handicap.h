@@ -107,7 +107,7 @@ struct Score_Entry {
 };
 
 struct Handicap_Result {
-  std::vector<Score_Entry> history;  // one entry per input round, in play order
+  std::vector<Score_Entry> history;  // history[k] is of rounds[k]
   std::optional<Tenths> index;       // the current index
   int scores = 0;                    // scores in the record (at most the latest 20 count)
   int scores_used = 0;               // differentials the index is the average of
@@ -118,7 +118,7 @@ struct Handicap_Result {
 };
 
 // The whole history. The rounds are taken in play order: by date, rounds of one day in the
-// order given (a round without a valid date is not used and comes first).
+// order given (a round without a valid date is not used). The history keeps the order given.
 // Each hole played is capped from the index in effect before the round: the course handicap of
 // 18 holes (the stored rating scaled back to 18 holes, the par of the 18 holes) gives the
 // strokes by stroke index, for nine-hole rounds too. A hole without its par counts as played.
