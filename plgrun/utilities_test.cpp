@@ -171,7 +171,7 @@ TEST_F(UtilitiesTest, AfterSetplgTheSettingsItChangedAreReadAgain) {
   plgrun::Run_Utility(plgrun::Configuration);
   const plgrun::Program_Settings& p = plgrun::Program();
   EXPECT_EQ(p.course_file, "OTHER.DAT");
-  EXPECT_EQ(p.data_path_header, "new/");
+  EXPECT_EQ(p.data_path, "new/");
   EXPECT_TRUE(p.advanced);
   EXPECT_EQ(p.doc_path, "docs/");
   EXPECT_TRUE(p.long_form);

@@ -12,6 +12,7 @@
 #include "ui/fields.h"
 #include "ui/help_files.h"
 #include "ui/keyboard.h"
+#include "ui/launch.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
 #include "ui/status_lines.h"
@@ -165,14 +166,8 @@ std::vector<std::string> Warnings(const Form_Values& values) {
     if (v.empty()) continue;
     if ((fields[i].line == 2 || fields[i].line == 6) && !Is_Directory(v)) {
       out.push_back(std::string(fields[i].line == 2 ? "The data path " : "The DOC path ") + v + " is no directory");
-    } else if (fields[i].line == 6 && v.size() > size_t(data::kPlgDef.Doc_Path.capacity)) {
-      out.push_back("PLGRUN reads only the first 25 characters of the DOC path");
-    } else if (fields[i].line == 10) {
-      int error = 0;
-      if (platform::dos::Find_Program(v, false, "", &error).empty())
-        out.push_back("The viewer " + v + " is not found");
-      else if (v.size() > size_t(data::kPlgDef.Viewer_Doc.capacity))
-        out.push_back("View DOC reads only the first 20 characters of the viewer's name");
+    } else if (fields[i].line == 10 && !ui::Program_Available(v)) {
+      out.push_back("The viewer " + v + " is not found");
     }
   }
   return out;

@@ -45,8 +45,9 @@ TEST(SetplgForm, WarningsForPathsAndTheViewer) {
   } cases[] = {
       {2, here, false}, {2, "/no/such/folder/", true}, {6, here, false}, {6, "/no/such/docs/", true},
       {10, "/bin/sh", false}, {10, "no-such-viewer-here", true}, {2, "", false}, {10, "", false},
-      {10, "/bin/../bin/../bin/sh", true},  // found, but longer than View DOC reads
-      {6, "/tmp/./././././././././././", true},  // a folder, but longer than PLGRUN reads
+      // Long paths and a viewer with its options are read whole: nothing to say about them.
+      {10, "/bin/../bin/../bin/../bin/sh", false}, {10, "sh -e -u", false},
+      {6, "/tmp/./././././././././././", false},
   };
   for (const Case& c : cases) {
     Form_Values v = Values_Of(Config_Lines{});
