@@ -216,6 +216,32 @@ TEST_F(Utilities, ViewDocPicksAFileAndShowsItWithTheViewer) {
   EXPECT_TRUE(s.Wait_For_Text_At(23, 45, "  2"));
 }
 
+// A DOC path and a viewer longer than the old capacities (25 and 20) are read whole; the
+// viewer is named with its options, and a bare viewer name is the one on PATH, not a file of
+// the same name in the current directory.
+TEST_F(Utilities, ViewDocWithALongDocPathAndAViewerWithOptions) {
+  const std::string docs = dir + "/home/ann/golf/parledger/docs/";
+  Write("home/ann/golf/parledger/docs/START.DOC", "start\n");
+  Write("tools/show", "#!/bin/sh\necho \"tools $*\" >> viewed\n", true);
+  Write("show", "#!/bin/sh\necho \"stand-in $*\" >> viewed\n", true);
+  Write("PLG.DEF", "\r\n\r\nOFF\r\n\r\n\r\n" + docs + "\r\n\r\n\r\n\r\nshow --raw-control-chars -S\r\n");
+  harness::Options o = Built();
+  o.env["PATH"] = dir + "/tools:/usr/bin:/bin";
+  Session s(o);
+  ASSERT_TRUE(Open_Utilities(s));
+  ASSERT_TRUE(s.Wait_For_Text_At(23, 45, "  1"));  // the drive-status box counts the whole path's files
+  s.Send("v");
+  ASSERT_TRUE(s.Wait_For_Text("START.DOC"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Down);  // past ".."
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_For_Text("START.DOC"));
+  ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_EQ(Read("viewed"), "tools --raw-control-chars -S " + docs + "START.DOC\n");
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_For_Text("Edit or view configuration setup"));
+}
+
 TEST_F(Utilities, DemoFolderNamesTheUsersGuideAsItsDocPath) {
   std::string make = harness::Bin("make_demo") + " " + dir + "/demo >/dev/null";
   ASSERT_EQ(std::system(make.c_str()), 0);
