@@ -54,6 +54,13 @@ TEST(SetplgForm, WarningsForPathsAndTheViewer) {
     v.edited[Field_Of_Line(c.line)] = c.value;
     EXPECT_EQ(Warnings(v).size(), c.warned ? 1u : 0u) << c.line << " " << c.value;
   }
+  // A long path that is no folder: its end, within the message box with the question.
+  Form_Values v = Values_Of(Config_Lines{});
+  v.edited[Field_Of_Line(6)] = "/home/ann/golf/parledger/documents/of/the/club/that/are/not/here/";
+  std::vector<std::string> w = Warnings(v);
+  ASSERT_EQ(w.size(), 1u);
+  EXPECT_EQ(w[0], "The DOC path .../club/that/are/not/here/ is no directory");
+  EXPECT_LE(w[0].size() + std::string(". Save anyway (Y/N)?").size(), 76u);
 }
 
 TEST(SetplgForm, ChangedPathsGetTheirClosingSeparator) {
