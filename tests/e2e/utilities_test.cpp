@@ -129,6 +129,15 @@ TEST_F(Utilities, CommandLoopIsASessionOnTheTerminalsOwnScreen) {
   EXPECT_FALSE(s.Has_Text("Temporarily in DOS"));
   s.Send(keys::Esc);
   ASSERT_TRUE(s.Wait_For_Text("Utilities and miscellaneous functions"));
+  // The program's own modes came back with the full screen, and the shell's at the end.
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("d");
+  ASSERT_TRUE(s.Wait_For_Text("EXIT   INFO   RESUME"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_Exit());
+  EXPECT_EQ(s.Exit_Code(), 0);
+  EXPECT_EQ(s.Tty_Modes(), s.Initial_Tty_Modes());
 }
 
 TEST_F(Utilities, CommandLoopShellTextsAndInterruptedCommands) {
