@@ -258,7 +258,7 @@ TEST_F(Install, AScratchPrefixGivesProgramsThatFindTheirHelpAndGuideThere) {
     s.Send(keys::Down);
     ASSERT_TRUE(s.Wait_Idle());
     s.Send(keys::F(1));
-    ASSERT_TRUE(s.Wait_For_Text("The main menu shows its first 25 characters."));
+    ASSERT_TRUE(s.Wait_For_Text("a screen narrower than the path shows"));
     s.Send(keys::Esc);
     ASSERT_TRUE(s.Wait_Idle());
     s.Send(keys::Esc);
