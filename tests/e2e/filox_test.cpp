@@ -204,6 +204,8 @@ TEST(Filox, CombineOfTwoFilesAfterWellDoYa) {
   EXPECT_TRUE(s.Has_Text("FEB.GLF + JAN.GLF"));
   s.Send("y");
   ASSERT_TRUE(Shows(s, "Enter file name to create"));
+  EXPECT_EQ(s.Row_Text(3, 1, 17), "FEB.GLF + JAN.GLF");
+  EXPECT_EQ(s.Row_Text(4, 1, 19), "Well, do ya? (Y/N)Y");
   s.Send("feb");  // taken: asked again without a message
   s.Send(keys::Enter);
   ASSERT_TRUE(s.Wait_Idle());
@@ -260,6 +262,11 @@ TEST(Filox, CombineOfTheMarkedFilesInListOrder) {
   EXPECT_EQ(s.Row_Text(5, 1, 34), "     \xB3" "C (Pat Player)             \xB3");
   s.Send("y");
   ASSERT_TRUE(Shows(s, "Enter file name to create"));
+  // The chosen files and the echoed answer stand beside the question.
+  EXPECT_EQ(s.Row_Text(4, 1, 34), "     \xB3" "A (Pat Player)             \xB3");
+  EXPECT_EQ(s.Row_Text(5, 1, 34), "     \xB3" "C (Pat Player)             \xB3");
+  EXPECT_EQ(s.Row_Text(7, 1, 35), "Is this what you want to do? (Y/N)Y");
+  EXPECT_EQ(s.Row_Text(10, 50, 74), "Enter file name to create");
   s.Send("a c");
   s.Send(keys::Enter);
   ASSERT_TRUE(Shows(s, "Combine successful."));
