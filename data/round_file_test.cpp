@@ -23,7 +23,6 @@ RoundRecord Round(const char* course, uint8_t holes, char tees) {
 
 TEST(RoundFile, FirstSaveCreatesTwoSlots) {
   Temp_Dir t;
-  Record_Messages m;
   EXPECT_EQ(Round_Count("NEW.GLF"), 0);
   EXPECT_TRUE(Write_Round("NEW.GLF", 7, Round("PINE", 18, 'W')));  // slot 1 whatever n is
   EXPECT_EQ(std::filesystem::file_size("NEW.GLF"), 2 * 366u);
@@ -33,7 +32,6 @@ TEST(RoundFile, FirstSaveCreatesTwoSlots) {
   RoundRecord back;
   ASSERT_TRUE(Read_Round("new.glf", 1, &back));
   EXPECT_EQ(back.CourseName.str(), "PINE");
-  EXPECT_TRUE(m.log().empty());
 }
 
 TEST(RoundFile, AppendAndReplaceKeepEveryByte) {
@@ -65,7 +63,6 @@ TEST(RoundFile, AppendAndReplaceKeepEveryByte) {
 
 TEST(RoundFile, ReadFailuresAreSilent) {
   Temp_Dir t;
-  Record_Messages m;
   RoundRecord r;
   EXPECT_FALSE(Read_Round("NONE.GLF", 1, &r));
   Write_Round("R.GLF", 1, Round("A", 9, 'B'));
@@ -76,21 +73,49 @@ TEST(RoundFile, ReadFailuresAreSilent) {
   EXPECT_EQ(Round_Count("R.GLF"), 1);
   EXPECT_FALSE(Read_Round("R.GLF", 2, &r));
   EXPECT_TRUE(Read_Round("R.GLF", 1, &r));
-  EXPECT_TRUE(m.log().empty());
 }
 
-TEST(RoundFile, WriteMessagesWhenTheFileCannotBeOpenedOrPositioned) {
+TEST(RoundFile, WritesThatCannotOpenOrPosition) {
   Temp_Dir t;
-  Record_Messages m;
   Write_Round("R.GLF", 1, Round("A", 9, 'B'));
   std::string before = File_Bytes("R.GLF");
-  EXPECT_FALSE(Write_Round("R.GLF", 5, Round("X", 9, 'B')));
+  EXPECT_EQ(Write_Round("R.GLF", 5, Round("X", 9, 'B')).status, Write_Outcome::Not_Positioned);
   EXPECT_EQ(File_Bytes("R.GLF"), before);
   std::filesystem::create_directory("DIR.GLF");
-  EXPECT_FALSE(Write_Round("DIR.GLF", 1, Round("X", 9, 'B')));
-  ASSERT_EQ(m.log().size(), 2u);
-  EXPECT_EQ(m.log()[0], "error: Yipes! I/O ERROR seeking R.GLF  Round NOT saved!");
-  EXPECT_EQ(m.log()[1], "error: Yipes!  I/O ERROR opening DIR.GLF  Round NOT saved");
+  EXPECT_EQ(Write_Round("DIR.GLF", 1, Round("X", 9, 'B')).status, Write_Outcome::Not_Opened);
+  // A read-only file is not written, whoever asks.
+  std::filesystem::permissions("R.GLF", std::filesystem::perms::owner_read);
+  EXPECT_EQ(Write_Round("R.GLF", 1, Round("X", 9, 'B')).status, Write_Outcome::Not_Opened);
+  EXPECT_EQ(Append_Round("R.GLF", Round("X", 9, 'B')).status, Write_Outcome::Not_Opened);
+  EXPECT_EQ(File_Bytes("R.GLF"), before);
+}
+
+// An add goes where the file ends when it is written: the number prepare is told and the
+// outcome's are the slot it got, whatever was added meanwhile.
+TEST(RoundFile, AppendTakesTheEndOfTheFileAtTheWrite) {
+  Temp_Dir t;
+  int told = 0;
+  auto prepare = [&](int number, RoundRecord& r) {
+    told = number;
+    r.HolesPlayed = 9;
+    return true;
+  };
+  Write_Outcome first = Append_Round("R.GLF", Round("A", 0, 'B'), prepare);
+  EXPECT_EQ(first.number, 1);
+  EXPECT_EQ(told, 1);
+  Write_Round("R.GLF", 2, Round("OTHER", 9, 'B'));  // another program's add
+  Write_Outcome next = Append_Round("R.GLF", Round("B", 0, 'B'), prepare);
+  EXPECT_TRUE(next);
+  EXPECT_EQ(next.number, 3);
+  EXPECT_EQ(told, 3);
+  RoundRecord r;
+  ASSERT_TRUE(Read_Round("R.GLF", 3, &r));
+  EXPECT_EQ(r.CourseName.str(), "B");
+  EXPECT_EQ(r.HolesPlayed, 9);
+  std::string before = File_Bytes("R.GLF");
+  EXPECT_EQ(Append_Round("R.GLF", Round("C", 9, 'B'), [](int, RoundRecord&) { return false; }).status,
+            Write_Outcome::Stopped);
+  EXPECT_EQ(File_Bytes("R.GLF"), before);
 }
 
 TEST(RoundFile, CheckRoundFile) {

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "data/test_support.h"
+#include "platform/temporaries.h"
 
 using namespace data;
 using namespace data::testing;
@@ -147,23 +148,48 @@ TEST(WholeFileWriter, AFailedWriteLeavesTheTargetAsItWas) {
   EXPECT_EQ(Entries(), (std::vector<std::string>{"C.DAT"}));
 }
 
-TEST(WholeFileWriter, AGivenTemporaryNameIsNeverFollowed) {
+// A link is either followed (the file it names is replaced in its own directory) or replaced
+// itself; whatever else is there and is no regular file, or is read-only, is left alone.
+TEST(WholeFileWriter, LinksFifosAndReadOnlyFiles) {
   Temp_Dir t;
-  Put_File("victim", "untouched");
-  fs::create_symlink("victim", "temp.bak");
-  Put_File("PLG.DEF", "a\r\n");
-  Whole_File_Writer w;
-  ASSERT_EQ(w.Open("PLG.DEF", "temp.bak"), 0);
-  ASSERT_EQ(w.Write("b\r\n"), 0);
-  ASSERT_EQ(w.Commit_Keeping_Old("PLG.OLD"), 0);
-  EXPECT_EQ(File_Bytes("victim"), "untouched");
-  EXPECT_EQ(File_Bytes("PLG.DEF"), "b\r\n");
+  fs::create_directory("real");
+  Put_File("real/PLG.DEF", "a\r\n");
+  fs::create_symlink("real/PLG.DEF", "PLG.DEF");
+  {
+    Whole_File_Writer w;
+    ASSERT_EQ(w.Open("PLG.DEF"), 0);
+    ASSERT_EQ(w.Write("b\r\n"), 0);
+    ASSERT_EQ(w.Commit_Keeping_Old("PLG.OLD"), 0);
+  }
+  EXPECT_TRUE(fs::is_symlink("PLG.DEF"));
+  EXPECT_EQ(File_Bytes("real/PLG.DEF"), "b\r\n");
   EXPECT_EQ(File_Bytes("PLG.OLD"), "a\r\n");
+  {
+    Whole_File_Writer w;
+    ASSERT_EQ(w.Open("PLG.DEF", Links::Replace), 0);
+    ASSERT_EQ(w.Write("c"), 0);
+    ASSERT_EQ(w.Commit(), 0);
+  }
   EXPECT_FALSE(fs::is_symlink("PLG.DEF"));
-  EXPECT_EQ(Entries(), (std::vector<std::string>{"PLG.DEF", "PLG.OLD", "victim"}));
-  fs::create_directory("temp.bak");
-  Whole_File_Writer d;
-  EXPECT_EQ(d.Open("PLG.DEF", "temp.bak"), 5);
+  EXPECT_EQ(File_Bytes("PLG.DEF"), "c");
+  EXPECT_EQ(File_Bytes("real/PLG.DEF"), "b\r\n");
+
+  ASSERT_EQ(::mkfifo("@", 0644), 0);
+  Put_File("RO.DAT", "kept");
+  fs::permissions("RO.DAT", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::create_directory("DIR.DAT");
+  for (const char* name : {"@", "RO.DAT", "DIR.DAT"}) {
+    for (Links links : {Links::Follow, Links::Replace}) {
+      Whole_File_Writer w;
+      EXPECT_EQ(w.Open(name, links), 5) << name;
+    }
+  }
+  EXPECT_EQ(fs::status("@").type(), fs::file_type::fifo);
+  EXPECT_EQ(File_Bytes("RO.DAT"), "kept");
+  Put_File("RO.NEW", "new");
+  EXPECT_EQ(Replace_Keeping_Old("RO.DAT", "RO.NEW", "RO.OLD"), 5);
+  EXPECT_EQ(File_Bytes("RO.DAT"), "kept");
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"@", "DIR.DAT", "PLG.DEF", "PLG.OLD", "RO.DAT", "RO.NEW", "real"}));
 }
 
 // A process killed at any moment of a swap leaves the file and its old copy whole.
@@ -199,7 +225,7 @@ TEST(WholeFileWriter, ASignalRemovesTheTemporaryFile) {
     pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      Remove_Temporaries_On_Signals();
+      platform::Remove_Temporaries_On_Signals();
       Whole_File_Writer w;
       if (w.Open("OUT.DAT") || w.Write("part")) ::_exit(1);
       ::raise(sig);

@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "data/safe_replace.h"
+#include "platform/temporaries.h"
 #include "helptool/help_pack.h"
 
 int main(int argc, char** argv) {
   std::setlocale(LC_CTYPE, "");  // names in messages are shown in the locale's character set
-  // An interrupted run leaves no temporary file behind.
-  data::Remove_Temporaries_On_Signals();
+  // An interrupted run leaves no temporary file behind; a file too large fails as a write.
+  platform::Prepare_Process();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string out, err;
   int code = helptool::Pack_Help_Main(args, &out, &err);

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "data/safe_replace.h"
+#include "platform/temporaries.h"
 #include "tilter/slope_grid.h"
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
-  data::Remove_Temporaries_On_Signals();
+  // An interrupted run leaves no temporary file behind; a file too large fails as a write.
+  platform::Prepare_Process();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string out, err;
   int code = tilter::Make_Slope_Table_Main(args, &out, &err);
