@@ -293,6 +293,11 @@ int Whole_File_Writer::Commit_Keeping_Old(std::string_view old_copy) {
   return 0;
 }
 
+bool Is_Special_File(const std::string& linux_path) {
+  struct stat st;
+  return ::lstat(linux_path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode);
+}
+
 std::string Follow_Links(const std::string& linux_path) {
   std::string p = linux_path;
   for (int hops = 0; hops < 40; ++hops) {

@@ -82,6 +82,10 @@ class Write_Lock {
   int entry_ = -1;
 };
 
+// Something stands under the Linux path that is neither a regular file nor a link (a FIFO, a
+// device, a directory): no writer replaces it.
+bool Is_Special_File(const std::string& linux_path);
+
 // The path a link names, followed to the end (as it stands when it is no link or its chain
 // is broken or too long).
 std::string Follow_Links(const std::string& linux_path);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/safe_replace.h"
 #include "data/settings_file.h"
 #include "plgrun/course_form.h"
 #include "plgrun/plgrun.h"
@@ -251,6 +252,11 @@ void View_Courses() {
   }
   // The lister adds ".DAT" to the name it is given; the name is not cut to eight characters,
   // so that a longer name lists its own file.
+  // The viewer would wait for ever on a FIFO, and the lister writes no report over it.
+  if (data::Is_Special_File("@")) {
+    ui::Error_Text(" ERROR:  @ is not an ordinary file.  Nothing listed.");
+    return;
+  }
   const std::string& course_file = Program().course_file;
   std::string base = ui::Strip_Blanks(course_file.substr(0, course_file.find('.')));
   std::string failed = ui::Start_Program("courslst.exe", base + " /A /@");

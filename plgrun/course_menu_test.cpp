@@ -293,9 +293,9 @@ TEST_F(CourseMenuTest, ViewAndNameErrors) {
   EXPECT_EQ(Program().course_file, "other.dat");
   EXPECT_EQ(data::Read_Setting(data::kPlgDef.Course_File), "other.dat");
 
-  // PLG.DEF that cannot be changed (no room for its temporary file): said, and left as it was.
+  // PLG.DEF made read-only: said, and left as it was.
   std::string def = File_Bytes("PLG.DEF");
-  std::filesystem::create_directory("temp.bak");
+  std::filesystem::permissions("PLG.DEF", std::filesystem::perms::owner_read);
   Keys("north\r");
   Choose_Course_File();
   EXPECT_EQ(Program().course_file, "north.DAT");

@@ -204,7 +204,7 @@ TEST_F(RoundEntryTest, FailedSavesLeaveTheFileAsItWas) {
   fs::permissions("R.GLF", fs::perms::owner_read);
   EXPECT_FALSE(plgrun::Save_Round("R.GLF", 2, r, c, true));
   EXPECT_EQ(Read("R.GLF"), before);
-  EXPECT_EQ(platform::Screen_Text(25, 1, 42), " Yipes!  I/O ERROR opening R.GLF  Round N");
+  EXPECT_EQ(platform::Screen_Text(25, 1, 41), " Yipes!  I/O ERROR opening R.GLF  Round N");
 }
 
 TEST_F(RoundEntryTest, TheDerivationAnnouncesEachStepOnRow25) {
