@@ -324,7 +324,7 @@ int Delete(std::string_view path) {
 bool Write_Protected(const std::string& linux_path) {
   struct stat st;
   if (::stat(linux_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  return (st.st_mode & 0222) == 0 || ::access(linux_path.c_str(), W_OK) != 0;
+  return (st.st_mode & 0222) == 0;
 }
 
 namespace {
@@ -461,7 +461,7 @@ std::vector<Dir_Entry> Find_Files(std::string_view mask, uint8_t attr) {
       a = kSystem;
     }
     if (!dot_entry && n[0] == '.') a |= kHidden;
-    if (S_ISDIR(st.st_mode) ? ::access((dir + n).c_str(), W_OK) != 0 : Write_Protected(dir + n)) a |= kReadOnly;
+    if (::access((dir + n).c_str(), W_OK) != 0 || Write_Protected(dir + n)) a |= kReadOnly;
     // DOS rules: ordinary files always; directories, hidden and system entries only when asked.
     if ((a & kDirectory) && !(attr & kDirectory)) continue;
     if ((a & kHidden) && !(attr & kHidden)) continue;
