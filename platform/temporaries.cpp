@@ -13,9 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
-#include <set>
-#include <utility>
 
 namespace platform {
 
@@ -130,23 +127,9 @@ void Remove_Temporaries_From_Handler() {
 }
 
 void Remove_Stale_Temporaries(const std::string& directory) {
-  static std::mutex lock;
-  static std::set<std::pair<dev_t, ino_t>> done;
   std::string dir = directory.empty() ? std::string(".") : directory;
   DIR* d = ::opendir(dir.c_str());
   if (d == nullptr) return;
-  struct stat ds;
-  if (::fstat(::dirfd(d), &ds) != 0) {
-    ::closedir(d);
-    return;
-  }
-  {
-    std::lock_guard<std::mutex> g(lock);
-    if (!done.insert({ds.st_dev, ds.st_ino}).second) {
-      ::closedir(d);
-      return;
-    }
-  }
   const long self = long(::getpid());
   while (dirent* e = ::readdir(d)) {
     long pid = Writer_Of(e->d_name);
