@@ -1,7 +1,14 @@
 #include "data/round_file.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <set>
+
+#include "data/safe_replace.h"
 #include "data/test_support.h"
 #include "platform/errors.h"
 #include "platform/headless.h"
@@ -173,4 +180,68 @@ TEST(RoundFile, ACreateThatFailsIsARunTimeError) {
   } catch (const platform::Run_Time_Error& e) {
     EXPECT_EQ(e.code, 3);
   }
+}
+
+// Two programs adding rounds to one file at once: every round is kept, each in a slot of its own.
+TEST(RoundFile, TwoProgramsAddingAtOnceKeepEveryRound) {
+  Temp_Dir t;
+  constexpr int kEach = 400;
+  int go[2];
+  ASSERT_EQ(::pipe(go), 0);
+  pid_t pids[2];
+  for (int w = 0; w < 2; ++w) {
+    pids[w] = ::fork();
+    ASSERT_GE(pids[w], 0);
+    if (pids[w] == 0) {
+      ::close(go[1]);
+      char c;
+      if (::read(go[0], &c, 1) != 0) ::_exit(1);  // both start when the pipe closes
+      for (int i = 0; i < kEach; ++i) {
+        std::string name = std::string(1, char('A' + w)) + std::to_string(i);
+        if (!Append_Round("R.GLF", Round(name.c_str(), 9, 'B'))) ::_exit(1);
+      }
+      ::_exit(0);
+    }
+  }
+  ::close(go[0]);
+  ::close(go[1]);
+  for (pid_t pid : pids) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  ASSERT_EQ(Round_Count("R.GLF"), 2 * kEach);
+  std::set<std::string> names;
+  RoundRecord r;
+  for (int n = 1; n <= 2 * kEach; ++n) {
+    ASSERT_TRUE(Read_Round("R.GLF", n, &r));
+    names.insert(r.CourseName.str());
+  }
+  EXPECT_EQ(names.size(), std::size_t(2 * kEach));
+}
+
+// The lock is the directory's: another program waits for it; this one may take it again.
+TEST(RoundFile, AWriteLockKeepsOtherProgramsOut) {
+  Temp_Dir t;
+  int to_child[2], from_child[2];
+  ASSERT_EQ(::pipe(to_child), 0);
+  ASSERT_EQ(::pipe(from_child), 0);
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    Write_Lock lock("R.GLF");
+    Write_Lock again("r.glf");  // nested: no wait on itself
+    if (::write(from_child[1], "L", 1) != 1) ::_exit(1);
+    char c;
+    if (::read(to_child[0], &c, 1) != 1) ::_exit(1);
+    ::_exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(from_child[0], &c, 1), 1);
+  int dir = ::open(".", O_RDONLY | O_DIRECTORY);
+  EXPECT_NE(::flock(dir, LOCK_EX | LOCK_NB), 0) << "held by the other program";
+  ASSERT_EQ(::write(to_child[1], "x", 1), 1);
+  ::waitpid(pid, nullptr, 0);
+  EXPECT_EQ(::flock(dir, LOCK_EX | LOCK_NB), 0);
+  ::close(dir);
 }

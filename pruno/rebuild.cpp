@@ -1,7 +1,5 @@
 // Sorting, deleting and the swap of the rebuilt file.
 #include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +19,7 @@
 #include "data/years.h"
 #include "platform/dos.h"
 #include "platform/errors.h"
+#include "platform/temporaries.h"
 #include "pruno/pruno.h"
 #include "ui/messages.h"
 #include "ui/status_lines.h"
@@ -204,30 +203,9 @@ std::string Record_Name(File_Kind kind, const uint8_t* record) {
 int Swap_Files(File_Kind kind, std::string_view extension);
 void Swap_Notice(int error, std::string_view extension);
 
-// The signals that end the program, held back while a rebuilt file is being written, so that
-// its temporary file is always committed or removed before one of them ends the program.
-class Held_Signals {
- public:
-  Held_Signals() = default;
-  Held_Signals(const Held_Signals&) = delete;
-  Held_Signals& operator=(const Held_Signals&) = delete;
-  ~Held_Signals() { Release(); }
-  void Hold() {
-    if (held_) return;
-    sigset_t set;
-    sigemptyset(&set);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&set, sig);
-    held_ = ::pthread_sigmask(SIG_BLOCK, &set, &before_) == 0;
-  }
-  void Release() {  // a signal that came meanwhile takes effect now
-    if (held_) ::pthread_sigmask(SIG_SETMASK, &before_, nullptr);
-    held_ = false;
-  }
-
- private:
-  bool held_ = false;
-  sigset_t before_{};
-};
+// The signals that end the program are held back while a rebuilt file is being written, so
+// that its temporary file is always committed or removed before one of them ends the program.
+using platform::Held_Signals;
 
 // The rebuilt file, written in large pieces through a whole-file writer: it appears under its
 // name only when it is complete, and is removed when the rebuild stops before that. From Open
@@ -406,6 +384,7 @@ template <typename Key, typename Key_Of>
 Rebuild_Result Sort_File(File_Kind kind, std::string_view not_found, Key_Of key_of) {
   const Kind_Info info = Info(kind);
   const std::string path = Source_Path(kind);
+  data::Write_Lock lock(path);  // no other program writes the file from the reading to the swap
   std::vector<Key> keys;
   std::vector<int32_t> slots;
   int64_t stray_bytes = 0;
@@ -479,6 +458,7 @@ Rebuild_Result Sort_Rounds_By_Date() {
 
 Rebuild_Result Delete_Records(File_Kind kind, const std::vector<bool>& marked) {
   const Kind_Info info = Info(kind);
+  data::Write_Lock lock(Source_Path(kind));  // no other program writes the file from the reading to the swap
   data::Slot_File in(info.record_size, kReadPiece / info.record_size);
   if (in.Open(Source_Path(kind)) != 0) {
     Notice(" ERROR:  " + info.file_name + " is not there any more.  Nothing deleted.");
@@ -626,6 +606,7 @@ bool Round_List(std::vector<std::string>* entries) {
 
 bool Write_Times_Accessed(int n, uint16_t accesses) {
   const Program_State& s = State();
+  data::Write_Lock lock(Source_Path(File_Kind::Course));
   platform::dos::File f;
   int e = f.Open(Source_Path(File_Kind::Course), platform::dos::Mode::Read_Write);
   if (e == 0 && (n < 1 || (int64_t(n) + 1) * int64_t(data::CourseRecord::kSize) > f.Size())) {
