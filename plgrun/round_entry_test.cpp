@@ -207,6 +207,27 @@ TEST_F(RoundEntryTest, FailedSavesLeaveTheFileAsItWas) {
   EXPECT_EQ(platform::Screen_Text(25, 1, 41), " Yipes!  I/O ERROR opening R.GLF  Round N");
 }
 
+// A new round goes where the file ends when it is saved (another program may have added one
+// since the form opened), flashed with the number it gets.
+TEST_F(RoundEntryTest, AnAddTakesTheNumberAtTheSave) {
+  data::CourseRecord c = Course("OAK", 1);
+  data::RoundRecord r = Round("OAK", "010194", 18, 0);
+  for (int h = 1; h <= 18; ++h) r.Gross[h] = 4, r.Putts[h] = 2;
+  ASSERT_TRUE(plgrun::Save_Round("R.GLF", 1, r, c, true, true));
+  data::RoundRecord other = Round("ELM", "010294", 18, 0);
+  for (int h = 1; h <= 18; ++h) other.Gross[h] = 5;
+  ASSERT_TRUE(data::Write_Round("R.GLF", 2, other));  // another program's add
+  head->delays.clear();
+  ASSERT_TRUE(plgrun::Save_Round("R.GLF", 2, r, c, true, true));  // the form said round 2
+  EXPECT_EQ(data::Round_Count("R.GLF"), 3);
+  data::RoundRecord back;
+  ASSERT_TRUE(data::Read_Round("R.GLF", 2, &back));
+  EXPECT_EQ(back.CourseName.str(), "ELM");
+  ASSERT_TRUE(data::Read_Round("R.GLF", 3, &back));
+  EXPECT_EQ(back.CourseName.str(), "OAK");
+  EXPECT_EQ(head->delays.front(), 150.0 * std::string("SAVING ROUND# 3").size()) << "flashed with its number";
+}
+
 TEST_F(RoundEntryTest, TheDerivationAnnouncesEachStepOnRow25) {
   data::CourseRecord c = Course("OAK", 1);
   data::RoundRecord r = Round("OAK", "010194", 18, 0);

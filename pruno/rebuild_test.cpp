@@ -416,6 +416,19 @@ TEST_F(Pruno_Files, AReadOnlyOrVanishedFileIsNotReplacedAndSaysSo) {
   EXPECT_TRUE(Files().empty());
 }
 
+// A round file that is a link: the file it names is replaced, the link stays.
+TEST_F(Pruno_Files, ALinkedRoundFileIsSortedWhereItPoints) {
+  fs::create_directory("elsewhere");
+  std::vector<std::string> r = {Round(1, "B", "010192"), Round(2, "A", "010191")};
+  Put_File("elsewhere/REAL.GLF", Slots(r, 366));
+  fs::create_symlink("../elsewhere/REAL.GLF", At("VOSS.GLF"));
+  EXPECT_EQ(pruno::Sort_Rounds_By_Date(), Rebuild_Result::Done);
+  EXPECT_TRUE(fs::is_symlink(At("VOSS.GLF")));
+  EXPECT_EQ(File_Bytes("elsewhere/REAL.GLF"), Slots({r[1], r[0]}, 366));
+  EXPECT_EQ(File_Bytes(At("VOSS.OLD")), Slots(r, 366));
+  EXPECT_EQ(log->texts.back(), "FILES RENAMED.  Original uses .OLD extension.");
+}
+
 TEST_F(Pruno_Files, ASwapThatCannotBeDoneLeavesTheRebuiltFileWhole) {
   const std::string before = Slots({Round(1, "B", "010190"), Round(2, "A", "010180")}, 366);
   Put_File(At("VOSS.GLF"), before);
