@@ -121,7 +121,7 @@ int64_t Copy_File(const std::string& source, const std::string& destination, boo
   if (exists && Same_File(source, destination)) return size;
   // A copy the user made read-only is not replaced.
   if (exists && Read_Only(destination)) {
-    crt::Write_Ln("ERROR opening " + destination + ": read-only, not replaced");
+    crt::Write_Ln(destination + " is read-only");
     return 0;
   }
   int64_t free = Free_Space_For(destination);

@@ -177,7 +177,7 @@ TEST_F(CopyTest, AnOldReadOnlyCopyIsNotReplacedAndSaysSo) {
   EXPECT_EQ(filox::Copy_File("d/JAN.GLF", "t/JAN.GLF", true, false), 0);
   EXPECT_EQ(File_Bytes("t/JAN.GLF"), "kept copy");
   EXPECT_EQ(Names_In("t"), std::vector<std::string>{"JAN.GLF"});
-  EXPECT_NE(Screen().find("ERROR opening t/JAN.GLF: read-only, not replaced"), std::string::npos) << Screen();
+  EXPECT_NE(Screen().find("t/JAN.GLF is read-only"), std::string::npos) << Screen();
 }
 
 TEST_F(CopyTest, DriveNotReadyWaitsForTheDiskOrEsc) {
