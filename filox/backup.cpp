@@ -14,6 +14,7 @@
 #include "ui/bar_menu.h"
 #include "ui/dates.h"
 #include "ui/file_picker.h"
+#include "ui/header_window.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
 #include "ui/status_lines.h"
@@ -190,7 +191,7 @@ void Backup_Data_Files(bool advanced) {
   }
   if (!Target_Usable(target)) {
     Full_Screen(0x0A);
-    ui::Notice_Text(25, std::string("    \x10") + target + "\x11 NOT READY OR INVALID");
+    ui::Notice_Text(25, ui::Row_With_Name("    \x10", target, "\x11 NOT READY OR INVALID"));
     return;
   }
 

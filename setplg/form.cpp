@@ -195,7 +195,7 @@ int Run_Form() {
     ui::Display_Message(ui::msg::Notice,
                         error == platform::doserr::AccessDenied
                             ? std::string("PLG.DEF is no ordinary file of at most 16 MB. Nothing was changed.")
-                            : "PLG.DEF cannot be read: " + ui::DOS_Error_Text(error) + ". Nothing was changed.");
+                            : "PLG.DEF cannot be read: " + ui::DOS_Error_Text(error) + " Nothing changed.");
     return 1;
   }
   Form_Values values = Values_Of(config);
