@@ -271,10 +271,10 @@ bool Edit_Course_Form(data::CourseRecord& c, int n, bool returning) {
   while (current != 0) {
     bool field_changed = Run_Field(Course_Form_Field(current), c, n, ui::Edit_Mode);
     ui::Command_Code command = ui::Field_Result().command;
+    // Shown again as held: a field emptied holds 0, also when it held 0 before.
+    Run_Field(Course_Form_Field(current), c, n, ui::Show_Mode);
     if (field_changed) {
       changed = true;
-      // Shown again as held: a field emptied holds 0.
-      Run_Field(Course_Form_Field(current), c, n, ui::Show_Mode);
       for (int s : Course_Sums_Changed_By(current)) Run_Field(Course_Form_Field(s), c, n, ui::Show_Mode);
     }
     if (command == ui::cmd::Abort || command == ui::cmd::Exit || command == ui::cmd::Exit_Key) break;

@@ -206,6 +206,8 @@ bool Round_Form(data::RoundRecord& r, int round_number, int first_field, bool re
     }
     bool field_changed = Run_Field(form, form.Field(current), r, round_number, ui::Edit_Mode);
     command = ui::Field_Result().command;
+    // Shown again as held: a field emptied holds 0, also when it held 0 before.
+    Show_Field(form, current, r, round_number);
     if (field_changed) {
       changed = true;
       for (int s : Sums_Changed_By(form, current)) Show_Field(form, s, r, round_number);

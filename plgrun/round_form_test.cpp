@@ -157,6 +157,16 @@ TEST_F(RoundFormTest, AClearedGrossLeavesNoPuttsFairwayOrCodes) {
   EXPECT_EQ(round.Fairway[3], 0);
   EXPECT_TRUE(round.Spl[3].empty());
   EXPECT_EQ(round.Putts[4], 2);  // other holes as they were
+  EXPECT_EQ(Screen_Text(10, 23, 24), " 0");  // shown as held once left
+}
+
+TEST_F(RoundFormTest, AFieldThatHeldZeroShowsItAgainWhenEmptied) {
+  round.Gross[3] = 0;
+  round.Putts[3] = 0;
+  Type("\x19\r\x1b");
+  Run(13);
+  EXPECT_EQ(round.Gross[3], 0);
+  EXPECT_EQ(Screen_Text(10, 23, 24), " 0");
 }
 
 TEST_F(RoundFormTest, LongFormMovesFromTheLastFairwayToTheFirstCodes) {
