@@ -624,6 +624,9 @@ int Edit_Name_Field(int row, int column, std::string& text, int maximum) {
         platform::Hide_Cursor();
       }
       if (pos >= maximum) {  // the field is full: as Enter
+        // What came with the last character (typed on quickly, or pasted) belongs to the
+        // name, not to the menu that follows.
+        platform::Flush_Type_Ahead();
         ending = key::Enter;
         break;
       }
