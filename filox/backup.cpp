@@ -1,4 +1,5 @@
 // The backup of the data files, with its daily reminder.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -183,7 +184,8 @@ void Backup_Data_Files(bool advanced) {
     crt::Write_Ln(" a drive by entering only the drive letter.   Hit ENTER");
     crt::Write(" with for same or ESC to cancel.");  // the next row is the entry's
     bool esc = false;
-    std::string typed = Read_Entry(2 + 8, 7 + 10, 25, &esc);
+    // 25 cells, as many characters as a line of PLG.DEF holds.
+    std::string typed = Read_Entry(2 + 8, 7 + 10, 25, &esc, 255);
     target = esc ? std::string() : Typed_Target(typed);
     if (target.empty() && !esc) target = last;
     ui::Close_Window();
@@ -206,7 +208,10 @@ void Backup_Data_Files(bool advanced) {
     crt::Write(kBacking[i]);
   }
   crt::GotoXY(2, 6);
-  crt::Write("Target \x10 " + target + std::string(19, ' '));
+  // Up to the window beside it; a longer target shows its end.
+  std::string target_row = ui::Row_With_Name("Target \x10 ", target, "", 38);
+  target_row.resize(std::max<std::size_t>(target_row.size(), std::min<std::size_t>(38, target_row.size() + 19)), ' ');
+  crt::Write(target_row);
   crt::GotoXY(2, 7);
   crt::Write("Hit ESC to cancel                     ");
   ui::Status_Text(25, " Hit ESC to cancel.   When finished, press any key to continue.");

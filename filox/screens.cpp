@@ -76,8 +76,8 @@ void Menu_Status_Line(bool advanced) {
     ui::Status_Text(25, "    Use \x18\x19 keys to position menu bar, then ENTER or press highlighted letter.");
 }
 
-std::string Read_Entry(int col, int row, int width, bool* esc) {
-  std::string line = ui::Read_Line_At(col, row, width);
+std::string Read_Entry(int col, int row, int width, bool* esc, int capacity) {
+  std::string line = ui::Read_Line_At(col, row, width, std::max(width, capacity));
   *esc = ui::Line_Ended_With_Esc();
   return line;
 }

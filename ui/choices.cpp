@@ -297,37 +297,46 @@ void Set_Line_Charset(std::string_view characters) {
 
 void Reset_Line_Charset() { Line_Editor().allowed = Line_Editor_Settings().allowed; }
 
-std::string Read_Line_At(int column, int row, int width) {
-  Line_Editor_Settings& le = Line_Editor();
+namespace {
+
+// The line editor's work: a line of up to `capacity` characters edited in `width` cells at
+// (column, row). A line longer than its cells scrolls inside them, the cursor always shown.
+std::string Edit_Line_In_Cells(int column, int row, int width, int capacity, const Char_Set& allowed,
+                               uint8_t result_attr, platform::Key* last_key) {
   row = std::clamp(row, 1, platform::kScreenRows);
   column = std::clamp(column, 1, platform::kScreenCols);
   width = std::clamp(width, 0, platform::kScreenCols - column + 1);
+  capacity = std::max(capacity, width);
   std::string line;
-  int p = 1;  // cursor cell
+  int p = 1;      // cursor position in the line (1-based)
+  int first = 0;  // characters scrolled out on the left
   auto draw = [&](uint8_t attr) {
-    for (int i = 0; i < width; ++i)
-      platform::Put_Cell(row, column + i, i < int(line.size()) ? uint8_t(line[size_t(i)]) : ' ', attr);
+    for (int i = 0; i < width; ++i) {
+      const size_t at = size_t(first + i);
+      platform::Put_Cell(row, column + i, at < line.size() ? uint8_t(line[at]) : ' ', attr);
+    }
   };
   Dialog_Guard guard;
   guard.Cursor();
   if (platform::Video().cursor_hidden) Set_Cursor_Shape(Screen().block_cursor[0], Screen().block_cursor[1]);
-  if (width == 0) {
-    le.last_key = platform::Key{kEnter, 28};
-    return line;
-  }
-  for (;;) {
+  *last_key = platform::Key{kEnter, 28};
+  if (width == 0) return line;
+  const auto last_position = [&] { return std::min(int(line.size()) + 1, capacity); };
+  for (bool done = false; !done;) {
+    if (p - 1 < first) first = p - 1;
+    if (p - 1 >= first + width) first = p - width;
     draw(kInputAttr);
-    platform::Set_Cursor_Position(row, column + std::min(p, width) - 1);
-    platform::Key key = platform::Read_Key();
-    le.last_key = key;
+    platform::Set_Cursor_Position(row, column + (p - 1 - first));
+    const platform::Key key = platform::Read_Key();
+    *last_key = key;
     // Editing keys keep their meaning even when a caller allows control characters.
     bool editing = key.ch == kBackspace || key.ch == kEnter || key.ch == kEsc || key.ch == kCtrlY;
-    if (key.ch != 0 && !editing && le.allowed.test(key.ch)) {
+    if (key.ch != 0 && !editing && allowed.test(key.ch)) {
       if (p > int(line.size()))
         line += char(key.ch);
       else
         line[size_t(p - 1)] = char(key.ch);
-      if (p < width) ++p;
+      if (p < capacity) ++p;
       continue;
     }
     if (key.ch == kBackspace) {
@@ -340,23 +349,23 @@ std::string Read_Line_At(int column, int row, int width) {
       p = 1;
     } else if (key.ch == kEsc) {
       line.clear();
-      break;
+      p = 1;
+      done = true;
     } else if (key.ch == kEnter) {
-      break;
+      done = true;
     } else if (key.ch == 0) {
       namespace sc = platform::scan;
       switch (key.scan) {
         case sc::Up:
-        case sc::Down:
-          goto done;
+        case sc::Down: done = true; break;
         case sc::Home: p = 1; break;
         case sc::Left: p = std::max(1, p - 1); break;
-        case sc::Right: p = std::min(p + 1, std::min(int(line.size()) + 1, width)); break;
-        case sc::End: p = std::min(int(line.size()) + 1, width); break;
+        case sc::Right: p = std::min(p + 1, last_position()); break;
+        case sc::End: p = last_position(); break;
         case sc::Ins:
           if (p <= int(line.size())) {
             line.insert(size_t(p - 1), 1, ' ');
-            if (int(line.size()) > width) line.resize(size_t(width));
+            if (int(line.size()) > capacity) line.resize(size_t(capacity));
           }
           break;
         case sc::Del:
@@ -366,10 +375,20 @@ std::string Read_Line_At(int column, int row, int width) {
       }
     }
   }
-done:
-  draw(le.result_attr);
+  // What ends the edit stands in the result colour, from its start when it fits the cells.
+  if (int(line.size()) <= width) first = 0;
+  draw(result_attr);
   guard.Restore();
   return line;
+}
+
+}  // namespace
+
+std::string Read_Line_At(int column, int row, int width) { return Read_Line_At(column, row, width, width); }
+
+std::string Read_Line_At(int column, int row, int width, int capacity) {
+  Line_Editor_Settings& le = Line_Editor();
+  return Edit_Line_In_Cells(column, row, width, capacity, le.allowed, le.result_attr, &le.last_key);
 }
 
 }  // namespace ui

@@ -55,6 +55,9 @@ Line_Editor_Settings& Line_Editor();
 // Reads a line of at most width characters at (column, row); returns it without the blanks
 // that fill out the area. Esc returns the empty line.
 std::string Read_Line_At(int column, int row, int width);
+// The same for a line of up to capacity characters (at least width), which scrolls inside
+// its width cells when it is longer.
+std::string Read_Line_At(int column, int row, int width, int capacity);
 // The key that ended the last Read_Line_At.
 platform::Key Line_End_Key();
 bool Line_Ended_With_Esc();

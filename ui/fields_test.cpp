@@ -582,6 +582,31 @@ TEST_F(FieldTest, ReadLineAt) {
   EXPECT_EQ(Read_Line_At(1, 25, 3), "1a");
 }
 
+TEST_F(FieldTest, ReadLineAtScrollsALineLongerThanItsCells) {
+  // Five cells, twelve characters: the cells follow the cursor.
+  Type("abcdefghij");
+  Key(Enter);
+  EXPECT_EQ(Read_Line_At(10, 3, 5, 12), "abcdefghij");
+  EXPECT_EQ(Row(3, 10, 14), "ghij ");
+  EXPECT_EQ(Row(3, 15, 15), " ");  // nothing beyond the cells
+  Type("abcdefghij");
+  Key(Home);
+  Key(Enter);
+  EXPECT_EQ(Read_Line_At(10, 3, 5, 12), "abcdefghij");
+  EXPECT_EQ(Row(3, 10, 14), "abcde");
+  // The capacity holds as the width does without scrolling: the last character is typed over.
+  Type("abcdefghijklmno");
+  Key(Enter);
+  EXPECT_EQ(Read_Line_At(10, 3, 5, 12), "abcdefghijko");
+  Type("abcdefghijkl");
+  Key(Home);
+  Key(K{0, sc::Ins});
+  Key(End);  // on the last cell, the line being full
+  Key(Bksp);
+  Key(Enter);
+  EXPECT_EQ(Read_Line_At(10, 3, 5, 12), " abcdefghik");
+}
+
 // ---------------------------------------------------------------- dates
 
 TEST(Dates, TodayAndDateTimeTexts) {

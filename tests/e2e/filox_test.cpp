@@ -324,6 +324,37 @@ TEST(Filox, BackupToATypedDirectoryAndThenToTheSameByEnter) {
   EXPECT_EQ(dir.Get("save/YEAR.GLF"), Old_File(1, 3));
 }
 
+// The "Other" target takes a path of 255 characters, scrolling inside its 25 columns.
+TEST(Filox, BackupToATargetOfTheLongestPathThatALineHolds) {
+  Temp_Dir dir;
+  dir.Put("PLG.DEF", Standard_Config("01-JAN-90 at 9:00"));
+  dir.Put("data/YEAR.GLF", Old_File(1, 3));
+  std::string target = dir.Path() + "/" + std::string(100, 'a') + "/" + std::string(100, 'b') + "/";
+  target += std::string(255 - target.size() - 4, 'c') + "end/";
+  ASSERT_EQ(target.size(), 255u);
+  fs::create_directories(target);
+  Session s(Filox(dir, "1990-01-05 14:07:00"));
+  ASSERT_TRUE(Shows(s, "FILOX MENU"));
+  s.Send("b");
+  ASSERT_TRUE(Shows(s, "BAK-UP"));
+  s.Send("o");
+  ASSERT_TRUE(Shows(s, "BACKUP FILE TARGET"));
+  s.Send(target);
+  ASSERT_TRUE(s.Wait_Idle());
+  // The field shows the end of what was typed, and the box stands as it was.
+  EXPECT_NE(s.Row_Text(17, 10, 34).find("ccccend/"), std::string::npos) << s.Describe();
+  EXPECT_EQ(s.Row_Text(15, 9, 40), " with for same or ESC to cancel.");
+  s.Send(keys::Enter);
+  ASSERT_TRUE(Shows(s, "1 files backed up"));
+  EXPECT_EQ(s.Row_Text(6, 2, 13), "Target \x10 ...");
+  EXPECT_EQ(dir.Get(target.substr(dir.Path().size() + 1) + "YEAR.GLF"), Old_File(1, 3));
+  s.Send(keys::Enter);
+  ASSERT_TRUE(Shows(s, "FILOX MENU"));
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_Exit());
+  EXPECT_EQ(dir.Get("PLG.DEF"), Standard_Config("05-JAN-90 at 14:07") + target + "\r\n");
+}
+
 namespace {
 
 // Waits for a notice on row 25 and for it to go again.
