@@ -76,9 +76,9 @@ void Menu_Status_Line(bool advanced) {
 }
 
 std::string Read_Entry(int col, int row, int width, bool* esc) {
-  std::string line = ui::Read_Line_At(col, row, width);
-  *esc = ui::Line_Ended_With_Esc();
-  return line;
+  ui::Line_Result line = ui::Read_Line_At(col, row, width);
+  *esc = line.Escaped();
+  return line.text;
 }
 
 std::vector<int> Mark_Items(const std::vector<std::string>& items) {

@@ -87,8 +87,8 @@ int Sum_Of(const data::CourseRecord& c, int value, int first, int last) {
 
 // Sets the field settings for field f and runs its editor in the mode; true when the edit
 // changed the course.
-bool Run_Field(const Course_Field& cf, data::CourseRecord& c, int course_number, uint8_t mode) {
-  ui::Field_Settings& f = ui::Field();
+ui::Field_Results Run_Field(const Course_Field& cf, data::CourseRecord& c, int course_number, uint8_t mode) {
+  ui::Field_Settings f;
   f.display_mode = mode;
   f.row = cf.row;
   f.col = cf.col;
@@ -114,22 +114,22 @@ bool Run_Field(const Course_Field& cf, data::CourseRecord& c, int course_number,
     f.lower = data::SixByteReal::From_Double(cf.lower);
     f.upper = data::SixByteReal::From_Double(cf.upper);
   }
-  ui::Field_Result().changed = false;
+  ui::Field_Results result;
   ui::Screen().view.help.field_index = cf.number;
 
   bool changed = false;
   // Pars and slopes are edited as bytes, distances as words; a field left blank is 0.
   auto edit_byte = [&](uint16_t& stored) {
     uint8_t v = uint8_t(std::min<uint16_t>(stored, 255));
-    ui::Edit_Number(v);
+    result = ui::Edit_Number(v, f);
     if (v == ui::kNoByte) v = 0;
-    if (mode == ui::Edit_Mode && ui::Field_Result().changed && v != stored) stored = v, changed = true;
+    if (mode == ui::Edit_Mode && result.changed && v != stored) stored = v, changed = true;
   };
   auto edit_word = [&](uint16_t& stored) {
     uint16_t v = stored;
-    ui::Edit_Number(v);
+    result = ui::Edit_Number(v, f);
     if (v == ui::kNoWord) v = 0;
-    if (mode == ui::Edit_Mode && ui::Field_Result().changed && v != stored) stored = v, changed = true;
+    if (mode == ui::Edit_Mode && result.changed && v != stored) stored = v, changed = true;
   };
   // A display value wider than its cells keeps all its digits: the course number grows to
   // the right, a sum to the left over the blank before it.
@@ -140,7 +140,7 @@ bool Run_Field(const Course_Field& cf, data::CourseRecord& c, int course_number,
       if (cf.item != Course_Item::Number) f.col -= digits - f.width;
       f.width = digits;
     }
-    ui::Edit_Number(v);
+    result = ui::Edit_Number(v, f);
   };
   switch (cf.item) {
     case Course_Item::Number:
@@ -152,8 +152,8 @@ bool Run_Field(const Course_Field& cf, data::CourseRecord& c, int course_number,
       f.justification = ui::Left_Justify;
       f.prompt = "N";
       data::Text<45>& t = cf.item == Course_Item::Name ? c.Name : c.Comments;
-      ui::Edit_Text(t);
-      changed = mode == ui::Edit_Mode && ui::Field_Result().changed;
+      result = ui::Edit_Text(t, f);
+      changed = mode == ui::Edit_Mode && result.changed;
       break;
     }
     case Course_Item::Tee_Value: {
@@ -168,9 +168,9 @@ bool Run_Field(const Course_Field& cf, data::CourseRecord& c, int course_number,
       f.decimals = 1;
       data::SixByteReal& stored = c.Ratings[cf.value];
       data::SixByteReal v = stored;
-      ui::Edit_Number(v);
+      result = ui::Edit_Number(v, f);
       if (ui::Is_No_Real(v)) v = data::SixByteReal{};
-      if (mode == ui::Edit_Mode && ui::Field_Result().changed && !(v == stored)) stored = v, changed = true;
+      if (mode == ui::Edit_Mode && result.changed && !(v == stored)) stored = v, changed = true;
       break;
     }
     case Course_Item::Slope:
@@ -182,7 +182,8 @@ bool Run_Field(const Course_Field& cf, data::CourseRecord& c, int course_number,
       show_word(Course_Sum(c, cf.number));
       break;
   }
-  return changed;
+  result.changed = changed;
+  return result;
 }
 
 }  // namespace
@@ -269,9 +270,9 @@ bool Edit_Course_Form(data::CourseRecord& c, int n, bool returning) {
   ui::Arrow_Mode_Scope arrows(2);
   int current = Next_Course_Field(1, ui::cmd::Next_Field);
   while (current != 0) {
-    bool field_changed = Run_Field(Course_Form_Field(current), c, n, ui::Edit_Mode);
-    ui::Command_Code command = ui::Field_Result().command;
-    if (field_changed) {
+    ui::Field_Results field = Run_Field(Course_Form_Field(current), c, n, ui::Edit_Mode);
+    ui::Command_Code command = field.command;
+    if (field.changed) {
       changed = true;
       // Shown again as held: a field emptied holds 0.
       Run_Field(Course_Form_Field(current), c, n, ui::Show_Mode);

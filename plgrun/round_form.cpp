@@ -33,10 +33,10 @@ void Blank_Is_Zero(data::SixByteReal& v) {
 }
 
 // Sets the field settings of a field and runs its editor (to edit it, or in a display mode
-// to show it). Returns true when the value changed.
-bool Run_Field(const Round_Form_Layout& form, const Round_Field& rf, data::RoundRecord& r, int round_number,
-               uint8_t mode) {
-  ui::Field_Settings& f = ui::Field();
+// to show it). changed is true when the edit changed the value.
+ui::Field_Results Run_Field(const Round_Form_Layout& form, const Round_Field& rf, data::RoundRecord& r,
+                            int round_number, uint8_t mode) {
+  ui::Field_Settings f;
   f.display_mode = mode;
   f.row = rf.row;
   f.col = rf.col;
@@ -58,7 +58,7 @@ bool Run_Field(const Round_Form_Layout& form, const Round_Field& rf, data::Round
   f.output_to_image = false;
   f.keep_cursor_column = false;
   f.all_or_nothing = {};
-  ui::Field_Result().changed = false;
+  ui::Field_Results result;
   ui::Screen().view.help.field_index = rf.number;
 
   auto bounds = [&](int lower, int upper) {
@@ -69,14 +69,14 @@ bool Run_Field(const Round_Form_Layout& form, const Round_Field& rf, data::Round
   switch (rf.item) {
     case Round_Item::Player_Name:
       f.picture = ui::Short_Picture(32, ui::ph::Any);
-      ui::Edit_Text(r.PlayerName);
+      result = ui::Edit_Text(r.PlayerName, f);
       break;
     case Round_Item::Gender:
     case Round_Item::Tees: {
       f.picture = rf.allowed.empty() ? std::string(1, char(ui::ph::Any)) : std::string(rf.allowed);
       f.upper_case = true;
       char& c = rf.item == Round_Item::Gender ? r.Gender : r.Tees;
-      ui::Edit_Char(c);
+      result = ui::Edit_Char(c, f);
       break;
     }
     case Round_Item::Round_Number: {
@@ -84,70 +84,70 @@ bool Run_Field(const Round_Form_Layout& form, const Round_Field& rf, data::Round
       // shown whole, into the blanks after the field.
       int32_t n = round_number;
       f.width = std::max(rf.width, int(std::to_string(n).size()));
-      ui::Edit_Number(n);
+      result = ui::Edit_Number(n, f);
       break;
     }
     case Round_Item::Course_Name:
       f.picture = ui::Short_Picture(45, ui::ph::Any);
-      ui::Edit_Text(r.CourseName);
+      result = ui::Edit_Text(r.CourseName, f);
       break;
     case Round_Item::Date_Played:
-      ui::Edit_Date(r.DatePlayed);
+      result = ui::Edit_Date(r.DatePlayed, f);
       break;
     case Round_Item::Adjusted_Score:
-      ui::Edit_Byte(r.AdjustedScore);
+      result = ui::Edit_Byte(r.AdjustedScore, f);
       Blank_Is_Zero(r.AdjustedScore);
       break;
     case Round_Item::Conditions:
     case Round_Item::Temperature:
     case Round_Item::Play_Type: {
       f.picture = std::string(rf.choices);
-      ui::Choices().source = 0;
       uint16_t& v = rf.item == Round_Item::Conditions ? r.Conditions
                     : rf.item == Round_Item::Temperature ? r.Temperature
                                                          : r.PlayType;
-      ui::Edit_Choice(v);
+      result = ui::Edit_Choice(v, f);
       break;
     }
     case Round_Item::Gross:
       bounds(0, 20);
-      ui::Edit_Byte(r.Gross[rf.hole]);
+      result = ui::Edit_Byte(r.Gross[rf.hole], f);
       Blank_Is_Zero(r.Gross[rf.hole]);
       break;
     case Round_Item::Putts:
       bounds(0, 4);
-      ui::Edit_Byte(r.Putts[rf.hole]);
+      result = ui::Edit_Byte(r.Putts[rf.hole], f);
       Blank_Is_Zero(r.Putts[rf.hole]);
       break;
     case Round_Item::Fairway:
-      ui::Edit_Yes_No(r.Fairway[rf.hole]);
+      result = ui::Edit_Yes_No(r.Fairway[rf.hole], f);
       break;
     case Round_Item::Spl:
       f.picture = ui::Short_Picture(5, ui::ph::Any);
-      ui::Edit_Text(r.Spl[rf.hole]);
+      result = ui::Edit_Text(r.Spl[rf.hole], f);
       break;
     case Round_Item::Cash_Spent:
-      ui::Edit_Money(r.CashSpent);
+      result = ui::Edit_Money(r.CashSpent, f);
       Blank_Is_Zero(r.CashSpent);
       break;
     case Round_Item::Bets_Won_Lost:
       f.decimals = 2;
-      ui::Edit_Real(r.BetsWonLost);
+      result = ui::Edit_Real(r.BetsWonLost, f);
       Blank_Is_Zero(r.BetsWonLost);
       break;
     case Round_Item::Hours_Played:
       f.decimals = 1;
-      ui::Edit_Real(r.HoursPlayed);
+      result = ui::Edit_Real(r.HoursPlayed, f);
       Blank_Is_Zero(r.HoursPlayed);
       break;
     case Round_Item::Sum: {
       uint16_t v = uint16_t(Sum_Value(r, rf.sum, rf.nine));
-      ui::Edit_Word(v);
+      result = ui::Edit_Word(v, f);
       break;
     }
   }
   (void)form;
-  return mode == ui::Edit_Mode && ui::Field_Result().changed;
+  result.changed = mode == ui::Edit_Mode && result.changed;
+  return result;
 }
 
 void Show_Field(const Round_Form_Layout& form, int n, data::RoundRecord& r, int round_number) {
@@ -204,9 +204,9 @@ bool Round_Form(data::RoundRecord& r, int round_number, int first_field, bool re
       command = ui::cmd::Space_Accept;  // any other command: the same field again
       continue;
     }
-    bool field_changed = Run_Field(form, form.Field(current), r, round_number, ui::Edit_Mode);
-    command = ui::Field_Result().command;
-    if (field_changed) {
+    ui::Field_Results field = Run_Field(form, form.Field(current), r, round_number, ui::Edit_Mode);
+    command = field.command;
+    if (field.changed) {
       changed = true;
       for (int s : Sums_Changed_By(form, current)) Show_Field(form, s, r, round_number);
     }

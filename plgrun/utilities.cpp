@@ -151,9 +151,9 @@ void Edit_Printer_Codes(bool condensed) {
   crt::Write_Ln(condensed ? " would be entered as 27 15" : " would be entered as 27 64");
   crt::Write_Ln();
   const crt::CrtState& w = crt::Crt();
-  std::string typed = ui::Read_Line_At(w.win_left + 1, w.win_top + 6, 30);
+  ui::Line_Result typed = ui::Read_Line_At(w.win_left + 1, w.win_top + 6, 30);
   ui::Close_Window();
-  if (!ui::Line_Ended_With_Esc() && !Save_Setting(line, typed)) ui::Flash_Message("SETTING NOT SAVED!");
+  if (!typed.Escaped() && !Save_Setting(line, typed.text)) ui::Flash_Message("SETTING NOT SAVED!");
 }
 
 void Run_Command(const std::string& command) {
@@ -220,7 +220,7 @@ void Command_Loop() {
     if (80 - crt::WhereX() + 1 < 40) crt::Write_Ln();
     const int row = crt::WhereY(), column = crt::WhereX();
     const int width = std::min(79, 80 - column + 1);
-    std::string typed = ui::Read_Line_At(column, row, width);
+    std::string typed = ui::Read_Line_At(column, row, width).text;
     crt::GotoXY(1, row);
     crt::Write_Ln();
     size_t first = typed.find_first_not_of(' ');

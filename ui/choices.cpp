@@ -25,17 +25,9 @@ Coded_String Choice_Prompt() {
 
 }  // namespace
 
-Choice_Options& Choices() {
-  static Choice_Options o;
-  return o;
-}
-
-void Reset_Choice_Options() {
-  Choice_Options& o = Choices();
-  o.source = 0;
-  o.columns = 1;
-  o.hot_letters.clear();
-  o.list_flag = 0;
+Choice_State& Choices() {
+  static Choice_State s;
+  return s;
 }
 
 std::vector<std::string> Split_Choices(std::string_view s) {
@@ -51,24 +43,18 @@ std::vector<std::string> Split_Choices(std::string_view s) {
   return words;
 }
 
-void Edit_Choice(uint16_t& value) {
-  Field_Settings& f = Field();
-  Field_Results& r = Field_Result();
-  Choice_Options& o = Choices();
+Field_Results Edit_Choice(uint16_t& value, const Field_Settings& f, const Choice_Options& o) {
+  Field_Results r;
+  Choice_State& st = Choices();
   Keyboard_State& k = Keyboard();
-  struct Reset_After {
-    ~Reset_After() {
-      if (!Choices().keep_options) Reset_Choice_Options();
-    }
-  } reset_after;
 
   int width = std::clamp(f.width, 1, platform::kScreenCols);
   auto blank_area = [&] {
-    for (int i = 0; i < width; ++i) Put_Field_Cell(f.row, f.col + i, ' ', f.alt_attr);
+    for (int i = 0; i < width; ++i) Put_Field_Cell(f, f.row, f.col + i, ' ', f.alt_attr);
   };
   if (f.display_mode == Blank_Mode) {
     blank_area();
-    return;
+    return r;
   }
 
   // The words, and the blank first word a field that may not be empty does not offer.
@@ -79,15 +65,14 @@ void Edit_Choice(uint16_t& value) {
       s.erase(0, 2);
       offset = 1;
     }
-    o.last_words = Split_Choices(s);
+    st.last_words = Split_Choices(s);
   }
-  std::vector<std::string> words = o.last_words;
+  std::vector<std::string> words = st.last_words;
   if (words.empty()) words.push_back("");
   if (int(words.size()) > kMaxPopUpEntries) {
     Display_Message(msg::Notice, "You must increase Max_Pop_Up_Entries in s-M");
-    r.command = cmd::Next_Field, r.exit_command = cmd::None;
-    r.changed = false;
-    return;
+    r.command = cmd::Next_Field;
+    return r;
   }
   const int n = int(words.size());
   if (f.width < 1) {  // no width given: as wide as the longest word
@@ -101,11 +86,11 @@ void Edit_Choice(uint16_t& value) {
   auto show = [&](uint8_t attr) {
     std::string w = words[size_t(current)];
     w.resize(size_t(width), ' ');
-    for (int i = 0; i < width; ++i) Put_Field_Cell(f.row, f.col + i, uint8_t(w[size_t(i)]), attr);
+    for (int i = 0; i < width; ++i) Put_Field_Cell(f, f.row, f.col + i, uint8_t(w[size_t(i)]), attr);
   };
   if (f.display_mode != Edit_Mode) {
     show(f.display_mode == Show_Mode ? f.show_attr : f.alt_attr);
-    return;
+    return r;
   }
 
   const int entry = current;
@@ -125,7 +110,7 @@ void Edit_Choice(uint16_t& value) {
     Command_Code got;
     uint8_t key_char = 0;
     Command_Code exit_command = cmd::None;
-    if (o.automatic_list && !dismissed) {
+    if (st.automatic_list && !dismissed) {
       std::vector<Coded_String> items(words.begin(), words.end());
       Pop_Up_Options po;
       po.columns = o.columns;
@@ -202,11 +187,11 @@ void Edit_Choice(uint16_t& value) {
         done = leave(cmd::Next_Field);
         break;
       case cmd::Pop_Up:
-        if (dismissed || !o.automatic_list) {
-          o.automatic_list = true;
+        if (dismissed || !st.automatic_list) {
+          st.automatic_list = true;
           dismissed = false;
         } else {
-          o.automatic_list = false;
+          st.automatic_list = false;
         }
         Show_Bottom_Line();
         break;
@@ -228,81 +213,58 @@ void Edit_Choice(uint16_t& value) {
   guard.Restore();
   // A field left as it was keeps its stored index, even one beyond the words.
   if (r.changed) value = uint16_t(current + offset);
+  return r;
 }
 
-void Edit_Choice(uint8_t& value) {
+Field_Results Edit_Choice(uint8_t& value, const Field_Settings& f, const Choice_Options& options) {
   uint16_t v = value;
-  Edit_Choice(v);
+  Field_Results r = Edit_Choice(v, f, options);
   value = uint8_t(v);
+  return r;
 }
 
-void Edit_Yes_No(bool& flag) {
-  Field_Settings& f = Field();
-  Choice_Options& o = Choices();
-  // The field's own words and letters; the caller's options come back afterwards (the kept
-  // ones too).
-  struct Put_Back {
-    int width;
-    Choice_Options options;
-    ~Put_Back() {
-      Field().width = width;
-      Choice_Options& now = Choices();
-      if (options.keep_options) {
-        options.automatic_list = now.automatic_list;  // Alt-M in this field holds
-        options.last_words = now.last_words;
-        now = options;
-      } else {
-        now.choice_string = options.choice_string;  // the rest was reset after the field
-      }
-    }
-  } put_back{f.width, o};
+Field_Results Edit_Yes_No(bool& flag, const Field_Settings& f) {
+  Field_Settings yes_no = f;
+  yes_no.width = 3;
+  Choice_Options o;
   o.source = 1;
   o.choice_string = "No\\Yes";
   o.hot_letters = "NY";
   o.list_flag = 1;
-  f.width = 3;
   uint16_t v = flag ? 1 : 0;
-  Edit_Choice(v);
+  Field_Results r = Edit_Choice(v, yes_no, o);
   flag = v != 0;
+  return r;
 }
 
-void Edit_Yes_No(uint8_t& flag) {
+Field_Results Edit_Yes_No(uint8_t& flag, const Field_Settings& f) {
   bool b = flag != 0;
-  Edit_Yes_No(b);
-  if (Field().display_mode == Edit_Mode && !Field_Result().changed) return;  // an unchanged value keeps its byte
+  Field_Results r = Edit_Yes_No(b, f);
+  if (f.display_mode == Edit_Mode && !r.changed) return r;  // an unchanged value keeps its byte
   flag = b ? 1 : 0;
+  return r;
 }
 
 // ---------------------------------------------------------------- the line editor
 
-Line_Editor_Settings::Line_Editor_Settings() {
-  for (int c = ' '; c <= 255; ++c) allowed.set(size_t(c));
-}
-
-Line_Editor_Settings& Line_Editor() {
-  static Line_Editor_Settings s;
+Char_Set Line_Options::All_Line_Characters() {
+  Char_Set s;
+  for (int c = ' '; c <= 255; ++c) s.set(size_t(c));
   return s;
 }
 
-platform::Key Line_End_Key() { return Line_Editor().last_key; }
-bool Line_Ended_With_Esc() { return Line_Editor().last_key.ch == kEsc; }
-
-void Set_Line_Charset(const Char_Set& allowed) { Line_Editor().allowed = allowed; }
-
-void Set_Line_Charset(std::string_view characters) {
+Char_Set Char_Set_Of(std::string_view characters) {
   Char_Set s;
   for (char c : characters) s.set(uint8_t(c));
-  Set_Line_Charset(s);
+  return s;
 }
 
-void Reset_Line_Charset() { Line_Editor().allowed = Line_Editor_Settings().allowed; }
-
-std::string Read_Line_At(int column, int row, int width) {
-  Line_Editor_Settings& le = Line_Editor();
+Line_Result Read_Line_At(int column, int row, int width, const Line_Options& options) {
+  Line_Result result;
+  std::string& line = result.text;
   row = std::clamp(row, 1, platform::kScreenRows);
   column = std::clamp(column, 1, platform::kScreenCols);
   width = std::clamp(width, 0, platform::kScreenCols - column + 1);
-  std::string line;
   int p = 1;  // cursor cell
   auto draw = [&](uint8_t attr) {
     for (int i = 0; i < width; ++i)
@@ -311,18 +273,15 @@ std::string Read_Line_At(int column, int row, int width) {
   Dialog_Guard guard;
   guard.Cursor();
   if (platform::Video().cursor_hidden) Set_Cursor_Shape(Screen().block_cursor[0], Screen().block_cursor[1]);
-  if (width == 0) {
-    le.last_key = platform::Key{kEnter, 28};
-    return line;
-  }
-  for (;;) {
+  if (width == 0) return result;
+  for (bool done = false; !done;) {
     draw(kInputAttr);
     platform::Set_Cursor_Position(row, column + std::min(p, width) - 1);
-    platform::Key key = platform::Read_Key();
-    le.last_key = key;
+    const platform::Key key = platform::Read_Key();
+    result.key = key;
     // Editing keys keep their meaning even when a caller allows control characters.
     bool editing = key.ch == kBackspace || key.ch == kEnter || key.ch == kEsc || key.ch == kCtrlY;
-    if (key.ch != 0 && !editing && le.allowed.test(key.ch)) {
+    if (key.ch != 0 && !editing && options.allowed.test(key.ch)) {
       if (p > int(line.size()))
         line += char(key.ch);
       else
@@ -340,15 +299,14 @@ std::string Read_Line_At(int column, int row, int width) {
       p = 1;
     } else if (key.ch == kEsc) {
       line.clear();
-      break;
+      done = true;
     } else if (key.ch == kEnter) {
-      break;
+      done = true;
     } else if (key.ch == 0) {
       namespace sc = platform::scan;
       switch (key.scan) {
         case sc::Up:
-        case sc::Down:
-          goto done;
+        case sc::Down: done = true; break;
         case sc::Home: p = 1; break;
         case sc::Left: p = std::max(1, p - 1); break;
         case sc::Right: p = std::min(p + 1, std::min(int(line.size()) + 1, width)); break;
@@ -366,10 +324,9 @@ std::string Read_Line_At(int column, int row, int width) {
       }
     }
   }
-done:
-  draw(le.result_attr);
+  draw(options.result_attr);
   guard.Restore();
-  return line;
+  return result;
 }
 
 }  // namespace ui

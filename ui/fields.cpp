@@ -15,13 +15,30 @@ namespace ui {
 
 namespace {
 
+// One part of a field, as Edit_Line edits it.
+struct Line_Part {
+  int row = 1, col = 1, width = 1;  // screen position and cells
+  Char_Set allowed;
+  bool first_part = true;      // the first (or only) part of its field
+  bool several_parts = false;  // the field has more than one part
+  bool backwards = false;      // entered from the part after it: start at the end of the text
+  bool leave_when_full = false;
+  bool first_key_clears = true;  // the first key of the edit clears (see Edit_Line)
+  int start_col = 0;             // where the cursor starts; 0: by the rules of Edit_Line
+};
+
 // The state of the field being edited, across the Edit_Line calls of its parts.
 struct Field_Edit {
+  explicit Field_Edit(const Field_Settings& settings) : f(settings) {}
+  const Field_Settings& f;
   bool first_key = true;  // no key read yet in this field
   int pending = -1;       // a first key kept for the cleared field
   platform::Key key{};    // the key read last
+  int cursor_column = 1;  // where the last Edit_Line left the cursor
+  Command_Code exit_command = cmd::None;  // of the last Edit_Line ended by 48
 };
-Field_Edit g_edit;
+
+Command_Code Edit_Line(std::string& text, const Line_Part& part, Field_Edit& e);
 
 bool All_Blank(std::string_view s) { return std::all_of(s.begin(), s.end(), [](char c) { return c == ' '; }); }
 
@@ -35,9 +52,9 @@ uint8_t Upper(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : c; }
 uint8_t Lower(uint8_t c) { return c >= 'A' && c <= 'Z' ? uint8_t(c + 32) : c; }
 
 // A refusal, told once however long the key that caused it is held down.
-void Timed_Message(const std::string& text) {
+void Timed_Message(const std::string& text, platform::Key key) {
   Display_Message(msg::Timed, text);
-  platform::Drop_Repeats(g_edit.key);
+  platform::Drop_Repeats(key);
 }
 
 void Set_Edit_Cursor() {
@@ -49,8 +66,8 @@ void Set_Edit_Cursor() {
 }
 
 // A character of a value as the field shows it.
-void Value_Cell(uint8_t ch, bool inside_text, uint8_t attr, uint8_t* out_ch, uint8_t* out_attr) {
-  const Field_Settings& f = Field();
+void Value_Cell(const Field_Settings& f, uint8_t ch, bool inside_text, uint8_t attr, uint8_t* out_ch,
+                uint8_t* out_attr) {
   *out_ch = ch;
   *out_attr = attr;
   if (f.hide_input) {
@@ -61,12 +78,12 @@ void Value_Cell(uint8_t ch, bool inside_text, uint8_t attr, uint8_t* out_ch, uin
   }
 }
 
-void Draw_Part(std::string_view text, int row, int col, int width, uint8_t attr) {
+void Draw_Part(const Field_Settings& f, std::string_view text, int row, int col, int width, uint8_t attr) {
   int inside = Trimmed_Length(text);
   for (int i = 0; i < width; ++i) {
     uint8_t ch = i < int(text.size()) ? uint8_t(text[size_t(i)]) : ' ', a;
-    Value_Cell(ch, i < inside, attr, &ch, &a);
-    Put_Field_Cell(row, col + i, ch, a);
+    Value_Cell(f, ch, i < inside, attr, &ch, &a);
+    Put_Field_Cell(f, row, col + i, ch, a);
   }
 }
 
@@ -110,15 +127,16 @@ struct Field_Call {
   int justification = Keep_Place;
 };
 
-// Edit_Field over an explicit picture, prompt, fill and justification.
-void Run_Field(std::string& value, const Field_Call& call) {
-  Field_Settings& f = Field();
-  Field_Results& r = Field_Result();
+// Edit_Field over an explicit picture, prompt, fill and justification; *last_key (when
+// given) receives the key read last.
+Field_Results Run_Field(std::string& value, const Field_Call& call, const Field_Settings& f,
+                        platform::Key* last_key = nullptr) {
+  Field_Results r;
   const std::string& pic = call.picture;
   int width = int(pic.size());
   if (f.display_mode == Blank_Mode) {
-    for (int i = 0; i < width; ++i) Put_Field_Cell(f.row, f.col + i, ' ', f.alt_attr);
-    return;
+    for (int i = 0; i < width; ++i) Put_Field_Cell(f, f.row, f.col + i, ' ', f.alt_attr);
+    return r;
   }
   std::vector<Picture_Part> parts;
   if (!Split_Picture(pic, &parts)) Too_Many_Subfields();
@@ -126,27 +144,26 @@ void Run_Field(std::string& value, const Field_Call& call) {
   char fill = several && call.fill == kNoFill ? ' ' : call.fill;
   if (f.display_mode != Edit_Mode) {  // shown only: the value itself stays as it is
     std::string shown = parts.empty() ? value : Prepare_Value(value, parts, fill, call.justification);
-    Draw_Field(shown, pic, f.display_mode == Show_Mode ? f.show_attr : f.alt_attr);
-    return;
+    Draw_Field(f, shown, pic, f.display_mode == Show_Mode ? f.show_attr : f.alt_attr);
+    return r;
   }
   if (parts.empty()) {  // nothing to type into
-    Draw_Field(value, pic, f.show_attr);
-    r.command = cmd::Next_Field, r.exit_command = cmd::None;
-    r.changed = false;
-    return;
+    Draw_Field(f, value, pic, f.show_attr);
+    r.command = cmd::Next_Field;
+    return r;
   }
   value = Prepare_Value(value, parts, fill, call.justification);
   const std::string entry = value;
   Dialog_Guard guard;
   guard.Cursor();
-  Draw_Field(value, pic, f.edit_attr);
+  Draw_Field(f, value, pic, f.edit_attr);
   Show_Field_Prompt(call.prompt);
-  g_edit = Field_Edit{};
+  Field_Edit e(f);
 
   auto complete = [&] {
     if (Is_Complete(value, parts, f.may_be_empty, f.all_or_nothing)) return true;
     platform::Set_Cursor_Position(f.row, std::clamp(f.col, 1, platform::kScreenCols));
-    Timed_Message("Incomplete");
+    Timed_Message("Incomplete", e.key);
     return false;
   };
 
@@ -169,14 +186,14 @@ void Run_Field(std::string& value, const Field_Call& call) {
     lp.start_col = start_col;
     start_col = 0;
     backwards = false;
-    c = Edit_Line(text, lp);
+    c = Edit_Line(text, lp, e);
     if (several) {
       text.resize(size_t(pp.length), ' ');
       value.replace(size_t(pp.value_start), size_t(pp.length), text);
     } else {
       value = Justify(text, pp.length, fill, call.justification);
     }
-    Draw_Field(value, pic, f.edit_attr);
+    Draw_Field(f, value, pic, f.edit_attr);
 
     bool done = false;
     switch (c) {
@@ -187,7 +204,7 @@ void Run_Field(std::string& value, const Field_Call& call) {
           c = cmd::Next_Field;
           done = true;
         } else {
-          start_col = r.cursor_column;
+          start_col = e.cursor_column;
         }
         break;
       case cmd::Abort:
@@ -195,7 +212,7 @@ void Run_Field(std::string& value, const Field_Call& call) {
           value = entry;
           done = true;
         } else {
-          start_col = r.cursor_column;
+          start_col = e.cursor_column;
         }
         break;
       case cmd::Clear:
@@ -229,7 +246,7 @@ void Run_Field(std::string& value, const Field_Call& call) {
           c = cmd::Next_Field;
           done = true;
         } else {
-          start_col = r.cursor_column;
+          start_col = e.cursor_column;
         }
         break;
       case cmd::Enter:
@@ -237,7 +254,7 @@ void Run_Field(std::string& value, const Field_Call& call) {
           c = cmd::Next_Field;
           done = true;
         } else {
-          start_col = r.cursor_column;
+          start_col = e.cursor_column;
         }
         break;
       default:
@@ -245,34 +262,28 @@ void Run_Field(std::string& value, const Field_Call& call) {
           if (complete())
             done = true;
           else
-            start_col = r.cursor_column;
+            start_col = e.cursor_column;
         } else {
-          start_col = r.cursor_column;
+          start_col = e.cursor_column;
         }
         break;
     }
     if (done) break;
   }
-  Draw_Field(value, pic, f.show_attr);
+  Draw_Field(f, value, pic, f.show_attr);
   if (call.fill == kNoFill && All_Blank(value)) value.clear();
   r.command = c;
+  r.exit_command = c == cmd::Exit_Key ? e.exit_command : cmd::None;
   r.changed = value != entry && !(call.fill == kNoFill && All_Blank(entry) && value.empty());
+  r.cursor_column = e.cursor_column;
+  if (last_key) *last_key = e.key;
   guard.Restore();
+  return r;
 }
 
 std::string Bound_Text(double v, int decimals) { return data::Real_To_Text(v, 0, decimals); }
 
 }  // namespace
-
-Field_Settings& Field() {
-  static Field_Settings f;
-  return f;
-}
-
-Field_Results& Field_Result() {
-  static Field_Results r;
-  return r;
-}
 
 std::string Short_Picture(int n, uint8_t p) {
   std::string s;
@@ -417,8 +428,7 @@ void Show_Field_Prompt(const std::string& prompt) {
   Show_Bottom_Line();
 }
 
-void Put_Field_Cell(int row, int col, uint8_t ch, uint8_t attr) {
-  const Field_Settings& f = Field();
+void Put_Field_Cell(const Field_Settings& f, int row, int col, uint8_t ch, uint8_t attr) {
   if (f.display_mode != Edit_Mode && f.output_to_image) {
     View& v = Screen().view;
     int rows = v.rows_above + v.scrolling_rows + v.rows_below;
@@ -432,26 +442,29 @@ void Put_Field_Cell(int row, int col, uint8_t ch, uint8_t attr) {
   platform::Put_Cell(row, col, ch, attr);
 }
 
-void Draw_Field(std::string_view value, std::string_view picture, uint8_t attr) {
-  const Field_Settings& f = Field();
+void Draw_Field(const Field_Settings& f, std::string_view value, std::string_view picture, uint8_t attr) {
   int inside = Trimmed_Length(value);
   size_t vi = 0;
   for (size_t i = 0; i < picture.size(); ++i) {
     uint8_t p = uint8_t(picture[i]), ch, a = attr;
     if (p <= ph::Last) {
       ch = vi < value.size() ? uint8_t(value[vi]) : ' ';
-      Value_Cell(ch, int(vi) < inside, attr, &ch, &a);
+      Value_Cell(f, ch, int(vi) < inside, attr, &ch, &a);
       ++vi;
     } else {
       ch = p;
     }
-    Put_Field_Cell(f.row, f.col + int(i), ch, a);
+    Put_Field_Cell(f, f.row, f.col + int(i), ch, a);
   }
 }
 
-Command_Code Edit_Line(std::string& t, const Line_Part& part) {
-  Field_Settings& f = Field();
-  Field_Results& r = Field_Result();
+namespace {
+
+// The cursor-level editor of one part: edits text (at most width characters) and returns the
+// command that ended it. 45 means the last cell was typed with leave_when_full set; 3 (Clear)
+// with a first key that stays pending for the next Edit_Line of the same field.
+Command_Code Edit_Line(std::string& t, const Line_Part& part, Field_Edit& e) {
+  const Field_Settings& f = e.f;
   Keyboard_State& k = Keyboard();
   const int w = std::max(1, part.width);
   if (int(t.size()) > w) t.resize(size_t(w));
@@ -459,8 +472,8 @@ Command_Code Edit_Line(std::string& t, const Line_Part& part) {
   int p;
   if (part.start_col > 0)
     p = part.start_col;
-  else if (f.keep_cursor_column && g_edit.first_key)
-    p = r.cursor_column;
+  else if (f.keep_cursor_column && e.first_key)
+    p = f.cursor_column;
   else if (part.backwards)
     p = end_col();
   else
@@ -470,14 +483,14 @@ Command_Code Edit_Line(std::string& t, const Line_Part& part) {
 
   Key_Command read;
   auto finish = [&](Command_Code c) {
-    r.cursor_column = p;
-    r.exit_command = c == cmd::Exit_Key ? read.exit_command : cmd::None;
+    e.cursor_column = p;
+    e.exit_command = c == cmd::Exit_Key ? read.exit_command : cmd::None;
     return c;
   };
   // Types ch at the cursor; true when the edit ends (the last cell typed, leave when full).
   auto type = [&](uint8_t ch, bool overwrite) {
     if (!part.allowed.test(ch)) {
-      Timed_Message(" Illegal Character !");
+      Timed_Message(" Illegal Character !", e.key);
       return false;
     }
     size_t at = size_t(p - 1);
@@ -490,7 +503,7 @@ Command_Code Edit_Line(std::string& t, const Line_Part& part) {
     } else {
       t[at] = char(ch);
     }
-    Draw_Part(t, part.row, part.col, w, f.edit_attr);
+    Draw_Part(f, t, part.row, part.col, w, f.edit_attr);
     if (p < w) {
       ++p;
       return false;
@@ -499,30 +512,30 @@ Command_Code Edit_Line(std::string& t, const Line_Part& part) {
   };
 
   for (;;) {
-    Draw_Part(t, part.row, part.col, w, f.edit_attr);
+    Draw_Part(f, t, part.row, part.col, w, f.edit_attr);
     platform::Set_Cursor_Position(std::clamp(part.row, 1, platform::kScreenRows),
                                   std::clamp(part.col + p - 1, 1, platform::kScreenCols));
     Command_Code c;
     uint8_t ch = 0;
-    if (g_edit.pending >= 0) {
+    if (e.pending >= 0) {
       c = cmd::Character;
-      ch = uint8_t(g_edit.pending);
-      g_edit.pending = -1;
+      ch = uint8_t(e.pending);
+      e.pending = -1;
     } else {
       read = Get_Command();
-      g_edit.key = read.key;
+      e.key = read.key;
       c = read.command;
       ch = read.key_char;
     }
-    const bool first = g_edit.first_key;
-    g_edit.first_key = false;
+    const bool first = e.first_key;
+    e.first_key = false;
     if (Ignored_In_Line(c)) continue;
     switch (c) {
       case cmd::Character: {
         if (f.upper_case) ch = Upper(ch);
         if (first && part.first_key_clears && part.first_part && part.allowed.test(ch)) {
           if (part.several_parts) {
-            g_edit.pending = ch;
+            e.pending = ch;
             return finish(cmd::Clear);
           }
           if (size_t(p - 1) < t.size()) t.resize(size_t(p - 1));
@@ -614,31 +627,30 @@ Command_Code Edit_Line(std::string& t, const Line_Part& part) {
   }
 }
 
-void Edit_Field(std::string& value, bool ask_before_abort, bool numeric) {
-  const Field_Settings& f = Field();
+}  // namespace
+
+Field_Results Edit_Field(std::string& value, const Field_Settings& f, bool ask_before_abort, bool numeric) {
   Field_Call call;
   call.picture = Cut_Picture(f.picture);
   call.ask = ask_before_abort;
   call.prompt = f.prompt;
   call.fill = f.fill;
   call.justification = numeric ? int(Right_Justify) : int(f.justification);
-  Run_Field(value, call);
+  return Run_Field(value, call, f);
 }
 
-void Edit_Text(std::string& value) {
-  const Field_Settings& f = Field();
+Field_Results Edit_Text(std::string& value, const Field_Settings& f) {
   Field_Call call;
   call.picture = Expand_Picture(f.picture);
   call.ask = true;
   call.prompt = f.prompt;
   call.fill = f.fill;
   call.justification = f.justification;
-  Run_Field(value, call);
+  return Run_Field(value, call, f);
 }
 
-void Edit_Number(double& value, int type, std::string_view prefix) {
-  Field_Settings& f = Field();
-  Field_Results& r = Field_Result();
+Field_Results Edit_Number(double& value, int type, const Field_Settings& f, std::string_view prefix) {
+  Field_Results r;
   if (type < Byte_Type || type > Real_Type) type = Real_Type;
   int width = std::clamp(f.width, 1, kPictureCapacity);
   bool has_prefix = !prefix.empty() && width > 1;
@@ -672,14 +684,15 @@ void Edit_Number(double& value, int type, std::string_view prefix) {
   std::string text = is_marker(value) ? std::string() : data::Real_To_Text(value, cells, d);
   Command_Code c;
   bool edited = false;  // the text was changed in one of the rounds
+  platform::Key key{};
   for (;;) {
-    Run_Field(text, call);
-    if (f.display_mode != Edit_Mode) return;
+    r = Run_Field(text, call, f, &key);
+    if (f.display_mode != Edit_Mode) return r;
     c = r.command;
     if (c == cmd::Abort) {
       value = entry;
       r.changed = false;
-      return;
+      return r;
     }
     edited |= r.changed;
     if (!edited) {  // passed through: the value stays as stored, not as shown
@@ -714,7 +727,7 @@ void Edit_Number(double& value, int type, std::string_view prefix) {
     if (!problem.empty()) {
       platform::Set_Cursor_Position(std::clamp(f.row, 1, platform::kScreenRows),
                                     std::clamp(f.col, 1, platform::kScreenCols));
-      Timed_Message(problem);
+      Timed_Message(problem, key);
       continue;
     }
     value = type == Real_Type ? v : std::trunc(data::Real_Ten_Digits(v));
@@ -725,68 +738,65 @@ void Edit_Number(double& value, int type, std::string_view prefix) {
   std::vector<Picture_Part> parts;
   Split_Picture(call.picture, &parts);
   if (!parts.empty()) shown = Prepare_Value(shown, parts, call.fill, Right_Justify);
-  Draw_Field(shown, call.picture, f.show_attr);
+  Draw_Field(f, shown, call.picture, f.show_attr);
   r.command = c;
   r.changed = is_marker(value) ? !is_marker(entry) : value != entry;
+  return r;
 }
 
 namespace {
 template <typename T>
-void Edit_Integer(T& value, int type, std::string_view prefix) {
+Field_Results Edit_Integer(T& value, int type, const Field_Settings& f, std::string_view prefix) {
   double v = double(value);
-  Edit_Number(v, type, prefix);
+  Field_Results r = Edit_Number(v, type, f, prefix);
   value = T(v);
-}
-}  // namespace
-
-void Edit_Number(uint8_t& value, std::string_view prefix) { Edit_Integer(value, Byte_Type, prefix); }
-void Edit_Number(uint16_t& value, std::string_view prefix) { Edit_Integer(value, Word_Type, prefix); }
-void Edit_Number(int16_t& value, std::string_view prefix) { Edit_Integer(value, Integer_Type, prefix); }
-void Edit_Number(int8_t& value, std::string_view prefix) { Edit_Integer(value, Short_Type, prefix); }
-void Edit_Number(int32_t& value, std::string_view prefix) { Edit_Integer(value, Long_Type, prefix); }
-
-void Edit_Number(data::SixByteReal& value, std::string_view prefix) {
-  double v = Is_No_Real(value) ? No_Value(Real_Type) : value.To_Double();
-  Edit_Number(v, Real_Type, prefix);
-  if (Field().display_mode != Edit_Mode || !Field_Result().changed) return;
-  value = data::Round_To_Real(v) == No_Value(Real_Type) ? No_Real() : data::SixByteReal::From_Double(v);
+  return r;
 }
 
-namespace {
-// Runs an editor with some settings changed for the call only.
-template <typename F>
-void With_Settings(int width, int decimals, bool set_size, F&& edit) {
-  Field_Settings& f = Field();
-  const int w = f.width, d = f.decimals;
-  const char fill = f.fill;
+// The settings of a field with no fill (and, for the money field, its own size).
+Field_Settings Without_Fill(Field_Settings f) {
   f.fill = kNoFill;
-  if (set_size) f.width = width, f.decimals = decimals;
-  try {
-    edit();
-  } catch (...) {
-    f.width = w, f.decimals = d, f.fill = fill;
-    throw;
-  }
-  f.width = w, f.decimals = d, f.fill = fill;
+  return f;
 }
 }  // namespace
 
-void Edit_Money(data::SixByteReal& value) {
-  With_Settings(10, 2, true, [&] { Edit_Number(value, "$"); });
+Field_Results Edit_Number(uint8_t& value, const Field_Settings& f, std::string_view prefix) {
+  return Edit_Integer(value, Byte_Type, f, prefix);
 }
-void Edit_Real(data::SixByteReal& value) {
-  With_Settings(0, 0, false, [&] { Edit_Number(value); });
+Field_Results Edit_Number(uint16_t& value, const Field_Settings& f, std::string_view prefix) {
+  return Edit_Integer(value, Word_Type, f, prefix);
 }
-void Edit_Word(uint16_t& value) {
-  With_Settings(0, 0, false, [&] { Edit_Number(value); });
+Field_Results Edit_Number(int16_t& value, const Field_Settings& f, std::string_view prefix) {
+  return Edit_Integer(value, Integer_Type, f, prefix);
 }
-void Edit_Byte(uint8_t& value) {
-  With_Settings(0, 0, false, [&] { Edit_Number(value); });
+Field_Results Edit_Number(int8_t& value, const Field_Settings& f, std::string_view prefix) {
+  return Edit_Integer(value, Short_Type, f, prefix);
+}
+Field_Results Edit_Number(int32_t& value, const Field_Settings& f, std::string_view prefix) {
+  return Edit_Integer(value, Long_Type, f, prefix);
 }
 
-void Edit_Date(std::string& value) {
-  Field_Settings& f = Field();
-  Field_Results& r = Field_Result();
+Field_Results Edit_Number(data::SixByteReal& value, const Field_Settings& f, std::string_view prefix) {
+  double v = Is_No_Real(value) ? No_Value(Real_Type) : value.To_Double();
+  Field_Results r = Edit_Number(v, Real_Type, f, prefix);
+  if (f.display_mode != Edit_Mode || !r.changed) return r;
+  value = data::Round_To_Real(v) == No_Value(Real_Type) ? No_Real() : data::SixByteReal::From_Double(v);
+  return r;
+}
+
+Field_Results Edit_Money(data::SixByteReal& value, const Field_Settings& f) {
+  Field_Settings money = Without_Fill(f);
+  money.width = 10, money.decimals = 2;
+  return Edit_Number(value, money, "$");
+}
+Field_Results Edit_Real(data::SixByteReal& value, const Field_Settings& f) {
+  return Edit_Number(value, Without_Fill(f));
+}
+Field_Results Edit_Word(uint16_t& value, const Field_Settings& f) { return Edit_Number(value, Without_Fill(f)); }
+Field_Results Edit_Byte(uint8_t& value, const Field_Settings& f) { return Edit_Number(value, Without_Fill(f)); }
+
+Field_Results Edit_Date(std::string& value, const Field_Settings& f) {
+  Field_Results r;
   static const char picture[] = {ph::Digit_Blank, ph::Digit_Blank, '/', ph::Digit_Blank, ph::Digit_Blank, '/',
                                  ph::Digit_Blank, ph::Digit_Blank};
   Field_Call call;
@@ -797,13 +807,14 @@ void Edit_Date(std::string& value) {
   call.justification = Right_Justify;
   const std::string entry = value;
   std::string text = value;
+  platform::Key key{};
   for (;;) {
-    Run_Field(text, call);
-    if (f.display_mode != Edit_Mode) return;
+    r = Run_Field(text, call, f, &key);
+    if (f.display_mode != Edit_Mode) return r;
     if (r.command == cmd::Abort) {
       value = entry;
       r.changed = false;
-      return;
+      return r;
     }
     if (text.empty()) break;
     data::MMDDYY d;
@@ -816,11 +827,12 @@ void Edit_Date(std::string& value) {
     }
     platform::Set_Cursor_Position(std::clamp(f.row, 1, platform::kScreenRows),
                                   std::clamp(f.col, 1, platform::kScreenCols));
-    Timed_Message("Invalid Date!");
+    Timed_Message("Invalid Date!", key);
   }
-  Draw_Field(text, call.picture, f.show_attr);
+  Draw_Field(f, text, call.picture, f.show_attr);
   r.changed = text != entry;
   value = text;
+  return r;
 }
 
 Char_Set Char_Field_Set(std::string_view picture) {
@@ -840,23 +852,22 @@ Char_Set Char_Field_Set(std::string_view picture) {
   return s;
 }
 
-void Edit_Char(uint8_t& value) {
-  Field_Settings& f = Field();
-  Field_Results& r = Field_Result();
+Field_Results Edit_Char(uint8_t& value, const Field_Settings& f) {
+  Field_Results r;
   if (f.display_mode == Blank_Mode) {
-    Put_Field_Cell(f.row, f.col, ' ', f.alt_attr);
-    return;
+    Put_Field_Cell(f, f.row, f.col, ' ', f.alt_attr);
+    return r;
   }
   std::string one(1, char(value));
   if (f.display_mode != Edit_Mode) {
-    Draw_Part(one, f.row, f.col, 1, f.display_mode == Show_Mode ? f.show_attr : f.alt_attr);
-    return;
+    Draw_Part(f, one, f.row, f.col, 1, f.display_mode == Show_Mode ? f.show_attr : f.alt_attr);
+    return r;
   }
   const uint8_t entry = value;
   Dialog_Guard guard;
   guard.Cursor();
   Show_Field_Prompt(f.prompt);
-  g_edit = Field_Edit{};
+  Field_Edit e(f);
   Line_Part lp;
   lp.row = f.row;
   lp.col = f.col;
@@ -867,7 +878,7 @@ void Edit_Char(uint8_t& value) {
   Command_Code c;
   for (;;) {
     std::string t = one;
-    c = Edit_Line(t, lp);
+    c = Edit_Line(t, lp, e);
     one = t.empty() ? std::string(1, ' ') : t.substr(0, 1);
     if (c == cmd::Abort) {
       if (Ask_Abort()) {
@@ -893,20 +904,24 @@ void Edit_Char(uint8_t& value) {
       break;
   }
   value = uint8_t(one[0]);
-  Draw_Part(one, f.row, f.col, 1, f.show_attr);
+  Draw_Part(f, one, f.row, f.col, 1, f.show_attr);
   r.command = c;
+  r.exit_command = c == cmd::Exit_Key ? e.exit_command : cmd::None;
   r.changed = value != entry;
+  r.cursor_column = e.cursor_column;
   guard.Restore();
+  return r;
 }
 
-void Edit_Char(char& value) {
+Field_Results Edit_Char(char& value, const Field_Settings& f) {
   uint8_t v = uint8_t(value);
-  Edit_Char(v);
+  Field_Results r = Edit_Char(v, f);
   value = char(v);
+  return r;
 }
 
-void Prepare_Field_Display(int kind, int pass, bool& draw, int& last_group, bool& force, bool& same) {
-  Field_Settings& f = Field();
+void Prepare_Field_Display(Field_Settings& f, int kind, int pass, bool& draw, int& last_group, bool& force,
+                           bool& same) {
   kind = std::clamp(kind, 0, 3);
   if (pass == 0 && kind == 0) {
     f.display_mode = Edit_Mode;
