@@ -194,7 +194,7 @@ bool Round_Form(data::RoundRecord& r, int round_number, int first_field, bool re
   for (;;) {
     if (command == ui::cmd::Abort || command == ui::cmd::Exit || command == ui::cmd::Exit_Key) break;
     if (command == ui::cmd::Next_Field || command == ui::cmd::Previous_Field ||
-        (command >= ui::cmd::Leave_23 && command <= ui::cmd::Leave_29)) {
+        (command >= ui::cmd::First_Leave && command <= ui::cmd::Last_Leave)) {
       int next = Move_To_Field(form, current, command);
       if (next == 0) break;  // no field to edit
       current = next;

@@ -115,13 +115,15 @@ Field_Results Edit_Choice(uint16_t& value, const Field_Settings& f, const Choice
       Pop_Up_Options po;
       po.columns = o.columns;
       po.initial = current + 1;
-      po.frame_attr = Role(38);
-      po.text_attr = Role(39);
-      po.bar_attr = Role(40);
-      po.title_attr = Role(41);
+      po.frame_attr = Role(role::Choice_List_Frame);
+      po.text_attr = Role(role::Choice_List_Text);
+      po.bar_attr = Role(role::Choice_List_Bar);
+      po.title_attr = Role(role::Choice_List_Title);
       po.list_flag = o.list_flag;
       if (!o.hot_letters.empty()) po.hot_letters = o.hot_letters;
-      po.exit_set = Command_Set{cmd::Abort, 22, 23, 24, 25, 26, 27, 28, cmd::Next_Field, cmd::Pop_Up};
+      po.exit_set = Command_Set{cmd::Abort, cmd::Previous_Field, cmd::Leave_Undirected, cmd::Leave_Undirected_2,
+                                cmd::Leave_Left, cmd::Leave_Right, cmd::Leave_Up, cmd::Leave_Down, cmd::Next_Field,
+                                cmd::Pop_Up};
       if (o.columns <= 1) po.exit_set.Add(cmd::Left), po.exit_set.Add(cmd::Right);
       platform::Set_Cursor_Position(f.row, std::clamp(f.col, 1, platform::kScreenCols));  // the list opens under the field
       Pop_Up_Result list = Pop_Up_List(items, po);

@@ -74,7 +74,7 @@ void Value_Cell(const Field_Settings& f, uint8_t ch, bool inside_text, uint8_t a
     *out_ch = inside_text ? '*' : ' ';
   } else if (f.show_control && ch < 32) {
     *out_ch = uint8_t(ch + 64);
-    *out_attr = Role(79);
+    *out_attr = Role(role::Control_Character);
   }
 }
 

@@ -238,12 +238,12 @@ void Show_Status(const Coded_String& text) {
   int len = TextLen(s);
   if (len < 80) s.insert(0, size_t((80 - len) / 2), ' ');
   Screen_State& scr = Screen();
-  uint8_t r77 = Role(77), r78 = Role(78);
-  Set_Role(77, scr.role77_at_start);
-  Set_Role(78, scr.role78_at_start);
+  uint8_t r77 = Role(role::Status_Text), r78 = Role(role::Status_Highlight);
+  Set_Role(role::Status_Text, scr.role77_at_start);
+  Set_Role(role::Status_Highlight, scr.role78_at_start);
   Show_Text(msg::Status, s, {});
-  Set_Role(77, r77);
-  Set_Role(78, r78);
+  Set_Role(role::Status_Text, r77);
+  Set_Role(role::Status_Highlight, r78);
 }
 
 void Please_Wait() { Display_Message(msg::Status, " Please wait ..."); }
@@ -498,7 +498,7 @@ Key_Command Show_Screen(Loaded_Screen& s, const Show_Options& o) {
 void Set_Help_Palette() {
   Reset_Palette();
   static const uint8_t codes[6] = {103, 110, 96, 98, 111, 106};
-  for (int i = 0; i < 6; ++i) Screen().palette[codes[i]] = Role(62 + i);
+  for (int i = 0; i < 6; ++i) Screen().palette[codes[i]] = Role(role::First_Help_Colour + i);
 }
 
 namespace {
@@ -512,7 +512,8 @@ int Pick_Help_Topic(const Help_Context& help) {
   o.title = "Help Menu";
   o.place = Pop_Up_Options::Place::Centred;
   o.frame_style = 2;
-  o.frame_attr = Role(15), o.text_attr = Role(16), o.title_attr = Role(17), o.bar_attr = Role(18);
+  o.frame_attr = Role(role::Select_Frame), o.text_attr = Role(role::Select_Text);
+  o.title_attr = Role(role::Select_Title), o.bar_attr = Role(role::Select_Highlight);
   o.exit_set = Command_Set{cmd::Help};  // F1 in the menu does not open help again
   Pop_Up_Result r = Pop_Up_List(topics, o);
   if (r.command != cmd::Enter || r.chosen < 1) return 0;

@@ -184,8 +184,8 @@ void Start_Screen() {
   Apply_Video_Mode(Select_Video_Mode(v.start_mode, s.defaults.preferred_display));
   Reset_Palette();
   Set_Cursor_Shape(s.block_cursor[0], s.block_cursor[1]);
-  s.role77_at_start = Role(77);
-  s.role78_at_start = Role(78);
+  s.role77_at_start = Role(role::Status_Text);
+  s.role78_at_start = Role(role::Status_Highlight);
   if (!s.started) platform::Add_Exit_Handler(Screen_Exit_Handler);
   s.started = true;
 }

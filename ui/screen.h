@@ -104,6 +104,15 @@ struct Screen_State {
 };
 Screen_State& Screen();
 
+// The colour roles the library draws with by name.
+namespace role {
+constexpr int Select_Frame = 15, Select_Text = 16, Select_Title = 17, Select_Highlight = 18;
+constexpr int Key_Label = 24, Key_Name = 25;  // of the plain bar; + 2 for each further shift state
+constexpr int Choice_List_Frame = 38, Choice_List_Text = 39, Choice_List_Bar = 40, Choice_List_Title = 41;
+constexpr int First_Help_Colour = 62;  // 62 to 67: the six help codes of help screens
+constexpr int Status_Text = 77, Status_Highlight = 78, Control_Character = 79;
+}  // namespace role
+
 // Attribute of a colour role (1..128) in the active set.
 uint8_t Role(int role);
 void Set_Role(int role, uint8_t attr);
