@@ -21,11 +21,6 @@ uint8_t Upper(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : c; }
 
 }  // namespace
 
-Bar_Menu_Settings& Bar_Settings() {
-  static Bar_Menu_Settings s;
-  return s;
-}
-
 void Start_Bar_Menus() {
   Bar_Settings() = Bar_Menu_Settings{};
   Screen().window_sound = false;

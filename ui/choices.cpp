@@ -25,11 +25,6 @@ Coded_String Choice_Prompt() {
 
 }  // namespace
 
-Choice_State& Choices() {
-  static Choice_State s;
-  return s;
-}
-
 std::vector<std::string> Split_Choices(std::string_view s) {
   std::vector<std::string> words;
   size_t start = 0;

@@ -14,6 +14,7 @@
 #include "platform/keyboard.h"
 #include "platform/video.h"
 #include "ui/screen.h"
+#include "ui/settings.h"
 #include "ui/status_lines.h"
 
 namespace ui {
@@ -514,13 +515,7 @@ Pick_Result Picker::Run() {
 
 // ---- the name entry ----
 
-struct Name_Entry_State {
-  bool typing_lock = false;  // Ins; for the whole run of the program
-};
-Name_Entry_State& Name_Entry() {
-  static Name_Entry_State s;
-  return s;
-}
+bool& Typing_Locked() { return Settings().name_typing_locked; }
 
 void Last_Line(std::string_view text) {
   int row = platform::kScreenRows;
@@ -575,7 +570,7 @@ Picker_Entry_Text Picker_Entry_Texts(std::string_view name, bool directory, int6
   return {Fit(shown, kEntryCells), Long_Text(shown, directory, size, mtime, attr)};
 }
 
-bool Name_Typing_Locked() { return Name_Entry().typing_lock; }
+bool Name_Typing_Locked() { return Typing_Locked(); }
 
 int Edit_Name_Field(int row, int column, std::string& text, int maximum) {
   if (maximum < 1) maximum = 1;
@@ -613,7 +608,7 @@ int Edit_Name_Field(int row, int column, std::string& text, int maximum) {
       break;
     }
     if (k >= 32 && k <= 126) {
-      if (Name_Entry().typing_lock) continue;
+      if (Typing_Locked()) continue;
       ++pos;
       if (pos > len) ++len;
       t[size_t(pos - 1)] = char(k);
@@ -653,8 +648,8 @@ int Edit_Name_Field(int row, int column, std::string& text, int maximum) {
     } else if (k == key::Right) {
       if (pos < len) platform::Set_Cursor_Position(srow, scol + ++pos);
     } else if (k == key::Ins) {
-      Name_Entry().typing_lock = !Name_Entry().typing_lock;
-      if (Name_Entry().typing_lock) platform::Hide_Cursor();
+      Typing_Locked() = !Typing_Locked();
+      if (Typing_Locked()) platform::Hide_Cursor();
       else cursor_at(std::min(pos, maximum - 1), 1, 13);
     }
   }

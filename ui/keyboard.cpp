@@ -68,11 +68,6 @@ const Key_Tables& Default_Key_Tables() {
   return t;
 }
 
-Keyboard_State& Keyboard() {
-  static Keyboard_State k;
-  return k;
-}
-
 const char* Command_Name(Command_Code code) { return code < 23 ? kNames[code] : ""; }
 
 Command_Code Translate_Key(const Key_Tables& t, platform::Key key) {

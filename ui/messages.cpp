@@ -219,11 +219,6 @@ void Notice_Hook(const std::string& text) { Display_Message(msg::Notice, text); 
 
 }  // namespace
 
-Message_Settings_State& Message_Settings() {
-  static Message_Settings_State s;
-  return s;
-}
-
 void Start_Messages() {
   Screen().notice = Notice_Hook;
   Screen().dos_error_notice = Show_DOS_Error;

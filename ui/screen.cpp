@@ -12,6 +12,7 @@
 #include "platform/program.h"
 #include "platform/speaker.h"
 #include "platform/video.h"
+#include "ui/settings.h"
 
 namespace ui {
 
@@ -57,15 +58,7 @@ namespace {
 #undef PLG_SET32
 static_assert(sizeof(kDefaultsImage) == 7 + kScreenDefaultsBytes + 7);
 
-struct Window_Entry {
-  int left, top, right, bottom;
-  std::vector<uint8_t> saved;
-};
-std::vector<Window_Entry>& Stack() {
-  static std::vector<Window_Entry> s;
-  return s;
-}
-Window_Entry g_base_window{1, 1, 80, 25, {}};
+std::vector<Saved_Window>& Stack() { return Settings().windows; }
 
 void Define_Borders() {
   static const uint8_t styles[6][8] = {
@@ -91,11 +84,6 @@ void Sweep(int from, int to, int step, int ms) {
 }
 
 }  // namespace
-
-Screen_State& Screen() {
-  static Screen_State s;
-  return s;
-}
 
 const uint8_t* Screen_Defaults_Image() { return const_cast<const uint8_t*>(kDefaultsImage); }
 
@@ -437,7 +425,7 @@ void Open_Window(int left, int top, int right, int bottom, int style, uint8_t at
   if (bottom > platform::kScreenRows) bottom = platform::kScreenRows;
   if (right < left) right = left;
   if (bottom < top) bottom = top;
-  Window_Entry e{left, top, right, bottom, {}};
+  Saved_Window e{left, top, right, bottom, {}};
   try {
     e.saved.resize(size_t(right - left + 1) * (bottom - top + 1) * 2);
   } catch (const std::bad_alloc&) {
@@ -482,16 +470,16 @@ void Close_Window() {
   auto& s = Stack();
   if (s.empty()) return;
   Sweep(2000, 50, -150, 4);
-  Window_Entry e = std::move(s.back());
+  Saved_Window e = std::move(s.back());
   s.pop_back();
   uint8_t* vm = platform::Video_Memory();
   size_t w = size_t(e.right - e.left + 1) * 2;
   for (int r = e.top; r <= e.bottom; ++r)
     std::memcpy(vm + platform::Cell_Offset(r, e.left), e.saved.data() + (r - e.top) * w, w);
   if (s.empty())
-    crt::Window(g_base_window.left, g_base_window.top, g_base_window.right, g_base_window.bottom);
+    crt::Window(1, 1, platform::kScreenCols, platform::kScreenRows);  // the whole screen
   else {
-    const Window_Entry& p = s.back();
+    const Saved_Window& p = s.back();
     if (p.right - p.left >= 2 && p.bottom - p.top >= 2) crt::Window(p.left + 1, p.top + 1, p.right - 1, p.bottom - 1);
   }
 }

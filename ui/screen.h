@@ -146,6 +146,11 @@ int View_Row_Of(int form_row, int first_scrolling_form_row);
 void Save_View_Row(int image_row, int screen_row, int first_col, int width);
 uint8_t* Row_Address(int row);
 
+// An open window: its corners and the screen it covers, put back when it closes.
+struct Saved_Window {
+  int left, top, right, bottom;
+  std::vector<uint8_t> saved;
+};
 void Open_Window(int left, int top, int right, int bottom, int style, uint8_t attr, std::string_view title);
 void Close_Window();
 int Window_Depth();

@@ -55,11 +55,6 @@ const bool g_auto_install = [] {
 
 }  // namespace
 
-Status_Lines_Settings& Status_Lines() {
-  static Status_Lines_Settings s;
-  return s;
-}
-
 void Install_Status_Hooks() {
   if (g_hooks_installed) return;
   g_hooks_installed = true;
