@@ -127,51 +127,31 @@ struct Field_Call {
   int justification = Keep_Place;
 };
 
-// Edit_Field over an explicit picture, prompt, fill and justification; *last_key (when
-// given) receives the key read last.
-Field_Results Run_Field(std::string& value, const Field_Call& call, const Field_Settings& f,
-                        platform::Key* last_key = nullptr) {
-  Field_Results r;
-  const std::string& pic = call.picture;
-  int width = int(pic.size());
-  if (f.display_mode == Blank_Mode) {
-    for (int i = 0; i < width; ++i) Put_Field_Cell(f, f.row, f.col + i, ' ', f.alt_attr);
-    return r;
-  }
-  std::vector<Picture_Part> parts;
-  if (!Split_Picture(pic, &parts)) Too_Many_Subfields();
-  bool several = parts.size() > 1;
-  char fill = several && call.fill == kNoFill ? ' ' : call.fill;
-  if (f.display_mode != Edit_Mode) {  // shown only: the value itself stays as it is
-    std::string shown = parts.empty() ? value : Prepare_Value(value, parts, fill, call.justification);
-    Draw_Field(f, shown, pic, f.display_mode == Show_Mode ? f.show_attr : f.alt_attr);
-    return r;
-  }
-  if (parts.empty()) {  // nothing to type into
-    Draw_Field(f, value, pic, f.show_attr);
-    r.command = cmd::Next_Field;
-    return r;
-  }
-  value = Prepare_Value(value, parts, fill, call.justification);
-  const std::string entry = value;
-  Dialog_Guard guard;
-  guard.Cursor();
-  Draw_Field(f, value, pic, f.edit_attr);
-  Show_Field_Prompt(call.prompt);
-  Field_Edit e(f);
+// A masked field being edited, a part at a time.
+struct Masked_Edit {
+  Masked_Edit(std::string& v, const Field_Call& c, const Field_Settings& settings, std::vector<Picture_Part> p)
+      : value(v), call(c), f(settings), parts(std::move(p)), e(settings) {}
+  std::string& value;
+  const Field_Call& call;
+  const Field_Settings& f;
+  const std::vector<Picture_Part> parts;
+  Field_Edit e;
+  bool several = false;
+  char fill = ' ';
+  std::string entry;
+  size_t i = 0;            // the part being edited
+  bool backwards = false;  // entered from the part after it
+  int start_col = 0;       // where the next part's edit starts; 0 by the rules of Edit_Line
 
-  auto complete = [&] {
+  bool Complete() {
     if (Is_Complete(value, parts, f.may_be_empty, f.all_or_nothing)) return true;
     platform::Set_Cursor_Position(f.row, std::clamp(f.col, 1, platform::kScreenCols));
     Timed_Message("Incomplete", e.key);
     return false;
-  };
+  }
 
-  size_t i = 0;
-  bool backwards = false;
-  int start_col = 0;
-  Command_Code c = cmd::None;
-  for (;;) {
+  // Edits part i and puts it back into the value; the command that ended the part.
+  Command_Code Edit_Part() {
     const Picture_Part& pp = parts[i];
     std::string text = several ? value.substr(size_t(pp.value_start), size_t(pp.length)) : value;
     Line_Part lp;
@@ -186,97 +166,116 @@ Field_Results Run_Field(std::string& value, const Field_Call& call, const Field_
     lp.start_col = start_col;
     start_col = 0;
     backwards = false;
-    c = Edit_Line(text, lp, e);
+    Command_Code c = Edit_Line(text, lp, e);
     if (several) {
       text.resize(size_t(pp.length), ' ');
       value.replace(size_t(pp.value_start), size_t(pp.length), text);
     } else {
       value = Justify(text, pp.length, fill, call.justification);
     }
-    Draw_Field(f, value, pic, f.edit_attr);
+    Draw_Field(f, value, call.picture, f.edit_attr);
+    return c;
+  }
 
-    bool done = false;
+  // Leaves the field with `how` when the value is complete, else goes on where the cursor was.
+  Command_Code Leave_If_Complete(Command_Code how) {
+    if (Complete()) return how;
+    start_col = e.cursor_column;
+    return cmd::None;
+  }
+
+  // What the command that ended a part does; the command that leaves the field, or None.
+  Command_Code Act(Command_Code c) {
     switch (c) {
       case cmd::Character:  // the part was filled
+      case cmd::Cursor_Right:  // at the end of a part
         if (i + 1 < parts.size()) {
           ++i;
-        } else if (complete()) {
-          c = cmd::Next_Field;
-          done = true;
-        } else {
-          start_col = e.cursor_column;
+          return cmd::None;
         }
-        break;
+        return Leave_If_Complete(cmd::Next_Field);
       case cmd::Abort:
         if (!call.ask || Ask_Abort()) {
           value = entry;
-          done = true;
-        } else {
-          start_col = e.cursor_column;
+          return cmd::Abort;
         }
-        break;
+        start_col = e.cursor_column;
+        return cmd::None;
       case cmd::Clear:
         value = several ? std::string(value.size(), ' ') : std::string();
         i = 0;
-        break;
+        return cmd::None;
       case cmd::Restore:
         value = entry;
         i = 0;
-        break;
+        return cmd::None;
       case cmd::Backspace:  // at the start of a later part
         if (i > 0) {
           --i;
           value[size_t(parts[i].value_start + parts[i].length - 1)] = ' ';
           backwards = true;
         }
-        break;
+        return cmd::None;
       case cmd::Cursor_Left:  // at the start of a part
         if (i > 0) {
           --i;
           backwards = true;
-        } else if (complete()) {
-          c = cmd::Previous_Field;
-          done = true;
+          return cmd::None;
         }
-        break;
-      case cmd::Cursor_Right:  // at the end of a part
-        if (i + 1 < parts.size()) {
-          ++i;
-        } else if (complete()) {
-          c = cmd::Next_Field;
-          done = true;
-        } else {
-          start_col = e.cursor_column;
-        }
-        break;
+        // At the start of the first part the cursor stays where it is.
+        return Complete() ? cmd::Previous_Field : cmd::None;
       case cmd::Enter:
-        if (complete()) {
-          c = cmd::Next_Field;
-          done = true;
-        } else {
-          start_col = e.cursor_column;
-        }
-        break;
+        return Leave_If_Complete(cmd::Next_Field);
       default:
-        if (Is_Leaving(c)) {
-          if (complete())
-            done = true;
-          else
-            start_col = e.cursor_column;
-        } else {
-          start_col = e.cursor_column;
-        }
-        break;
+        if (Is_Leaving(c)) return Leave_If_Complete(c);
+        start_col = e.cursor_column;
+        return cmd::None;
     }
-    if (done) break;
   }
+};
+
+// Edit_Field over an explicit picture, prompt, fill and justification; *last_key (when
+// given) receives the key read last.
+Field_Results Run_Field(std::string& value, const Field_Call& call, const Field_Settings& f,
+                        platform::Key* last_key = nullptr) {
+  Field_Results r;
+  const std::string& pic = call.picture;
+  if (f.display_mode == Blank_Mode) {
+    for (int i = 0; i < int(pic.size()); ++i) Put_Field_Cell(f, f.row, f.col + i, ' ', f.alt_attr);
+    return r;
+  }
+  std::vector<Picture_Part> parts;
+  if (!Split_Picture(pic, &parts)) Too_Many_Subfields();
+  const bool several = parts.size() > 1;
+  const char fill = several && call.fill == kNoFill ? ' ' : call.fill;
+  if (f.display_mode != Edit_Mode) {  // shown only: the value itself stays as it is
+    std::string shown = parts.empty() ? value : Prepare_Value(value, parts, fill, call.justification);
+    Draw_Field(f, shown, pic, f.display_mode == Show_Mode ? f.show_attr : f.alt_attr);
+    return r;
+  }
+  if (parts.empty()) {  // nothing to type into
+    Draw_Field(f, value, pic, f.show_attr);
+    r.command = cmd::Next_Field;
+    return r;
+  }
+  value = Prepare_Value(value, parts, fill, call.justification);
+  Masked_Edit m(value, call, f, parts);
+  m.several = several, m.fill = fill, m.entry = value;
+  Dialog_Guard guard;
+  guard.Cursor();
+  Draw_Field(f, value, pic, f.edit_attr);
+  Show_Field_Prompt(call.prompt);
+  Command_Code c;
+  do {
+    c = m.Act(m.Edit_Part());
+  } while (c == cmd::None);
   Draw_Field(f, value, pic, f.show_attr);
   if (call.fill == kNoFill && All_Blank(value)) value.clear();
   r.command = c;
-  r.exit_command = c == cmd::Exit_Key ? e.exit_command : cmd::None;
-  r.changed = value != entry && !(call.fill == kNoFill && All_Blank(entry) && value.empty());
-  r.cursor_column = e.cursor_column;
-  if (last_key) *last_key = e.key;
+  r.exit_command = c == cmd::Exit_Key ? m.e.exit_command : cmd::None;
+  r.changed = value != m.entry && !(call.fill == kNoFill && All_Blank(m.entry) && value.empty());
+  r.cursor_column = m.e.cursor_column;
+  if (last_key) *last_key = m.e.key;
   guard.Restore();
   return r;
 }
