@@ -459,35 +459,39 @@ void Draw_Field(const Field_Settings& f, std::string_view value, std::string_vie
 
 namespace {
 
-// The cursor-level editor of one part: edits text (at most width characters) and returns the
-// command that ended it. 45 means the last cell was typed with leave_when_full set; 3 (Clear)
-// with a first key that stays pending for the next Edit_Line of the same field.
-Command_Code Edit_Line(std::string& t, const Line_Part& part, Field_Edit& e) {
-  const Field_Settings& f = e.f;
-  Keyboard_State& k = Keyboard();
-  const int w = std::max(1, part.width);
-  if (int(t.size()) > w) t.resize(size_t(w));
-  auto end_col = [&] { return std::min(Trimmed_Length(t) + 1, w); };
-  int p;
-  if (part.start_col > 0)
-    p = part.start_col;
-  else if (f.keep_cursor_column && e.first_key)
-    p = f.cursor_column;
-  else if (part.backwards)
-    p = end_col();
-  else
-    p = 1;
-  p = std::clamp(p, 1, w);
-  Set_Edit_Cursor();
+// The cursor-level editor of one part: text (at most width characters) with the cursor in
+// cell p.
+struct Line_Edit {
+  Line_Edit(std::string& text, const Line_Part& lp, Field_Edit& edit)
+      : t(text), part(lp), e(edit), f(edit.f), w(std::max(1, lp.width)) {}
+  std::string& t;
+  const Line_Part& part;
+  Field_Edit& e;
+  const Field_Settings& f;
+  const int w;
+  int p = 1;
 
-  Key_Command read;
-  auto finish = [&](Command_Code c) {
-    e.cursor_column = p;
-    e.exit_command = c == cmd::Exit_Key ? read.exit_command : cmd::None;
-    return c;
-  };
+  int End_Col() const { return std::min(Trimmed_Length(t) + 1, w); }
+  char Cell(int i) const { return i < int(t.size()) ? t[size_t(i)] : ' '; }
+
+  void Start() {
+    if (int(t.size()) > w) t.resize(size_t(w));
+    if (part.start_col > 0)
+      p = part.start_col;
+    else if (f.keep_cursor_column && e.first_key)
+      p = f.cursor_column;
+    else if (part.backwards)
+      p = End_Col();
+    else
+      p = 1;
+    p = std::clamp(p, 1, w);
+    Set_Edit_Cursor();
+  }
+
+  void Draw() const { Draw_Part(f, t, part.row, part.col, w, f.edit_attr); }
+
   // Types ch at the cursor; true when the edit ends (the last cell typed, leave when full).
-  auto type = [&](uint8_t ch, bool overwrite) {
+  bool Type(uint8_t ch, bool overwrite) {
     if (!part.allowed.test(ch)) {
       Timed_Message(" Illegal Character !", e.key);
       return false;
@@ -496,133 +500,164 @@ Command_Code Edit_Line(std::string& t, const Line_Part& part, Field_Edit& e) {
     if (at >= t.size()) {
       t.resize(at, ' ');
       t += char(ch);
-    } else if (k.insert && !overwrite) {
+    } else if (Keyboard().insert && !overwrite) {
       t.insert(at, 1, char(ch));
       if (int(t.size()) > w) t.resize(size_t(w));
     } else {
       t[at] = char(ch);
     }
-    Draw_Part(f, t, part.row, part.col, w, f.edit_attr);
+    Draw();
     if (p < w) {
       ++p;
       return false;
     }
     return part.leave_when_full;
-  };
+  }
 
-  for (;;) {
-    Draw_Part(f, t, part.row, part.col, w, f.edit_attr);
-    platform::Set_Cursor_Position(std::clamp(part.row, 1, platform::kScreenRows),
-                                  std::clamp(part.col + p - 1, 1, platform::kScreenCols));
-    Command_Code c;
-    uint8_t ch = 0;
+  // The next command: a first key kept from the part before, or one read.
+  Key_Command Next() {
+    Key_Command read;
     if (e.pending >= 0) {
-      c = cmd::Character;
-      ch = uint8_t(e.pending);
+      read.command = cmd::Character;
+      read.key_char = uint8_t(e.pending);
       e.pending = -1;
     } else {
       read = Get_Command();
       e.key = read.key;
-      c = read.command;
-      ch = read.key_char;
     }
-    const bool first = e.first_key;
-    e.first_key = false;
-    if (Ignored_In_Line(c)) continue;
+    return read;
+  }
+
+  // The commands that change the text or the mode where the cursor is; false for others.
+  bool Edit(Command_Code c) {
+    const size_t at = size_t(p - 1);
     switch (c) {
-      case cmd::Character: {
-        if (f.upper_case) ch = Upper(ch);
-        if (first && part.first_key_clears && part.first_part && part.allowed.test(ch)) {
-          if (part.several_parts) {
-            e.pending = ch;
-            return finish(cmd::Clear);
-          }
-          if (size_t(p - 1) < t.size()) t.resize(size_t(p - 1));
-        }
-        if (type(ch, false)) return finish(cmd::Character);
-        break;
-      }
-      case cmd::Case: {
-        size_t at = size_t(p - 1);
-        if (at >= t.size()) break;
-        uint8_t c0 = uint8_t(t[at]), c1 = c0;
-        if (c0 >= 'a' && c0 <= 'z')
-          c1 = Upper(c0);
-        else if (c0 >= 'A' && c0 <= 'Z' && !f.upper_case)
-          c1 = Lower(c0);
-        if (type(c1, true)) return finish(cmd::Character);
-        break;
-      }
       case cmd::Clear_To_End:
-        if (size_t(p - 1) < t.size()) t.resize(size_t(p - 1));
-        break;
+        if (at < t.size()) t.resize(at);
+        return true;
       case cmd::Delete_Word: {
-        size_t i = size_t(p - 1), j = i;
+        size_t j = at;
         while (j < t.size() && t[j] != ' ') ++j;
         while (j < t.size() && t[j] == ' ') ++j;
-        if (i < t.size()) t.erase(i, j - i);
-        break;
+        if (at < t.size()) t.erase(at, j - at);
+        return true;
       }
+      case cmd::Delete_Char:
+        if (at < t.size()) t.erase(at, 1);
+        return true;
+      case cmd::Insert_Blank:
+        if (at < t.size()) {
+          t.insert(at, 1, ' ');
+          if (int(t.size()) > w) t.resize(size_t(w));
+        }
+        return true;
       case cmd::Insert_Toggle:
-        k.insert = !k.insert;
+        Keyboard().insert = !Keyboard().insert;
         Set_Edit_Cursor();
-        break;
+        return true;
       case cmd::Bottom_Line:
         Show_Bottom_Line(cmd::Bottom_Line);
-        break;
-      case cmd::Delete_Char:
-        if (size_t(p - 1) < t.size()) t.erase(size_t(p - 1), 1);
-        break;
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  // The commands that move the cursor inside the part; false for others.
+  bool Move(Command_Code c) {
+    switch (c) {
       case cmd::Field_Start:
         p = 1;
-        break;
+        return true;
       case cmd::Field_End:
-        p = end_col();
-        break;
+        p = End_Col();
+        return true;
       case cmd::Word_Left: {
-        auto cell = [&](int i) { return i < int(t.size()) ? t[size_t(i)] : ' '; };
         int i = p - 1;
-        if (i == 0) break;
+        if (i == 0) return true;
         --i;
-        while (i > 0 && cell(i) == ' ') --i;
-        while (i > 0 && cell(i - 1) != ' ') --i;
+        while (i > 0 && Cell(i) == ' ') --i;
+        while (i > 0 && Cell(i - 1) != ' ') --i;
         p = i + 1;
-        break;
+        return true;
       }
       case cmd::Word_Right: {
         int n = Trimmed_Length(t), i = p - 1;
         while (i < n && t[size_t(i)] != ' ') ++i;
         while (i < n && t[size_t(i)] == ' ') ++i;
         p = i >= n ? std::min(n + 1, w) : i + 1;
-        break;
+        return true;
+      }
+      default:
+        return false;
+    }
+  }
+
+  // A typed character, the case change, Backspace and the cursor keys, which may end the
+  // part; the command that ends it, or None.
+  Command_Code Key(Command_Code c, uint8_t ch, bool first) {
+    switch (c) {
+      case cmd::Character:
+        if (f.upper_case) ch = Upper(ch);
+        if (first && part.first_key_clears && part.first_part && part.allowed.test(ch)) {
+          if (part.several_parts) {
+            e.pending = ch;
+            return cmd::Clear;
+          }
+          if (size_t(p - 1) < t.size()) t.resize(size_t(p - 1));
+        }
+        return Type(ch, false) ? cmd::Character : cmd::None;
+      case cmd::Case: {
+        size_t at = size_t(p - 1);
+        if (at >= t.size()) return cmd::None;
+        uint8_t c0 = uint8_t(t[at]), c1 = c0;
+        if (c0 >= 'a' && c0 <= 'z')
+          c1 = Upper(c0);
+        else if (c0 >= 'A' && c0 <= 'Z' && !f.upper_case)
+          c1 = Lower(c0);
+        return Type(c1, true) ? cmd::Character : cmd::None;
       }
       case cmd::Backspace:
         if (p > 1) {
           if (size_t(p - 2) < t.size()) t.erase(size_t(p - 2), 1);
           --p;
-        } else if (!part.first_part) {
-          return finish(cmd::Backspace);
+          return cmd::None;
         }
-        break;
-      case cmd::Insert_Blank:
-        if (size_t(p - 1) < t.size()) {
-          t.insert(size_t(p - 1), 1, ' ');
-          if (int(t.size()) > w) t.resize(size_t(w));
-        }
-        break;
+        return part.first_part ? cmd::None : cmd::Backspace;
       case cmd::Cursor_Left:
-        if (p > 1)
-          --p;
-        else
-          return finish(cmd::Cursor_Left);
-        break;
+        if (p == 1) return cmd::Cursor_Left;
+        --p;
+        return cmd::None;
       case cmd::Cursor_Right:
-        if (p >= w) return finish(cmd::Cursor_Right);
+        if (p >= w) return cmd::Cursor_Right;
         if (p < Trimmed_Length(t) + 1) ++p;
-        break;
+        return cmd::None;
       default:
-        return finish(c);
+        return c;  // any other command ends the part
     }
+  }
+};
+
+// Edits text (at most width characters) and returns the command that ended it. 45 means the
+// last cell was typed with leave_when_full set; 3 (Clear) with a first key that stays pending
+// for the next Edit_Line of the same field.
+Command_Code Edit_Line(std::string& t, const Line_Part& part, Field_Edit& e) {
+  Line_Edit line(t, part, e);
+  line.Start();
+  for (;;) {
+    line.Draw();
+    platform::Set_Cursor_Position(std::clamp(part.row, 1, platform::kScreenRows),
+                                  std::clamp(part.col + line.p - 1, 1, platform::kScreenCols));
+    Key_Command read = line.Next();
+    const bool first = e.first_key;
+    e.first_key = false;
+    const Command_Code c = read.command;
+    if (Ignored_In_Line(c) || line.Edit(c) || line.Move(c)) continue;
+    Command_Code ending = line.Key(c, read.key_char, first);
+    if (ending == cmd::None) continue;
+    e.cursor_column = line.p;
+    e.exit_command = ending == cmd::Exit_Key ? read.exit_command : cmd::None;
+    return ending;
   }
 }
 
