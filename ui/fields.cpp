@@ -683,44 +683,76 @@ Field_Results Edit_Text(std::string& value, const Field_Settings& f) {
   return Run_Field(value, call, f);
 }
 
-Field_Results Edit_Number(double& value, int type, const Field_Settings& f, std::string_view prefix) {
-  Field_Results r;
-  if (type < Byte_Type || type > Real_Type) type = Real_Type;
-  int width = std::clamp(f.width, 1, kPictureCapacity);
-  bool has_prefix = !prefix.empty() && width > 1;
-  int cells = width - (has_prefix ? 1 : 0);
-  int d = type == Real_Type ? std::clamp(f.decimals, 0, 11) : 0;
+namespace {
+
+// A numeric field's picture, bounds and marker, and the test of a typed number.
+struct Number_Field {
+  Number_Field(int number_type, const Field_Settings& f, std::string_view prefix) : type(number_type) {
+    if (type < Byte_Type || type > Real_Type) type = Real_Type;
+    int width = std::clamp(f.width, 1, kPictureCapacity);
+    bool has_prefix = !prefix.empty() && width > 1;
+    cells = width - (has_prefix ? 1 : 0);
+    d = type == Real_Type ? std::clamp(f.decimals, 0, 11) : 0;
+    call.picture.assign(size_t(width), char(type == Real_Type && d > 0 ? ph::Real : ph::Signed));
+    if (has_prefix) call.picture[0] = prefix[0];
+    call.fill = f.fill;
+    call.justification = Right_Justify;
+    // Bounds: integer types are always held to their range.
+    has_lo = f.bounds_mode == Lower_Only || f.bounds_mode == Both_Bounds;
+    has_hi = f.bounds_mode == Upper_Only || f.bounds_mode == Both_Bounds;
+    lo = f.lower.To_Double(), hi = f.upper.To_Double();
+    if (type != Real_Type) {
+      if (!has_lo || lo < Type_Lowest(type)) lo = Type_Lowest(type);
+      if (!has_hi || hi > Type_Highest(type)) hi = Type_Highest(type);
+      has_lo = has_hi = true;
+    }
+    call.prompt = f.prompt;
+    if (f.display_mode == Edit_Mode && f.prompt.empty()) {
+      if (has_lo) call.prompt += "  Lower Bound: " + data::Real_To_Text(lo, 15, d);
+      if (has_hi) call.prompt += "  Upper Bound: " + data::Real_To_Text(hi, 15, d);
+      if (d > 0) call.prompt += "  Decimal Places: " + std::to_string(d);
+    }
+    marker = No_Value(type);
+  }
+  int type;
+  int cells = 1, d = 0;
   Field_Call call;
-  call.picture.assign(size_t(width), char(type == Real_Type && d > 0 ? ph::Real : ph::Signed));
-  if (has_prefix) call.picture[0] = prefix[0];
-  call.fill = f.fill;
-  call.justification = Right_Justify;
+  bool has_lo = false, has_hi = false;
+  double lo = 0, hi = 0, marker = 0;
 
-  // Bounds: integer types are always held to their range.
-  bool has_lo = f.bounds_mode == Lower_Only || f.bounds_mode == Both_Bounds;
-  bool has_hi = f.bounds_mode == Upper_Only || f.bounds_mode == Both_Bounds;
-  double lo = f.lower.To_Double(), hi = f.upper.To_Double();
-  if (type != Real_Type) {
-    if (!has_lo || lo < Type_Lowest(type)) lo = Type_Lowest(type);
-    if (!has_hi || hi > Type_Highest(type)) hi = Type_Highest(type);
-    has_lo = has_hi = true;
-  }
-  call.prompt = f.prompt;
-  if (f.display_mode == Edit_Mode && f.prompt.empty()) {
-    if (has_lo) call.prompt += "  Lower Bound: " + data::Real_To_Text(lo, 15, d);
-    if (has_hi) call.prompt += "  Upper Bound: " + data::Real_To_Text(hi, 15, d);
-    if (d > 0) call.prompt += "  Decimal Places: " + std::to_string(d);
-  }
+  bool Is_Marker(double v) const { return type == Real_Type ? data::Round_To_Real(v) == marker : v == marker; }
+  std::string Text_Of(double v) const { return Is_Marker(v) ? std::string() : data::Real_To_Text(v, cells, d); }
 
-  const double marker = No_Value(type);
+  // Why a typed text is no value of the field (empty when it is one: *v).
+  std::string Problem(std::string t, double* v) const {
+    size_t dot = t.find('.');
+    if (dot != std::string::npos && t.size() > dot + 1 + size_t(d)) t.resize(dot + 1 + size_t(d));
+    bool out_of_range = false;
+    *v = data::Repair_Text_To_Real(t, &out_of_range);
+    // A typed real that would be stored as the no-value marker is no value the user can mean.
+    if (out_of_range || (type == Real_Type && Is_Marker(*v))) return "Out of Range!";
+    std::string again = data::Real_To_Text(*v, cells, d);
+    if (d > 0 && (int(again.size()) != cells || again[size_t(cells - d - 1)] != '.'))
+      return "  Decimal Places: " + std::to_string(d);
+    double tv = data::Real_Ten_Digits(*v);
+    if (has_lo && tv < data::Real_Ten_Digits(lo)) return "Too Small --> " + Bound_Text(lo, d);
+    if (has_hi && tv > data::Real_Ten_Digits(hi)) return "Too Large --> " + Bound_Text(hi, d);
+    return {};
+  }
+};
+
+}  // namespace
+
+Field_Results Edit_Number(double& value, int type, const Field_Settings& f, std::string_view prefix) {
+  const Number_Field n(type, f, prefix);
   const double entry = value;
-  auto is_marker = [&](double v) { return type == Real_Type ? data::Round_To_Real(v) == marker : v == marker; };
-  std::string text = is_marker(value) ? std::string() : data::Real_To_Text(value, cells, d);
+  std::string text = n.Text_Of(value);
+  Field_Results r;
   Command_Code c;
   bool edited = false;  // the text was changed in one of the rounds
   platform::Key key{};
   for (;;) {
-    r = Run_Field(text, call, f, &key);
+    r = Run_Field(text, n.call, f, &key);
     if (f.display_mode != Edit_Mode) return r;
     c = r.command;
     if (c == cmd::Abort) {
@@ -734,47 +766,27 @@ Field_Results Edit_Number(double& value, int type, const Field_Settings& f, std:
       break;
     }
     if (All_Blank(text)) {
-      value = marker;
+      value = n.marker;
       break;
     }
-    std::string t = text;
-    size_t dot = t.find('.');
-    if (dot != std::string::npos && t.size() > dot + 1 + size_t(d)) t.resize(dot + 1 + size_t(d));
-    bool out_of_range = false;
-    double v = data::Repair_Text_To_Real(t, &out_of_range);
-    std::string problem;
-    // A typed real that would be stored as the no-value marker is no value the user can mean.
-    if (out_of_range || (type == Real_Type && is_marker(v))) {
-      problem = "Out of Range!";
-    } else {
-      std::string again = data::Real_To_Text(v, cells, d);
-      if (d > 0 && (int(again.size()) != cells || again[size_t(cells - d - 1)] != '.')) {
-        problem = "  Decimal Places: " + std::to_string(d);
-      } else {
-        double tv = data::Real_Ten_Digits(v);
-        if (has_lo && tv < data::Real_Ten_Digits(lo))
-          problem = "Too Small --> " + Bound_Text(lo, d);
-        else if (has_hi && tv > data::Real_Ten_Digits(hi))
-          problem = "Too Large --> " + Bound_Text(hi, d);
-      }
+    double v = 0;
+    std::string problem = n.Problem(text, &v);
+    if (problem.empty()) {
+      value = n.type == Real_Type ? v : std::trunc(data::Real_Ten_Digits(v));
+      break;
     }
-    if (!problem.empty()) {
-      platform::Set_Cursor_Position(std::clamp(f.row, 1, platform::kScreenRows),
-                                    std::clamp(f.col, 1, platform::kScreenCols));
-      Timed_Message(problem, key);
-      continue;
-    }
-    value = type == Real_Type ? v : std::trunc(data::Real_Ten_Digits(v));
-    break;
+    platform::Set_Cursor_Position(std::clamp(f.row, 1, platform::kScreenRows),
+                                  std::clamp(f.col, 1, platform::kScreenCols));
+    Timed_Message(problem, key);
   }
   // Shown as stored.
-  std::string shown = is_marker(value) ? std::string() : data::Real_To_Text(value, cells, d);
+  std::string shown = n.Text_Of(value);
   std::vector<Picture_Part> parts;
-  Split_Picture(call.picture, &parts);
-  if (!parts.empty()) shown = Prepare_Value(shown, parts, call.fill, Right_Justify);
-  Draw_Field(f, shown, call.picture, f.show_attr);
+  Split_Picture(n.call.picture, &parts);
+  if (!parts.empty()) shown = Prepare_Value(shown, parts, n.call.fill, Right_Justify);
+  Draw_Field(f, shown, n.call.picture, f.show_attr);
   r.command = c;
-  r.changed = is_marker(value) ? !is_marker(entry) : value != entry;
+  r.changed = n.Is_Marker(value) ? !n.Is_Marker(entry) : value != entry;
   return r;
 }
 
