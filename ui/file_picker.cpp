@@ -127,6 +127,16 @@ class Picker {
   void Fill_Back_From_End();
   void Toggle_View();
   bool Choose();  // true when a file was chosen
+  // The keys' moves of the bar.
+  void Forward(int by);
+  void Back(int by);
+  void Row_Start();
+  void Row_End();
+  void Page_Up();
+  void Page_Down();
+  void First_Entry();
+  void Last_Entry();
+  bool Act(int key);  // true when the key ends the picker
   int Last() const { return std::min(first_ + k_ * rows_ - 1, n()); }
   int n() const { return int(entries_.size()); }
   int Page() const { return k_ * rows_; }
@@ -351,6 +361,125 @@ bool Picker::Choose() {
   return false;
 }
 
+// Down a row (by k_) or right an entry (by 1), scrolling at the page's end.
+void Picker::Forward(int by) {
+  if (current_ + by > n()) return;
+  if (current_ + by > Last()) {
+    current_ += by;
+    Scroll_Rows(1);
+  } else {
+    Move_Bar(current_ + by);
+  }
+}
+
+void Picker::Back(int by) {
+  if (current_ - by < 1) return;
+  if (current_ - by < first_) {
+    current_ -= by;
+    Scroll_Rows(-1);
+  } else {
+    Move_Bar(current_ - by);
+  }
+}
+
+void Picker::Row_Start() {
+  if (k_ > 1) {
+    Move_Bar(current_ - Column_Of(current_));
+  } else if (first_ > 1) {
+    current_ = first_ = 1;
+    Draw_Page();
+  } else {
+    Move_Bar(1);
+  }
+}
+
+void Picker::Row_End() {
+  const int last = Last();
+  if (k_ > 1) {
+    Move_Bar(std::min(current_ - Column_Of(current_) + k_ - 1, last));
+  } else if (n() > last) {
+    current_ = n();
+    first_ = std::max(1, n() - rows_ + 1);
+    Draw_Page();
+  } else {
+    Move_Bar(n());
+  }
+}
+
+void Picker::Page_Up() {
+  if (current_ <= 1) return;
+  first_ = std::max(1, first_ - Page());
+  current_ = std::max(1, current_ - Page());
+  Draw_Page();
+}
+
+void Picker::Page_Down() {
+  if (current_ >= n()) return;
+  const int last = Last();
+  if (last >= n()) {
+    Move_Bar(std::min(current_ + Page(), last));
+    return;
+  }
+  first_ += Page();
+  current_ += Page();
+  if (first_ + Page() - 1 > n()) Fill_Back_From_End();
+  current_ = std::clamp(current_, first_, Last());
+  Draw_Page();
+}
+
+void Picker::First_Entry() {
+  if (current_ <= 1) return;
+  if (first_ > 1) {
+    current_ = first_ = 1;
+    Draw_Page();
+  } else {
+    Move_Bar(1);
+  }
+}
+
+void Picker::Last_Entry() {
+  if (current_ >= n()) return;
+  if (n() > Last()) {
+    current_ = n();
+    Fill_Back_From_End();
+    Draw_Page();
+  } else {
+    Move_Bar(n());
+  }
+}
+
+bool Picker::Act(int key) {
+  switch (key) {
+    case key::Down:
+    case platform::kMouseDown: Forward(k_); break;
+    case key::Up:
+    case platform::kMouseUp: Back(k_); break;
+    case key::Right: Forward(1); break;
+    case key::Left: Back(1); break;
+    case platform::kMouseRight:
+      if (Column_Of(current_) != k_ - 1 && current_ < Last()) Move_Bar(current_ + 1);
+      break;
+    case platform::kMouseLeft:
+      if (k_ > 1 && Column_Of(current_) != 0) Move_Bar(current_ - 1);
+      break;
+    case key::Home: Row_Start(); break;
+    case key::End: Row_End(); break;
+    case key::PgUp: Page_Up(); break;
+    case key::PgDn: Page_Down(); break;
+    case key::Ctrl_Home: First_Entry(); break;
+    case key::Ctrl_End: Last_Entry(); break;
+    case key::Space: Toggle_View(); break;
+    case key::Enter:
+    case platform::kMouseLeftButton: return Choose();
+    case key::Esc:
+    case platform::kMouseRightButton:
+      result_ = Pick_Result{{}, pick::Cancelled};
+      return true;
+    default: break;
+  }
+  return false;
+}
+
 Pick_Result Picker::Run() {
   try {
     saved_.assign(platform::Video_Memory(), platform::Video_Memory() + platform::kScreenBytes);
@@ -378,135 +507,7 @@ Pick_Result Picker::Run() {
   while (!entries_.empty()) {
     int key = platform::Key_Number(platform::Read_Key());
     if (key >= 'a' && key <= 'z') key -= 32;
-    int N = n(), last = Last();
-    bool done = false;
-    switch (key) {
-      case key::Down:
-      case platform::kMouseDown:
-        if (current_ + k_ <= N) {
-          if (current_ + k_ > last) {
-            current_ += k_;
-            Scroll_Rows(1);
-          } else {
-            Move_Bar(current_ + k_);
-          }
-        }
-        break;
-      case key::Up:
-      case platform::kMouseUp:
-        if (current_ > k_) {
-          if (current_ - k_ < first_) {
-            current_ -= k_;
-            Scroll_Rows(-1);
-          } else {
-            Move_Bar(current_ - k_);
-          }
-        }
-        break;
-      case key::Right:
-        if (current_ < N) {
-          if (current_ + 1 > last) {
-            ++current_;
-            Scroll_Rows(1);
-          } else {
-            Move_Bar(current_ + 1);
-          }
-        }
-        break;
-      case key::Left:
-        if (current_ > 1) {
-          if (current_ - 1 < first_) {
-            --current_;
-            Scroll_Rows(-1);
-          } else {
-            Move_Bar(current_ - 1);
-          }
-        }
-        break;
-      case platform::kMouseRight:
-        if (Column_Of(current_) != k_ - 1 && current_ < last) Move_Bar(current_ + 1);
-        break;
-      case platform::kMouseLeft:
-        if (k_ > 1 && Column_Of(current_) != 0) Move_Bar(current_ - 1);
-        break;
-      case key::Home:
-        if (k_ > 1) {
-          Move_Bar(current_ - Column_Of(current_));
-        } else if (first_ > 1) {
-          current_ = first_ = 1;
-          Draw_Page();
-        } else {
-          Move_Bar(1);
-        }
-        break;
-      case key::End:
-        if (k_ > 1) {
-          Move_Bar(std::min(current_ - Column_Of(current_) + k_ - 1, last));
-        } else if (N > last) {
-          current_ = N;
-          first_ = std::max(1, N - rows_ + 1);
-          Draw_Page();
-        } else {
-          Move_Bar(N);
-        }
-        break;
-      case key::PgUp:
-        if (current_ > 1) {
-          first_ = std::max(1, first_ - Page());
-          current_ = std::max(1, current_ - Page());
-          Draw_Page();
-        }
-        break;
-      case key::PgDn:
-        if (current_ < N) {
-          if (last < N) {
-            first_ += Page();
-            current_ += Page();
-            if (first_ + Page() - 1 > N) Fill_Back_From_End();
-            current_ = std::clamp(current_, first_, Last());
-            Draw_Page();
-          } else {
-            Move_Bar(std::min(current_ + Page(), last));
-          }
-        }
-        break;
-      case key::Ctrl_Home:
-        if (current_ > 1) {
-          if (first_ > 1) {
-            current_ = first_ = 1;
-            Draw_Page();
-          } else {
-            Move_Bar(1);
-          }
-        }
-        break;
-      case key::Ctrl_End:
-        if (current_ < N) {
-          if (N > last) {
-            current_ = N;
-            Fill_Back_From_End();
-            Draw_Page();
-          } else {
-            Move_Bar(N);
-          }
-        }
-        break;
-      case key::Space:
-        Toggle_View();
-        break;
-      case key::Enter:
-      case platform::kMouseLeftButton:
-        done = Choose();
-        break;
-      case key::Esc:
-      case platform::kMouseRightButton:
-        result_ = Pick_Result{{}, pick::Cancelled};
-        done = true;
-        break;
-      default:
-        break;
-    }
-    if (done) break;
+    if (Act(key)) break;
   }
   restore();
   if (result_.status != pick::Chosen) result_.path.clear();
