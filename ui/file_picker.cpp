@@ -573,34 +573,105 @@ Picker_Entry_Text Picker_Entry_Texts(std::string_view name, bool directory, int6
 
 bool Name_Typing_Locked() { return Typing_Locked(); }
 
+namespace {
+
+// The name field being edited: its cells on the screen, the text, the typing position and
+// the pointer character (16) that marks it.
+struct Name_Field {
+  Name_Field(int screen_row, int screen_col, int max) : srow(screen_row), scol(screen_col), maximum(max) {}
+  const int srow, scol, maximum;
+  std::string t;
+  int pos = 0, len = 0;
+  int pointer = -1;  // the cell showing the pointer, -1 none
+
+  void Cell(int p, uint8_t ch, uint8_t a = 0x70) const {
+    if (p >= 0 && p < maximum) Put_Cell(srow, scol + p, ch, a);
+  }
+  void Cursor_At(int p, int first, int last) const {
+    platform::Set_Cursor_Position(srow, scol + p);
+    Set_Cursor_Shape(first, last);
+  }
+  void Show_Pointer(int p) {
+    Cell(p, 16);
+    pointer = p;
+  }
+  void Erase_Pointer() {
+    if (pointer >= 0) Cell(pointer, ' ');
+    pointer = -1;
+  }
+
+  // A printable key typed at the position; true when it filled the field.
+  bool Type(int k) {
+    ++pos;
+    if (pos > len) ++len;
+    t[size_t(pos - 1)] = char(k);
+    Cell(pos - 1, uint8_t(k));
+    if (pointer == pos - 1) pointer = -1;  // typed over
+    if (pos < maximum) {
+      Show_Pointer(pos);
+      platform::Hide_Cursor();
+    }
+    return pos >= maximum;
+  }
+
+  // The editing keys.
+  void Edit(int k) {
+    switch (k) {
+      case key::Backspace:
+        if (len > 0 && pos > 0) {
+          t[size_t(pos - 1)] = ' ';
+          if (pointer == pos) Erase_Pointer();
+          Cell(pos - 1, 17);
+          --pos;
+          --len;
+        }
+        break;
+      case key::Ctrl_Y:
+        t.assign(size_t(maximum), ' ');
+        pos = len = 0;
+        for (int p = 0; p < maximum; ++p) Cell(p, ' ');
+        Show_Pointer(0);
+        break;
+      case key::Home:
+        Erase_Pointer();
+        pos = 0;
+        Cursor_At(0, 10, 13);
+        break;
+      case key::End:
+        pos = len;
+        if (len < maximum) Show_Pointer(len);
+        else Cursor_At(len - 1, 1, 13);
+        break;
+      case key::Left:
+        if (pos > 0) platform::Set_Cursor_Position(srow, scol + --pos);
+        break;
+      case key::Right:
+        if (pos < len) platform::Set_Cursor_Position(srow, scol + ++pos);
+        break;
+      case key::Ins:
+        Typing_Locked() = !Typing_Locked();
+        if (Typing_Locked()) platform::Hide_Cursor();
+        else Cursor_At(std::min(pos, maximum - 1), 1, 13);
+        break;
+      default:
+        break;
+    }
+  }
+};
+
+}  // namespace
+
 int Edit_Name_Field(int row, int column, std::string& text, int maximum) {
   if (maximum < 1) maximum = 1;
   if (int(text.size()) > maximum) text.resize(size_t(maximum));
   const crt::CrtState& w = crt::Crt();
-  int srow = w.win_top + row - 1;
-  int scol = w.win_left + column - 1;  // screen column of the field's first cell
-  auto cell = [&](int p, uint8_t ch, uint8_t a = 0x70) {
-    if (p >= 0 && p < maximum) Put_Cell(srow, scol + p, ch, a);
-  };
-  auto cursor_at = [&](int p, int first, int last) {
-    platform::Set_Cursor_Position(srow, scol + p);
-    Set_Cursor_Shape(first, last);
-  };
+  Name_Field field(w.win_top + row - 1, w.win_left + column - 1, maximum);
   platform::Hide_Cursor();
-  for (int p = 0; p < maximum; ++p) cell(p, p < int(text.size()) ? uint8_t(text[size_t(p)]) : ' ');
-  if (text.empty()) cell(0, 4);
-  else cursor_at(0, 10, 13);
-  std::string t = text + std::string(size_t(maximum) - text.size(), ' ');
-  int pos = 0, len = int(text.size());
-  int pointer = -1;  // the cell showing the pointer, -1 none
-  auto show_pointer = [&](int p) {
-    cell(p, 16);
-    pointer = p;
-  };
-  auto erase_pointer = [&] {
-    if (pointer >= 0) cell(pointer, ' ');
-    pointer = -1;
-  };
+  for (int p = 0; p < maximum; ++p) field.Cell(p, p < int(text.size()) ? uint8_t(text[size_t(p)]) : ' ');
+  if (text.empty()) field.Cell(0, 4);
+  else field.Cursor_At(0, 10, 13);
+  field.t = text + std::string(size_t(maximum) - text.size(), ' ');
+  field.len = int(text.size());
   int ending = key::Enter;
   for (;;) {
     int k = platform::Key_Number(platform::Read_Key());
@@ -608,54 +679,15 @@ int Edit_Name_Field(int row, int column, std::string& text, int maximum) {
       ending = k;
       break;
     }
-    if (k >= 32 && k <= 126) {
-      if (Typing_Locked()) continue;
-      ++pos;
-      if (pos > len) ++len;
-      t[size_t(pos - 1)] = char(k);
-      cell(pos - 1, uint8_t(k));
-      if (pointer == pos - 1) pointer = -1;  // typed over
-      if (pos < maximum) {
-        show_pointer(pos);
-        platform::Hide_Cursor();
-      }
-      if (pos >= maximum) {  // the field is full: as Enter
-        ending = key::Enter;
-        break;
-      }
-    } else if (k == key::Backspace) {
-      if (len > 0 && pos > 0) {
-        t[size_t(pos - 1)] = ' ';
-        if (pointer == pos) erase_pointer();
-        cell(pos - 1, 17);
-        --pos;
-        --len;
-      }
-    } else if (k == key::Ctrl_Y) {
-      t.assign(size_t(maximum), ' ');
-      pos = len = 0;
-      for (int p = 0; p < maximum; ++p) cell(p, ' ');
-      show_pointer(0);
-    } else if (k == key::Home) {
-      erase_pointer();
-      pos = 0;
-      cursor_at(0, 10, 13);
-    } else if (k == key::End) {
-      pos = len;
-      if (len < maximum) show_pointer(len);
-      else cursor_at(len - 1, 1, 13);
-    } else if (k == key::Left) {
-      if (pos > 0) platform::Set_Cursor_Position(srow, scol + --pos);
-    } else if (k == key::Right) {
-      if (pos < len) platform::Set_Cursor_Position(srow, scol + ++pos);
-    } else if (k == key::Ins) {
-      Typing_Locked() = !Typing_Locked();
-      if (Typing_Locked()) platform::Hide_Cursor();
-      else cursor_at(std::min(pos, maximum - 1), 1, 13);
+    if (k < 32 || k > 126) {
+      field.Edit(k);
+    } else if (!Typing_Locked() && field.Type(k)) {
+      ending = key::Enter;  // the field is full: as Enter
+      break;
     }
   }
-  text = t.substr(0, size_t(len));
-  for (int p = 0; p < maximum; ++p) cell(p, p < len ? uint8_t(text[size_t(p)]) : ' ', 0x0A);
+  text = field.t.substr(0, size_t(field.len));
+  for (int p = 0; p < maximum; ++p) field.Cell(p, p < field.len ? uint8_t(text[size_t(p)]) : ' ', 0x0A);
   return ending;
 }
 
