@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -1206,4 +1207,41 @@ TEST_F(FieldTest, ChoiceListInTwoColumnsMovesSideways) {
   ended = Edit_Choice(v, f, choice);
   EXPECT_EQ(v, 3);
   EXPECT_EQ(Command(), cmd::Next_Field);
+}
+
+TEST_F(FieldTest, AnExitSetKeyEndsEveryKindOfFieldWithItsCommand) {
+  Keyboard().exit_set = Command_Set{cmd::Print};  // F8
+  Choices().automatic_list = false;
+  const K F8{0, sc::F8};
+  std::string text = "abc";
+  uint8_t byte = 7;
+  char one = 'M';
+  uint16_t word = 1;
+  std::string date = "030591";
+  struct Case {
+    const char* what;
+    std::function<Field_Results()> edit;
+  } cases[] = {
+      {"text", [&] { f.picture = Pic(5, ph::Any); return Edit_Text(text, f); }},
+      {"number", [&] { f.width = 3; return Edit_Byte(byte, f); }},
+      {"character", [&] { f.picture = "MF"; return Edit_Char(one, f); }},
+      {"choice", [&] { f.picture = "A\\B\\C"; return Edit_Choice(word, f); }},
+      {"date", [&] { return Edit_Date(date, f); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    f = Field_Settings{};
+    f.row = 5, f.col = 10;
+    Key(F8);
+    Field_Results r = c.edit();
+    EXPECT_EQ(r.command, cmd::Exit_Key);
+    EXPECT_EQ(r.exit_command, cmd::Print);
+    EXPECT_FALSE(r.changed);
+    // Any other way out carries no exit command.
+    Key(Enter);
+    r = c.edit();
+    EXPECT_NE(r.command, cmd::Exit_Key);
+    EXPECT_EQ(r.exit_command, cmd::None);
+  }
+  Keyboard().exit_set = Command_Set{};
 }
