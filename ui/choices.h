@@ -26,7 +26,7 @@ struct Choice_Options {
   std::string choice_string;  // source 1: the words separated by backslashes
 };
 
-// What the choice fields share from one to the next.
+// What the choice fields share from one to the next (kept in ui/settings.h).
 struct Choice_State {
   bool automatic_list = true;  // the pop-up list opens when a field is entered (Alt-M switches)
   std::vector<std::string> last_words;  // the words split by the previous choice field (source 2)

@@ -78,7 +78,7 @@ struct Key_Tables {
 };
 const Key_Tables& Default_Key_Tables();
 
-// The keyboard globals; they live for the whole run.
+// The keyboard's settings for the whole run, kept in the library's settings (ui/settings.h).
 struct Keyboard_State {
   Key_Tables tables = Default_Key_Tables();
   uint8_t arrow_mode = 2;     // 0 plain arrows, 1 leave the field, 2 forms, 3 Left/Right as Up/Down

@@ -81,7 +81,7 @@ struct View {
   Help_Context help;
 };
 
-// The library's screen state, kept together.
+// The library's screen state, kept in the library's settings (ui/settings.h).
 struct Screen_State {
   Screen_Defaults defaults{};
   uint8_t colour_set[129]{};  // active set; index = role 1..128
