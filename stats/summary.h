@@ -2,8 +2,8 @@
 // distribution, the SPL codes, money and time; per course and per hole.
 //
 // Scores of 9-hole and 18-hole rounds are kept apart; rounds of other lengths count in the
-// per-hole figures only. Per-hole figures that need the par (to par, greens, fairways)
-// count only rounds whose course was found.
+// per-hole figures only. Figures that need the par (to par, par groups, fairways) count
+// only rounds whose course was found.
 #pragma once
 #include <array>
 #include <string>
@@ -48,7 +48,7 @@ struct Summary {
   int holes = 0;          // holes played
   Score_Figures nine, eighteen;
   std::array<Par_Figures, 3> par{};  // par 3, par 4, par 5
-  Ratio greens;           // in regulation, of holes played with a known par
+  Ratio greens;           // in regulation (as stored), of holes played
   Ratio fairways;         // hit, of par-4 and par-5 holes played
   long putts = 0;
   double putts_per_hole = 0;
