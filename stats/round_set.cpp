@@ -1,0 +1,200 @@
+#include "stats/round_set.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "data/round_file.h"
+#include "data/round_statistics.h"
+#include "data/years.h"
+#include "platform/dos.h"
+#include "stats/course_stroke_index.h"
+
+namespace stats {
+
+int Round::Par_Played() const {
+  int par = 0;
+  for (const Hole_Score& h : holes)
+    if (h.gross) par += h.par;
+  return par;
+}
+
+namespace {
+
+// Rounds are read this many records at a time.
+constexpr std::size_t kBlockRecords = 2048;
+
+std::string Upper(std::string_view s) {
+  std::string u(s);
+  for (char& c : u)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return u;
+}
+
+// The round fields of a record; the course is joined later.
+void Fill(const data::RoundRecord& r, Round* out) {
+  out->date_played = r.DatePlayed.str();
+  out->date = data::Date_Sort_Key(out->date_played);
+  out->course = r.CourseName.str();
+  out->course_file = r.CourseFile.str();
+  out->player = r.PlayerName.str();
+  out->gender = r.Gender;
+  out->tees = r.Tees;
+  out->holes_played = r.HolesPlayed;
+  out->gross = r.TotalGross;
+  out->putts = r.TotalPutts;
+  out->fairways = r.TotalFairways;
+  out->greens = r.TotalRegulations;
+  out->adjusted = r.AdjustedScore;
+  out->course_rating = r.CourseRating.To_Double();
+  out->slope = r.Slope;
+  out->conditions = r.Conditions;
+  out->temperature = r.Temperature;
+  out->play_type = r.PlayType;
+  out->cash = r.CashSpent.To_Double();
+  out->bets = r.BetsWonLost.To_Double();
+  out->hours = r.HoursPlayed.To_Double();
+  out->long_form = r.LongForm != 0;
+  for (int i = 0; i <= 10; ++i) out->scoring[std::size_t(i)] = r.Scoring[i];
+  for (int h = 1; h <= 18; ++h) {
+    Hole_Score& s = out->holes[std::size_t(h - 1)];
+    s = Hole_Score{};
+    s.gross = r.Gross[h];
+    s.putts = r.Putts[h];
+    s.fairway = r.Fairway[h] != 0;
+    s.green = r.Regulation[h] != 0;
+    std::string_view spl = r.Spl[h].view();
+    s.spl_length = uint8_t(spl.size());
+    std::copy(spl.begin(), spl.end(), s.spl.begin());
+  }
+}
+
+// The course files met so far: their courses by exact name.
+class Course_Index {
+ public:
+  explicit Course_Index(Round_Set* set) : set_(set) {}
+
+  // The course of that name in the course file at path; -1 when the file or the name is not there.
+  int Find(const std::string& path, const std::string& name) {
+    auto [it, fresh] = files_.try_emplace(Upper(path));
+    if (fresh) Read(path, &it->second);
+    auto c = it->second.find(name);
+    return c == it->second.end() ? -1 : c->second;
+  }
+
+ private:
+  void Read(const std::string& path, std::map<std::string, int>* names) {
+    platform::dos::File f;
+    if (f.Open(path, platform::dos::Mode::Read) != 0) return;
+    int64_t size = f.Size();
+    if (size < int64_t(2 * data::CourseRecord::kSize)) return;
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
+    std::size_t got = 0;
+    if (f.Read(bytes.data(), bytes.size(), &got) != 0) return;
+    set_->course_files.push_back(path);
+    std::size_t slots = got / data::CourseRecord::kSize;
+    for (std::size_t n = 1; n < slots; ++n) {
+      Course c;
+      c.file = path;
+      c.number = int(n);
+      c.record.Decode(bytes.data() + n * data::CourseRecord::kSize);
+      c.name = c.record.Name.str();
+      if (names->count(c.name)) continue;  // the first of equal names is the one found
+      (*names)[c.name] = int(set_->courses.size());
+      set_->courses.push_back(std::move(c));
+    }
+  }
+
+  Round_Set* set_;
+  std::map<std::string, std::map<std::string, int>> files_;
+};
+
+void Join(Round& round, const Course& course) {
+  data::RoundRecord probe;
+  probe.Gender = round.gender;
+  probe.Tees = round.tees;
+  for (int h = 1; h <= 18; ++h) {
+    Hole_Score& s = round.holes[std::size_t(h - 1)];
+    s.par = uint8_t(data::Hole_Par(probe, course.record, h));
+    s.distance = uint16_t(data::Hole_Distance(probe, course.record, h));
+    s.stroke_index = course.Stroke_Index(round.gender)[std::size_t(h - 1)];
+  }
+}
+
+}  // namespace
+
+bool Read_Round_Record(const uint8_t* bytes, Round* out) {
+  data::RoundRecord r;
+  r.Decode(bytes);
+  if (r.HolesPlayed < 1 || r.HolesPlayed > 18) return false;
+  if (r.Tees != 'B' && r.Tees != 'W' && r.Tees != 'R') return false;
+  Fill(r, out);
+  return true;
+}
+
+int Load_Round_Set(const Load_Options& options, Round_Set* out, std::string* failed) {
+  *out = Round_Set{};
+  Round_Set& set = *out;
+  constexpr std::size_t kSize = data::RoundRecord::kSize;
+  std::unique_ptr<uint8_t[]> block(new uint8_t[kBlockRecords * kSize]);
+  for (std::size_t fi = 0; fi < options.round_files.size(); ++fi) {
+    const std::string& path = options.round_files[fi];
+    platform::dos::File f;
+    int e = f.Open(path, platform::dos::Mode::Read);
+    int64_t size = e ? 0 : f.Size();
+    if (e == 0 && size >= 0) {
+      int64_t whole = size / int64_t(kSize);
+      if (whole >= 2) set.rounds.reserve(set.rounds.size() + std::size_t(whole - 1));
+    }
+    set.files.push_back(path);
+    // Slot 0 is skipped; every further whole slot is a round or a damaged record.
+    std::size_t carry = 0;  // bytes of a slot begun in the previous block
+    int64_t slot = 0;
+    while (e == 0) {
+      std::size_t got = 0;
+      e = f.Read(block.get() + carry, kBlockRecords * kSize - carry, &got);
+      if (e) break;
+      std::size_t have = carry + got;
+      std::size_t whole = have / kSize;
+      for (std::size_t i = 0; i < whole; ++i, ++slot) {
+        if (slot == 0) continue;
+        Round r;
+        if (!Read_Round_Record(block.get() + i * kSize, &r)) {
+          ++set.damaged;
+          continue;
+        }
+        r.file = int(fi);
+        r.number = int(slot);
+        set.rounds.push_back(std::move(r));
+      }
+      carry = have - whole * kSize;
+      if (carry) std::copy(block.get() + whole * kSize, block.get() + have, block.get());
+      if (got == 0) break;
+    }
+    if (e) {
+      if (failed) *failed = path;
+      *out = Round_Set{};
+      return e;
+    }
+    if (carry && slot > 0) ++set.damaged;  // a short last slot
+  }
+
+  Course_Index index(&set);
+  std::set<std::string> missing;
+  for (Round& r : set.rounds) {
+    int c = -1;
+    if (!r.course_file.empty()) c = index.Find(options.data_path + r.course_file, r.course);
+    if (c < 0 && !options.course_file.empty()) c = index.Find(options.course_file, r.course);
+    r.course_index = c;
+    if (c < 0 && missing.insert(r.course).second) set.missing_courses.push_back(r.course);
+  }
+  // Play order: by date; rounds of one day as their files hold them.
+  std::stable_sort(set.rounds.begin(), set.rounds.end(), [](const Round& a, const Round& b) { return a.date < b.date; });
+  Read_Stroke_Indexes(&set);
+  for (Round& r : set.rounds)
+    if (r.course_index >= 0) Join(r, set.courses[std::size_t(r.course_index)]);
+  return 0;
+}
+
+}  // namespace stats
