@@ -98,6 +98,7 @@ int Row_Of(int i) { return kTop + 2 + i; }
 // Shows or edits field i; the command that left it.
 ui::Command_Code Field_At(int i, Filter_Values& v, bool edit) {
   ui::Field_Settings& s = ui::Field();
+  s = ui::Field_Settings{};
   s.row = Row_Of(i);
   s.col = kFieldCol;
   s.display_mode = edit ? ui::Edit_Mode : ui::Show_Mode;
