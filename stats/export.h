@@ -27,6 +27,7 @@ bool Csv_Table_Of(std::string_view word, Csv_Table* out);
 struct Round_Handicap {
   bool used = false;         // the round gave (or helped give) a score differential
   int differential = 0;      // tenths
+  int adjusted_gross = 0;    // the score the differential was made of (this round's share)
   bool has_index = false;
   int index_after = 0;       // tenths
   bool estimated = false;    // used an estimated stroke index
