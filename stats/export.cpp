@@ -391,6 +391,20 @@ int Write_Json(const Round_Set& set, const Filter& filter, const std::vector<int
   h["low_index"] = Tenths_Json(handicap.has_low_index, handicap.low_index);
   h["cap"] = handicap.cap.empty() ? "none" : handicap.cap;
   h["stroke_index_estimated"] = handicap.estimated;
+  Json golfers = Json::array();
+  for (const File_Handicap& f : handicap.files) {
+    Json g = Json::object();
+    g["file"] = std::size_t(f.file) < set.files.size() ? Json(Utf8(set.files[std::size_t(f.file)])) : Json(nullptr);
+    g["player"] = Utf8(f.player);
+    g["index"] = Tenths_Json(f.has_index, f.index);
+    g["scores"] = f.scores;
+    g["scores_used"] = f.scores_used;
+    g["low_index"] = Tenths_Json(f.has_low_index, f.low_index);
+    g["cap"] = f.cap.empty() ? "none" : f.cap;
+    g["stroke_index_estimated"] = f.estimated;
+    golfers.push_back(std::move(g));
+  }
+  h["golfers"] = std::move(golfers);
   t += ",\"handicap\":" + h.dump() + "}\n";
   return b.Flush(true);
 }

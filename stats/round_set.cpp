@@ -10,6 +10,7 @@
 #include "data/years.h"
 #include "platform/dos.h"
 #include "stats/course_stroke_index.h"
+#include "stats/handicap.h"
 
 namespace stats {
 
@@ -48,6 +49,7 @@ void Fill(const data::RoundRecord& r, Round* out) {
   out->greens = r.TotalRegulations;
   out->adjusted = r.AdjustedScore;
   out->course_rating = r.CourseRating.To_Double();
+  out->rating_hundredths = Rating_Hundredths(r.CourseRating);
   out->slope = r.Slope;
   out->conditions = r.Conditions;
   out->temperature = r.Temperature;
@@ -118,7 +120,7 @@ void Join(Round& round, const Course& course) {
     Hole_Score& s = round.holes[std::size_t(h - 1)];
     s.par = uint8_t(data::Hole_Par(probe, course.record, h));
     s.distance = uint16_t(data::Hole_Distance(probe, course.record, h));
-    s.stroke_index = course.Stroke_Index(round.gender)[std::size_t(h - 1)];
+    s.stroke_index = course.Stroke_Index(round.gender, round.tees)[std::size_t(h - 1)];
   }
 }
 
