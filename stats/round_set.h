@@ -85,6 +85,7 @@ struct Round_Set {
   std::vector<Course> courses;
   std::vector<Round> rounds;       // in play order: date, then file, then slot
   int damaged = 0;                 // records skipped (not a round, or a short last slot)
+  std::vector<int> damaged_in_file;  // the same per file
   std::vector<std::string> missing_courses;  // course names found in no course file, once each
   std::vector<std::string> course_files;     // the course files read
   std::vector<std::string> notes;            // what was skipped in stroke-index files, a line each
@@ -94,6 +95,7 @@ struct Load_Options {
   std::vector<std::string> round_files;  // paths (data path + name)
   std::string data_path;                 // where a round's CourseFile is looked for
   std::string course_file;               // the current course file (path): the fallback
+  bool course_file_first = false;        // look in course_file before the round's CourseFile
 };
 
 // Reads every round file in big blocks and every course file it names. 0 when done; else the
