@@ -27,12 +27,28 @@ bool Csv_Table_Of(std::string_view word, Csv_Table* out);
 struct Round_Handicap {
   bool used = false;         // the round gave (or helped give) a score differential
   int differential = 0;      // tenths
+  int adjusted_gross = 0;    // the score the differential was made of (this round's share)
   bool has_index = false;
   int index_after = 0;       // tenths
   bool estimated = false;    // used an estimated stroke index
 };
+// The handicap of one round file (one golfer).
+struct File_Handicap {
+  int file = 0;            // index into Round_Set::files
+  std::string player;      // the name of its latest round (CP437)
+  bool has_index = false;
+  int index = 0;           // tenths
+  int scores_used = 0;
+  int scores = 0;
+  bool has_low_index = false;
+  int low_index = 0;       // tenths
+  std::string cap;         // "none", "soft", "hard"
+  bool estimated = false;  // a counted score used an estimated stroke index
+};
 struct Handicap_Export {
   std::vector<Round_Handicap> rounds;  // one per set.rounds (empty: none known)
+  std::vector<File_Handicap> files;    // one per round file with rounds in the selection
+  // The handicap of the one golfer when the rounds come from one file (else has_index false).
   bool has_index = false;
   int index = 0;          // tenths
   int scores_used = 0;

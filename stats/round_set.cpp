@@ -10,6 +10,7 @@
 #include "data/years.h"
 #include "platform/dos.h"
 #include "stats/course_stroke_index.h"
+#include "stats/handicap.h"
 
 namespace stats {
 
@@ -48,6 +49,7 @@ void Fill(const data::RoundRecord& r, Round* out) {
   out->greens = r.TotalRegulations;
   out->adjusted = r.AdjustedScore;
   out->course_rating = r.CourseRating.To_Double();
+  out->rating_hundredths = Rating_Hundredths(r.CourseRating);
   out->slope = r.Slope;
   out->conditions = r.Conditions;
   out->temperature = r.Temperature;
@@ -118,7 +120,7 @@ void Join(Round& round, const Course& course) {
     Hole_Score& s = round.holes[std::size_t(h - 1)];
     s.par = uint8_t(data::Hole_Par(probe, course.record, h));
     s.distance = uint16_t(data::Hole_Distance(probe, course.record, h));
-    s.stroke_index = course.Stroke_Index(round.gender)[std::size_t(h - 1)];
+    s.stroke_index = course.Stroke_Index(round.gender, round.tees)[std::size_t(h - 1)];
   }
 }
 
@@ -148,6 +150,7 @@ int Load_Round_Set(const Load_Options& options, Round_Set* out, std::string* fai
       if (whole >= 2) set.rounds.reserve(set.rounds.size() + std::size_t(whole - 1));
     }
     set.files.push_back(path);
+    set.damaged_in_file.push_back(0);
     // Slot 0 is skipped; every further whole slot is a round or a damaged record.
     std::size_t carry = 0;  // bytes of a slot begun in the previous block
     int64_t slot = 0;
@@ -162,6 +165,7 @@ int Load_Round_Set(const Load_Options& options, Round_Set* out, std::string* fai
         Round r;
         if (!Read_Round_Record(block.get() + i * kSize, &r)) {
           ++set.damaged;
+          ++set.damaged_in_file.back();
           continue;
         }
         r.file = int(fi);
@@ -177,14 +181,15 @@ int Load_Round_Set(const Load_Options& options, Round_Set* out, std::string* fai
       *out = Round_Set{};
       return e;
     }
-    if (carry && slot > 0) ++set.damaged;  // a short last slot
+    if (carry && slot > 0) ++set.damaged, ++set.damaged_in_file.back();  // a short last slot
   }
 
   Course_Index index(&set);
   std::set<std::string> missing;
   for (Round& r : set.rounds) {
     int c = -1;
-    if (!r.course_file.empty()) c = index.Find(options.data_path + r.course_file, r.course);
+    if (options.course_file_first && !options.course_file.empty()) c = index.Find(options.course_file, r.course);
+    if (c < 0 && !r.course_file.empty()) c = index.Find(options.data_path + r.course_file, r.course);
     if (c < 0 && !options.course_file.empty()) c = index.Find(options.course_file, r.course);
     r.course_index = c;
     if (c < 0 && missing.insert(r.course).second) set.missing_courses.push_back(r.course);

@@ -15,7 +15,7 @@
 namespace stats {
 
 // One hole of a round. par and distance come from the course (0 when it was not found);
-// stroke_index is the course's for the round's gender (0 when unknown).
+// stroke_index is the course's for the round's gender and tees (0 when unknown).
 struct Hole_Score {
   uint8_t gross = 0;  // 0: not played
   uint8_t putts = 0;
@@ -47,6 +47,7 @@ struct Round {
   int greens = 0;    // TotalRegulations
   int adjusted = 0;  // AdjustedScore
   double course_rating = 0;  // as stored: scaled to the holes played
+  int rating_hundredths = 0; // the same in hundredths, rounded half up
   int slope = 0;
   int conditions = 0, temperature = 0, play_type = 0;
   double cash = 0, bets = 0, hours = 0;
@@ -61,20 +62,22 @@ struct Round {
   int Par_Played() const;
 };
 
-// A course as found in a course file, with its stroke index for men and ladies.
+// A course as found in a course file, with the stroke index of its holes.
 struct Course {
   std::string file;  // the course file's name as used (data path + name)
   int number = 0;    // slot in that file
   data::CourseRecord record;
   std::string name;  // record.Name as text
-  // Stroke index per hole (index 0 is hole 1), for 'M' and for 'F'; estimated when the
-  // stroke-index file has no line for the course and gender.
-  std::array<uint8_t, 18> stroke_index_men{}, stroke_index_ladies{};
-  bool men_estimated = true, ladies_estimated = true;
-  const std::array<uint8_t, 18>& Stroke_Index(char gender) const {
-    return gender == 'M' ? stroke_index_men : stroke_index_ladies;
+  // Stroke index per hole (index 0 is hole 1) for men ('M') and ladies (any other gender),
+  // from the blue, white and red tees: the stroke-index file's line, else estimated.
+  std::array<std::array<std::array<uint8_t, 18>, 3>, 2> stroke_index{};
+  std::array<bool, 2> estimated{true, true};
+  static int Gender_Slot(char gender) { return gender == 'M' ? 0 : 1; }
+  static int Tees_Slot(char tees) { return tees == 'B' ? 0 : tees == 'R' ? 2 : 1; }
+  const std::array<uint8_t, 18>& Stroke_Index(char gender, char tees) const {
+    return stroke_index[std::size_t(Gender_Slot(gender))][std::size_t(Tees_Slot(tees))];
   }
-  bool Estimated(char gender) const { return gender == 'M' ? men_estimated : ladies_estimated; }
+  bool Estimated(char gender) const { return estimated[std::size_t(Gender_Slot(gender))]; }
 };
 
 struct Round_Set {
@@ -82,14 +85,17 @@ struct Round_Set {
   std::vector<Course> courses;
   std::vector<Round> rounds;       // in play order: date, then file, then slot
   int damaged = 0;                 // records skipped (not a round, or a short last slot)
+  std::vector<int> damaged_in_file;  // the same per file
   std::vector<std::string> missing_courses;  // course names found in no course file, once each
   std::vector<std::string> course_files;     // the course files read
+  std::vector<std::string> notes;            // what was skipped in stroke-index files, a line each
 };
 
 struct Load_Options {
   std::vector<std::string> round_files;  // paths (data path + name)
   std::string data_path;                 // where a round's CourseFile is looked for
   std::string course_file;               // the current course file (path): the fallback
+  bool course_file_first = false;        // look in course_file before the round's CourseFile
 };
 
 // Reads every round file in big blocks and every course file it names. 0 when done; else the

@@ -38,4 +38,19 @@ int Load(const Options& options, bool all_when_none, stats::Round_Set* set);
 // The full-screen face, on the terminal; returns the exit code.
 int Run_Screen(const Options& options);
 
+// The program: reads the command line, then runs the command asked for (or the screen).
+int Main(const std::vector<std::string>& args);
+
+// The commands, writing to standard output; each returns the exit code.
+int Run_Report(const Options& options);
+int Run_Handicap(const Options& options);
+int Run_Csv(const Options& options);
+int Run_Json(const Options& options);
+
+// The report as plain text of at most 80 columns (CP437, lines ending in '\n').
+std::string Report_Text(const stats::Round_Set& set, const stats::Filter& filter);
+
+// The usage text of --help.
+std::string Usage_Text();
+
 }  // namespace taly
