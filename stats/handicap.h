@@ -71,7 +71,8 @@ enum class Score_Use {
   kNinePaired,   // a nine-hole score joined to the earlier `partner` into one 18-hole score
   kCompleted,    // 10 to 17 holes: the holes not played counted at net par
   kTooShort,     // fewer than 9 holes: not used
-  kDamaged,      // not used: no valid date, no slope or rating, or holes that do not match
+  kDamaged,      // not used: no valid date, slope or rating, holes that do not match
+                 // HolesPlayed, or a hole not played without its par (10-17 holes)
 };
 // A short English text for each use ("18 holes", "9 holes, waiting for a partner", ...).
 std::string_view Score_Use_Text(Score_Use use);
@@ -118,6 +119,10 @@ struct Handicap_Result {
 
 // The whole history from the rounds in play order (a caller that has them in another order
 // sorts them by date first, keeping rounds of one day in their file order).
+// Each hole played is capped from the index in effect before the round: the course handicap of
+// 18 holes (the stored rating scaled back to 18 holes, the par of the 18 holes) gives the
+// strokes by stroke index, for nine-hole rounds too. A hole without its par counts as played.
+// The index needs 54 holes of scores made: a pair counts 18, a round of 10-17 its holes played.
 Handicap_Result Compute_Handicap(std::span<const Score_Input> rounds);
 
 // ---- The steps, each as published ----
