@@ -51,7 +51,7 @@ void Draw_Holes(const Screen_Model& m, const stats::Course_Figures& c) {
   const stats::Course* course = c.course_index >= 0 ? &m.set.courses[size_t(c.course_index)] : nullptr;
   for (int h = 1; h <= 18; ++h) {
     const stats::Hole_Figures& f = c.holes[size_t(h - 1)];
-    int si = course ? course->stroke_index_men[size_t(h - 1)] : 0;
+    int si = course ? course->Stroke_Index('M', 'W')[size_t(h - 1)] : 0;
     std::string line = Pad(std::to_string(h), 4, true) + Pad(f.par ? std::to_string(f.par) : "", 5, true) +
                        Pad(si ? std::to_string(si) : "", 5, true) + Pad(std::to_string(f.played), 8, true);
     if (f.played)
@@ -65,7 +65,7 @@ void Draw_Holes(const Screen_Model& m, const stats::Course_Figures& c) {
     if (is_easy) Put_Text(kSiRow + h - 1, 63, "\x1E easiest", col.bar);
   }
   std::string si = !course ? "Not in the course file: no par, no stroke index."
-                   : course->men_estimated ? "SI: men's stroke index, estimated (none in the stroke-index file)."
+                   : course->Estimated('M') ? "SI: men's stroke index, estimated (none in the stroke-index file)."
                                            : "SI: men's stroke index.";
   Put_Text(24, 2, si, col.dim, 78);
 }
@@ -80,7 +80,7 @@ bool Stroke_Index_Editor(Screen_Model& m, int course_index) {
   const stats::Course& course = m.set.courses[size_t(course_index)];
   const Screen_Colours& col = Colours();
   Set_Help(help_screen::Stroke_Index);
-  std::array<uint8_t, 18> men = course.stroke_index_men, ladies = course.stroke_index_ladies;
+  std::array<uint8_t, 18> men = course.Stroke_Index('M', 'W'), ladies = course.Stroke_Index('F', 'W');
   ui::Open_Window(20, 3, 60, 24, ui::Double, col.frame, " STROKE INDEX ");
   for (int r = 4; r < 24; ++r) Put_Text(r, 21, "", col.back, 39);
   Put_Text(4, 22, "Hole  Par M  Par F    Men   Ladies", col.title);

@@ -111,13 +111,15 @@ void Distribution_Box(const Screen_Model& m) {
 }
 
 void Handicap_Box(const Screen_Model& m) {
-  Box(41, 14, 80, 24, "HANDICAP INDEX");
+  Box(41, 14, 80, 24, m.filter.Empty() ? "HANDICAP INDEX" : "INDEX OF THESE ROUNDS");
   const int label = 43;
-  const File_Handicap* h = m.Handicap_Of_File(0);
+  const Golfer* h = m.handicaps.empty() ? nullptr : &m.handicaps.front();
   if (!h) {
-    Put_Text(15, label, "No round file.", Colours().label);
+    Put_Text(15, label, "No rounds.", Colours().label);
     return;
   }
+  if (m.handicaps.size() > 1)
+    Put_Text(14, 58, " 1 of " + std::to_string(m.handicaps.size()) + " golfers ", Colours().title);
   const stats::Handicap_Result& r = h->result;
   std::string index = r.index ? Tenths_Text(*r.index) : "none";
   Put_Text(15, label, "Index", Colours().label);

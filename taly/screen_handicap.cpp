@@ -25,7 +25,7 @@ bool Made(const stats::Score_Entry& e) {
          e.use == stats::Score_Use::kCompleted;
 }
 
-std::string History_Line(const Screen_Model& m, const File_Handicap& h, size_t k) {
+std::string History_Line(const Screen_Model& m, const Golfer& h, size_t k) {
   const stats::Score_Entry& e = h.result.history[k];
   const stats::Round& r = m.set.rounds[size_t(h.rounds[k])];
   std::string line = Pad(Short_Date(r.date), 8) + " " + Pad(r.course, 18) + " " +
@@ -49,7 +49,7 @@ std::string History_Line(const Screen_Model& m, const File_Handicap& h, size_t k
 
 void Show_History(const Screen_Model& m, int file) {
   const Screen_Colours& c = Colours();
-  const File_Handicap* h = m.Handicap_Of_File(file);
+  const Golfer* h = m.Handicap_Of_File(file);
   if (!h) return;
   int current = int(h->result.history.size());
   for (;;) {
@@ -88,8 +88,15 @@ void Show_History(const Screen_Model& m, int file) {
 }  // namespace
 
 void Handicap_Screen(Screen_Model& m) {
-  if (m.handicaps.size() <= 1) {
-    Show_History(m, 0);
+  if (m.handicaps.empty()) {
+    Screen_Frame(m, "* HANDICAP *", "F1 Help  Esc Menu");
+    Put_Text(12, 20, "No rounds, no handicap.", Colours().figure);
+    while (Read_Screen_Key().ch != 27) {
+    }
+    return;
+  }
+  if (m.handicaps.size() == 1) {
+    Show_History(m, m.handicaps.front().file);
     return;
   }
   // A club: one golfer a round file.
@@ -100,9 +107,9 @@ void Handicap_Screen(Screen_Model& m) {
     Put_Text(3, 4, "Round file                Player                Index  Scores", Colours().title);
     std::vector<std::string> lines;
     for (size_t f = 0; f < m.handicaps.size(); ++f) {
-      const File_Handicap& h = m.handicaps[f];
+      const Golfer& h = m.handicaps[f];
       std::string player = h.rounds.empty() ? "" : m.set.rounds[size_t(h.rounds.back())].player;
-      lines.push_back(Pad(m.set.files[f], 25) + " " + Pad(player, 20) + " " +
+      lines.push_back(Pad(m.set.files[size_t(h.file)], 25) + " " + Pad(player, 20) + " " +
                       Pad(h.result.index ? Tenths_Text(*h.result.index) : "none", 6, true) + " " +
                       Pad(std::to_string(h.result.scores), 6, true));
     }
@@ -113,7 +120,7 @@ void Handicap_Screen(Screen_Model& m) {
     ui::Pick_List_Result p = ui::Pick_List(lines, 66, o);
     if (p.Escaped() || p.chosen <= 0) return;
     current = p.chosen;
-    Show_History(m, p.chosen - 1);
+    Show_History(m, m.handicaps[size_t(p.chosen - 1)].file);
   }
 }
 

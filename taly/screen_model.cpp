@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "stats/course_stroke_index.h"
 
 namespace taly {
 
@@ -36,53 +35,21 @@ std::string Short_Date(long date) {
 
 std::string Percent_Text(const stats::Ratio& r) { return r.of ? Fixed_Text(r.Percent(), 1) + " %" : "-"; }
 
-std::vector<stats::Score_Input> Score_Inputs(const stats::Round_Set& set, const std::vector<int>& rounds) {
-  std::vector<stats::Score_Input> out;
-  out.reserve(rounds.size());
-  for (int i : rounds) {
-    const stats::Round& r = set.rounds[size_t(i)];
-    stats::Score_Input s;
-    s.id = {r.file, r.number};
-    s.date = {int(r.date / 10000), int(r.date / 100 % 100), int(r.date % 100)};
-    s.holes_played = r.holes_played;
-    bool estimated = true;
-    if (r.Course_Found()) estimated = set.courses[size_t(r.course_index)].Estimated(r.gender);
-    for (int h = 0; h < 18; ++h) {
-      s.gross[size_t(h)] = r.holes[size_t(h)].gross;
-      s.par[size_t(h)] = r.holes[size_t(h)].par;
-      s.stroke_index[size_t(h)] = r.holes[size_t(h)].stroke_index;
-    }
-    s.stroke_index_estimated = estimated;
-    s.rating = int(std::lround(r.course_rating * 100));
-    s.slope = r.slope;
-    s.adjusted_score = r.adjusted;
-    s.total_gross = r.gross;
-    s.gender = r.gender;
-    out.push_back(s);
-  }
-  return out;
-}
-
-std::vector<File_Handicap> Handicaps_Of(const stats::Round_Set& set) {
-  std::vector<File_Handicap> out(set.files.size());
-  for (size_t i = 0; i < set.rounds.size(); ++i) {
-    int f = set.rounds[i].file;
-    if (f >= 0 && size_t(f) < out.size()) out[size_t(f)].rounds.push_back(int(i));
-  }
-  for (File_Handicap& h : out) {
-    std::vector<stats::Score_Input> in = Score_Inputs(set, h.rounds);
-    h.result = stats::Compute_Handicap(in);
-    if (h.rounds.empty() || !h.result.index) continue;
-    // At the course and tees of the latest round: its 18-hole rating and slope.
+std::vector<Golfer> Handicaps_Of(const stats::Round_Set& set, const std::vector<int>& selection) {
+  std::vector<Golfer> out;
+  for (stats::Golfer_Handicap& g : stats::Handicaps_By_File(set, selection)) {
+    Golfer h;
+    static_cast<stats::Golfer_Handicap&>(h) = std::move(g);
+    // At the course and tees of the latest round.
     const stats::Round& last = set.rounds[size_t(h.rounds.back())];
-    if (!last.Course_Found()) continue;
-    const data::CourseRecord& c = set.courses[size_t(last.course_index)].record;
-    int tee = last.tees == 'B' ? 1 : last.tees == 'R' ? 3 : 2;
-    double rating = c.Ratings[tee].To_Double();
-    int slope = c.Slopes[tee];
-    if (rating <= 0 || slope <= 0) continue;
-    h.lowering_score = stats::Highest_Lowering_Score(h.result, int(std::lround(rating * 100)), slope);
-    h.lowering_at = set.courses[size_t(last.course_index)].name + " (" + std::string(1, last.tees) + ")";
+    stats::Hundredths rating = 0;
+    int slope = 0;
+    if (h.result.index && last.Course_Found() &&
+        stats::Rating_Of(set.courses[size_t(last.course_index)], last.tees, &rating, &slope)) {
+      h.lowering_score = stats::Highest_Lowering_Score(h.result, rating, slope);
+      h.lowering_at = set.courses[size_t(last.course_index)].name + " (" + std::string(1, last.tees) + ")";
+    }
+    out.push_back(std::move(h));
   }
   return out;
 }
@@ -92,61 +59,43 @@ int Screen_Model::Load(std::string* failed) {
   stats::Round_Set loaded;
   int e = stats::Load_Round_Set(files, &loaded, failed);
   if (e != 0) return e;
+  Adopt(std::move(loaded));
+  return 0;
+}
+
+void Screen_Model::Adopt(stats::Round_Set loaded) {
   set = std::move(loaded);
-  stats::Read_Stroke_Indexes(&set);
-  handicaps = Handicaps_Of(set);
-  round_handicap_entry.assign(set.rounds.size(), -1);
-  for (const File_Handicap& h : handicaps)
-    for (size_t k = 0; k < h.rounds.size(); ++k) round_handicap_entry[size_t(h.rounds[k])] = int(k);
   courses_said = false;
   Set_Filter(filter);
-  return 0;
 }
 
 void Screen_Model::Set_Filter(const stats::Filter& f) {
   filter = f;
   selection = stats::Select(set, filter);
   summary = stats::Summarize(set, selection);
+  handicaps = Handicaps_Of(set, selection);
+  round_handicap_entry.assign(set.rounds.size(), -1);
+  for (const Golfer& h : handicaps)
+    for (size_t k = 0; k < h.rounds.size(); ++k) round_handicap_entry[size_t(h.rounds[k])] = int(k);
 }
 
-const File_Handicap* Screen_Model::Handicap_Of_File(int file) const {
-  return file >= 0 && size_t(file) < handicaps.size() ? &handicaps[size_t(file)] : nullptr;
+const Golfer* Screen_Model::Handicap_Of_File(int file) const {
+  for (const Golfer& g : handicaps)
+    if (g.file == file) return &g;
+  return nullptr;
 }
 
 const stats::Score_Entry* Screen_Model::Entry_Of(int round) const {
   if (round < 0 || size_t(round) >= round_handicap_entry.size()) return nullptr;
-  const File_Handicap* h = Handicap_Of_File(set.rounds[size_t(round)].file);
+  const Golfer* h = Handicap_Of_File(set.rounds[size_t(round)].file);
   int k = round_handicap_entry[size_t(round)];
   if (!h || k < 0 || size_t(k) >= h->result.history.size()) return nullptr;
   return &h->result.history[size_t(k)];
 }
 
 stats::Handicap_Export Screen_Model::Export_Handicap() const {
-  stats::Handicap_Export out;
-  out.rounds.resize(set.rounds.size());
-  for (size_t i = 0; i < set.rounds.size(); ++i) {
-    const stats::Score_Entry* e = Entry_Of(int(i));
-    if (!e) continue;
-    stats::Round_Handicap& r = out.rounds[i];
-    bool made = e->use == stats::Score_Use::kEighteen || e->use == stats::Score_Use::kNinePaired ||
-                e->use == stats::Score_Use::kCompleted;
-    r.used = made || e->use == stats::Score_Use::kNineHeld;
-    r.differential = made ? e->differential : 0;
-    r.has_index = e->index.has_value();
-    r.index_after = e->index.value_or(0);
-    r.estimated = e->estimated;
-  }
-  if (!handicaps.empty()) {
-    const stats::Handicap_Result& h = handicaps.front().result;
-    out.has_index = h.index.has_value();
-    out.index = h.index.value_or(0);
-    out.scores_used = h.scores_used;
-    out.has_low_index = h.low_index.has_value();
-    out.low_index = h.low_index.value_or(0);
-    out.cap = std::string(stats::Cap_Text(h.cap));
-    out.estimated = h.estimated;
-  }
-  return out;
+  std::vector<stats::Golfer_Handicap> golfers(handicaps.begin(), handicaps.end());
+  return stats::Export_Of(set, golfers);
 }
 
 Trend_Series Trend_Of(const Screen_Model& m, Trend t) {
@@ -178,10 +127,10 @@ Trend_Series Trend_Of(const Screen_Model& m, Trend t) {
         break;
       case Trend::Fairways: {
         if (!r.Course_Found()) break;
-        int long_holes = 0;
-        for (int h = 0; h < 18; ++h)
-          if (r.holes[size_t(h)].gross > 0 && r.holes[size_t(h)].par >= 4) ++long_holes;
-        if (long_holes > 0) add(i, 100.0 * r.fairways / long_holes);
+        int long_holes = 0, hit = 0;
+        for (const stats::Hole_Score& h : r.holes)
+          if (h.gross > 0 && h.par >= 4) ++long_holes, hit += h.fairway;
+        if (long_holes > 0) add(i, 100.0 * hit / long_holes);
         break;
       }
       case Trend::Differential: {

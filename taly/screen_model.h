@@ -8,6 +8,7 @@
 #include "stats/export.h"
 #include "stats/filter.h"
 #include "stats/handicap.h"
+#include "stats/round_handicap.h"
 #include "stats/round_set.h"
 #include "stats/summary.h"
 #include "taly/taly.h"
@@ -15,9 +16,7 @@
 namespace taly {
 
 // The handicap of one round file (one golfer): the history runs over its rounds in play order.
-struct File_Handicap {
-  std::vector<int> rounds;  // indices into set.rounds, in play order
-  stats::Handicap_Result result;
+struct Golfer : stats::Golfer_Handicap {
   // The highest score over 18 holes that lowers the index, at the course and tees of the
   // latest round; none when no index or no such score.
   std::optional<int> lowering_score;
@@ -31,26 +30,27 @@ struct Screen_Model {
   stats::Filter filter;
   std::vector<int> selection;  // the rounds the filter lets through
   stats::Summary summary;
-  std::vector<File_Handicap> handicaps;  // per round file of the set
+  std::vector<Golfer> handicaps;          // per round file with rounds, in file order
   std::vector<int> round_handicap_entry;  // per set.rounds: its entry in its file's history
   bool courses_said = false;              // the missing courses have been said
 
   // Reads the files; 0 or the DOS number of a round file that cannot be read (named in *failed).
   int Load(std::string* failed = nullptr);
-  // Applies a filter: the selection and its summary.
+  // Takes a set read elsewhere (the command line's) and works out its handicaps.
+  void Adopt(stats::Round_Set loaded);
+  // Applies a filter: the selection, its summary and its handicaps.
   void Set_Filter(const stats::Filter& f);
   // The history entry of a round (null when its file gave none).
   const stats::Score_Entry* Entry_Of(int round) const;
-  // The handicap of the file a round belongs to.
-  const File_Handicap* Handicap_Of_File(int file) const;
+  // The handicap of a round file (null when it has no rounds).
+  const Golfer* Handicap_Of_File(int file) const;
   // What the exports say of the handicap: per round of the set, and the index of the first file.
   stats::Handicap_Export Export_Handicap() const;
 };
 
-// The handicap inputs of a file's rounds (indices into set.rounds, in play order).
-std::vector<stats::Score_Input> Score_Inputs(const stats::Round_Set& set, const std::vector<int>& rounds);
-// The handicap of every round file of the set.
-std::vector<File_Handicap> Handicaps_Of(const stats::Round_Set& set);
+// The handicap of every round file over the rounds of the selection, as the command line
+// reckons it, with the score that would lower it.
+std::vector<Golfer> Handicaps_Of(const stats::Round_Set& set, const std::vector<int>& selection);
 
 // Texts the screens and the page share.
 std::string Tenths_Text(stats::Tenths t);          // "13.2", "+1.5" for a plus index (below 0)

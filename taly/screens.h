@@ -54,6 +54,14 @@ void Files_Screen(Screen_Model& m);
 // The main menu; returns the exit code.
 int Main_Loop(Screen_Model& m);
 
+// The plot screen of one trend drawn into video memory (no key loop).
+void Draw_Trend(const Screen_Model& m, Trend t, int average);
+// An export would go over a file PARLEDGER reads (a round, course, stroke-index or settings file).
+bool Is_Data_File(const Screen_Model& m, const std::string& linux_path);
+// Writes export `what` (1 rounds, 2 holes, 3 courses as CSV, 4 JSON, 5 the report page) whole;
+// 0 or the DOS error number with the file as it was.
+int Write_Export(const Screen_Model& m, int what, const std::string& dos_path);
+
 // The dashboard drawn into video memory (no key loop), for the screen and the benchmark.
 void Draw_Dashboard(const Screen_Model& m);
 
