@@ -268,9 +268,15 @@ Handicap_Result Compute_Handicap(std::span<const Score_Input> rounds) {
   Nine waiting;  // valid while have_waiting
   bool have_waiting = false;
 
-  for (std::size_t k = 0; k < rounds.size(); ++k) {
-    const Score_Input& s = rounds[k];
-    Score_Entry& e = result.history[k];
+  // Play order: by date, rounds of one day in the order given.
+  std::vector<std::size_t> order(rounds.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return rounds[a].date < rounds[b].date; });
+
+  for (std::size_t at : order) {
+    const Score_Input& s = rounds[at];
+    Score_Entry& e = result.history[at];
     e.id = s.id;
     e.date = s.date;
     e.index_in_effect = record.index;
@@ -327,7 +333,7 @@ Handicap_Result Compute_Handicap(std::span<const Score_Input> rounds) {
       e.adjusted_gross = ags;
       if (!have_waiting) {
         e.use = Score_Use::kNineWaiting;
-        waiting = Nine{k, ags, s.rating, s.slope, e.estimated};
+        waiting = Nine{at, ags, s.rating, s.slope, e.estimated};
         have_waiting = true;
         keep_state();
         continue;
@@ -372,7 +378,7 @@ Handicap_Result Compute_Handicap(std::span<const Score_Input> rounds) {
     e.score_rating = score_rating;
     e.score_slope = score_slope;
     e.differential = differential;
-    e.reduction = record.Add(differential, e.date.Day_Number(), score_holes, estimated, k);
+    e.reduction = record.Add(differential, e.date.Day_Number(), score_holes, estimated, at);
     e.counted_then = record.Counted(record.scores.size() - 1);
     keep_state();
   }
@@ -402,6 +408,8 @@ std::optional<int> Highest_Lowering_Score(const Handicap_Result& result, Hundred
     if (e.use == Score_Use::kEighteen || e.use == Score_Use::kNinePaired || e.use == Score_Use::kCompleted)
       made.push_back(&e);
   if (made.empty()) return {};
+  std::stable_sort(made.begin(), made.end(),
+                   [](const Score_Entry* a, const Score_Entry* b) { return a->date < b->date; });
   long day = date.Valid() ? date.Day_Number() : made.back()->date.Day_Number();
 
   Record base;
@@ -412,7 +420,8 @@ std::optional<int> Highest_Lowering_Score(const Handicap_Result& result, Hundred
   base.scores.resize(first);
   for (std::size_t i = first; i < made.size(); ++i) base.scores.push_back({0, made[i]->differential_now, 0, false});
   for (const Score_Entry* e : made)
-    if (e->index && e->date.Day_Number() >= day - kLowIndexDays) base.indexes.push_back({e->date.Day_Number(), *e->index});
+    if (e->index && e->date.Day_Number() >= day - kLowIndexDays)
+      base.indexes.push_back({e->date.Day_Number(), *e->index});
 
   auto lowers = [&](int ags) {
     Record trial = base;

@@ -186,6 +186,20 @@ TEST(HandicapHistory, FirstScoresCapHolesAtParPlusFiveAndGiveNoIndexBefore54Hole
   EXPECT_EQ(r.holes, 54);
 }
 
+TEST(HandicapHistory, RoundsAreTakenByDateThoseOfOneDayInFileOrder) {
+  Builder b;
+  b.Add_Total(Day(9), 80);
+  b.Add_Total(Day(2), 81);
+  b.Add_Total(Day(2), 82);
+  b.Add_Total(Day(0), 83);
+  Handicap_Result r = b.Run();  // played 4, 2, 3, 1; the history in the order given
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(r.history[std::size_t(k)].id.record, k + 1);
+  EXPECT_FALSE(r.history[1].index);
+  EXPECT_EQ(r.history[2].index, 70);  // 11.0, 9.0, 10.0: 9.0 - 2.0
+  EXPECT_EQ(r.history[0].index_in_effect, 70);
+  EXPECT_EQ(r.history[0].index, 70);  // lowest 8.0 of four, less 1.0
+}
+
 TEST(HandicapHistory, NetDoubleBogeyFromTheIndexInEffect) {
   Builder b;
   for (int i = 0; i < 3; ++i) b.Add_Total(Day(i), 90);  // 18.0 each: index 16.0, course handicap 16
@@ -352,6 +366,19 @@ TEST(HandicapHistory, HighestScoreThatLowersTheIndex) {
   EXPECT_EQ(Highest_Lowering_Score(r, 7200, 113), 81);
   // A harder course allows more: 113 / 140 x (AGS - 74.0) at most 9.5.
   EXPECT_EQ(Highest_Lowering_Score(r, 7400, 140), 85);
+}
+
+TEST(HandicapHistory, TheOrderOfTheFileDoesNotMatter) {
+  Builder b;
+  for (int i = 0; i < 30; ++i) b.Add_Total(Day(i * 20), 75 + (i * 7) % 13);
+  Handicap_Result sorted = b.Run();
+  std::vector<Score_Input> reversed(b.rounds.rbegin(), b.rounds.rend());
+  Handicap_Result r = Compute_Handicap(reversed);
+  EXPECT_EQ(r.index, sorted.index);
+  EXPECT_EQ(r.low_index, sorted.low_index);
+  for (std::size_t k = 0; k < 30; ++k) EXPECT_EQ(r.history[29 - k].index, sorted.history[k].index) << k;
+  ASSERT_TRUE(Highest_Lowering_Score(sorted, 7200, 113));
+  EXPECT_EQ(Highest_Lowering_Score(r, 7200, 113), Highest_Lowering_Score(sorted, 7200, 113));
 }
 
 TEST(HandicapInput, FromTheRoundRecord) {
