@@ -41,8 +41,8 @@ std::string Best_Text(const Screen_Model& m, int score, int round) {
 
 void Scoring_Box(const Screen_Model& m) {
   const stats::Summary& s = m.summary;
-  Box(1, 3, 40, 13, "SCORING");
-  const int label = 3, c18 = 19, c9 = 31;
+  Box(1, 3, 43, 13, "SCORING");
+  const int label = 3, c18 = 20, c9 = 32;
   Put_Text(4, c18, "18 holes", Colours().label);
   Put_Text(4, c9, "9 holes", Colours().label);
   auto both = [&](int row, std::string_view l, const std::string& a, const std::string& b) {
@@ -72,10 +72,10 @@ void Scoring_Box(const Screen_Model& m) {
 
 void Greens_Box(const Screen_Model& m) {
   const stats::Summary& s = m.summary;
-  Box(41, 3, 80, 13, "GREENS, PUTTS AND SHOTS");
-  const int label = 43, value = 66;
+  Box(44, 3, 80, 13, "GREENS, PUTTS AND SHOTS");
+  const int label = 46, value = 67;
   Figure(4, label, "Greens in regulation", Percent_Text(s.greens), value);
-  Figure(5, label, "Fairways hit (par 4, 5)", Percent_Text(s.fairways), value);
+  Figure(5, label, "Fairways hit", Percent_Text(s.fairways), value);
   Figure(6, label, "Putts a hole / a GIR",
          Fixed_Text(s.putts_per_hole, 2) + " / " + (s.greens.count ? Fixed_Text(s.putts_per_green, 2) : "-"), value);
   Figure(7, label, "One-putts", Percent_Text(s.one_putts), value);
@@ -91,10 +91,10 @@ void Greens_Box(const Screen_Model& m) {
 void Distribution_Box(const Screen_Model& m) {
   static const char* const kLabels[8] = {"Dbl eagle", "Eagle", "Birdie", "Par", "Bogey", "Dbl bogey", "Triple", "Worse"};
   const stats::Summary& s = m.summary;
-  Box(1, 14, 40, 24, "SCORING DISTRIBUTION");
+  Box(1, 14, 43, 24, "SCORING DISTRIBUTION");
   int most = 1, total = 0;
   for (int v : s.distribution) most = std::max(most, v), total += v;
-  const int bar_cells = 14;
+  const int bar_cells = 16;
   for (int i = 0; i < 8; ++i) {
     int row = 15 + i, v = s.distribution[size_t(i)];
     Put_Text(row, 3, kLabels[i], Colours().label);
@@ -106,20 +106,20 @@ void Distribution_Box(const Screen_Model& m) {
     Put_Text(row, 13, bar, Colours().bar, bar_cells);
     std::string count = std::to_string(v);
     if (total) count += " " + Fixed_Text(100.0 * v / total, 0) + "%";
-    Put_Text(row, 28, count, Colours().figure);
+    Put_Text(row, 31, count, Colours().figure);
   }
 }
 
 void Handicap_Box(const Screen_Model& m) {
-  Box(41, 14, 80, 24, m.filter.Empty() ? "HANDICAP INDEX" : "INDEX OF THESE ROUNDS");
-  const int label = 43;
+  Box(44, 14, 80, 24, m.filter.Empty() ? "HANDICAP INDEX" : "INDEX OF THESE ROUNDS");
+  const int label = 46;
   const Golfer* h = m.handicaps.empty() ? nullptr : &m.handicaps.front();
   if (!h) {
     Put_Text(15, label, "No rounds.", Colours().label);
     return;
   }
   if (m.handicaps.size() > 1)
-    Put_Text(14, 58, " 1 of " + std::to_string(m.handicaps.size()) + " golfers ", Colours().title);
+    Put_Text(14, 66, " 1 of " + std::to_string(m.handicaps.size()) + " golfers ", Colours().title);
   const stats::Handicap_Result& r = h->result;
   std::string index = r.index ? Tenths_Text(*r.index) : "none";
   Put_Text(15, label, "Index", Colours().label);
@@ -151,7 +151,7 @@ void Handicap_Box(const Screen_Model& m) {
     in.dates.erase(in.dates.begin(), in.dates.begin() + long(drop));
   }
   in.average_width = 1;
-  in.rows = 6, in.cols = 36, in.decimals = 1;
+  in.rows = 6, in.cols = 33, in.decimals = 1;
   Plot_Cells p = Render_Plot(in);
   for (int row = 0; row < p.rows; ++row)
     for (int col = 0; col < p.cols; ++col) {
@@ -160,10 +160,10 @@ void Handicap_Box(const Screen_Model& m) {
       platform::Put_Cell(17 + row, label + col, p.Char(row, col), attr);
     }
   if (h->lowering_score)
-    Put_Text(23, label, "Lowers it: " + std::to_string(*h->lowering_score) + " or less at " + h->lowering_at,
-             Colours().figure, 36);
+    Put_Text(23, label, std::to_string(*h->lowering_score) + " or less lowers it at " + h->lowering_at,
+             Colours().figure, 33);
   else
-    Put_Text(23, label, in.values.empty() ? "No index yet." : "Index over the latest 20 scores", Colours().dim, 36);
+    Put_Text(23, label, in.values.empty() ? "No index yet." : "Index over the latest 20 scores", Colours().dim, 33);
 }
 
 }  // namespace

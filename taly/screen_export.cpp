@@ -70,9 +70,7 @@ void Export_Screen(Screen_Model& m) {
     return;
   }
   if (platform::dos::Exists(dos_path)) {
-    ui::Message = name + " is there already. Replace it";
-    ui::Display_Message(ui::msg::Verify);
-    if (ui::Message_Settings().answer_char != 'Y') return;
+    if (ui::Display_Message(ui::msg::Verify, name + " is there already. Replace it") != 'Y') return;
   }
   if (int e = Write_Export(m, what, dos_path)) {
     Say(path + " could not be written: " + ui::DOS_Error_Text(e) + ". Nothing was changed.");

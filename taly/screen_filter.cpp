@@ -175,7 +175,7 @@ bool Filter_Form(Screen_Model& m) {
   int at = 0;
   for (;;) {
     ui::Command_Code c = Field_At(at, v, true);
-    if (c == ui::cmd::Exit_Key && ui::Keyboard().exit_command == ui::cmd::Pop_Up) {
+    if (c == ui::cmd::Exit_Key && ui::Field_Result().exit_command == ui::cmd::Pop_Up) {
       if (at <= 1) {
         ui::Show_Calendar(kRight - 24, kTop + 1, platform::Is_Monochrome_Adapter() ? 0 : 14,
                           platform::Is_Monochrome_Adapter() ? 7 : 1, 5);

@@ -25,6 +25,16 @@ bool Made(const stats::Score_Entry& e) {
          e.use == stats::Score_Use::kCompleted;
 }
 
+// What a round that made no score of its own was used for, in six cells.
+std::string Short_Use(stats::Score_Use use) {
+  switch (use) {
+    case stats::Score_Use::kNineWaiting: return "9 wait";
+    case stats::Score_Use::kNineHeld: return "9 pair";
+    case stats::Score_Use::kTooShort: return "short";
+    default: return "unused";
+  }
+}
+
 std::string History_Line(const Screen_Model& m, const Golfer& h, size_t k) {
   const stats::Score_Entry& e = h.result.history[k];
   const stats::Round& r = m.set.rounds[size_t(h.rounds[k])];
@@ -38,7 +48,7 @@ std::string History_Line(const Screen_Model& m, const Golfer& h, size_t k) {
   if (Made(e)) {
     line += Pad(Fixed_Text(e.differential_now / 10.0, 1), 5, true) + (e.counted_now ? "*" : " ");
   } else {
-    line += Pad(std::string(stats::Score_Use_Text(e.use)), 6);
+    line += Pad(Short_Use(e.use), 6);
   }
   line += " " + Pad(e.index ? Tenths_Text(*e.index) : "-", 5, true) + " " +
           Pad(e.low_index ? Tenths_Text(*e.low_index) : "", 5, true) + " " +
@@ -64,8 +74,7 @@ void Show_History(const Screen_Model& m, int file) {
     Put_Text(3, 2, head, c.figure, 78);
     Put_Text(4, 4, "Date     Course             Ho Grs Adj  Diff  Index   Low Cap   ESR", c.title);
     Put_Text(24, 2,
-             "* counts now  Diff after reductions  ESR exceptional score reduction  e stroke index estimated", c.dim,
-             78);
+             "* counts now  9 wait/pair: a nine waiting/paired  ESR reduction  e SI estimated", c.dim, 78);
     if (r.history.empty()) {
       Put_Text(12, 20, "No rounds in this file.", c.figure);
       for (;;)

@@ -91,8 +91,7 @@ platform::Key Read_Screen_Key() {
 }
 
 void Say(const std::string& text) {
-  ui::Message = text.substr(0, ui::kMessageCapacity);
-  ui::Display_Message(ui::msg::Notice);
+  ui::Display_Message(ui::msg::Notice, text.substr(0, ui::kMessageCapacity));
 }
 
 void Say_Load_Problems(Screen_Model& m) {
@@ -146,12 +145,12 @@ int Main_Menu(Screen_Model& m, bool advanced, int initial, const std::string& da
     ui::Load_Menu_Entries(data_path + "TALY_A.MNU", kAdvanced, 9, kHot, entries, hot);
     bar.margin = 3;
     bar.justification = 'L';
-    ui::Status_Text(25, "             Use \x18\x19 keys or press highlighted letter.   F1 help.");
+    ui::Status_Text(25, "                  Use \x18\x19 keys or press highlighted letter.   F1 help");
   } else {
     ui::Load_Menu_Entries(data_path + "TALY_S.MNU", kStandard, 9, kHot, entries, hot);
     bar.margin = 1;
     bar.justification = 'C';
-    ui::Status_Text(25, " Use \x18\x19 keys to position menu bar, then ENTER or press highlighted letter. F1 help");
+    ui::Status_Text(25, "  Use \x18\x19 keys to position menu bar, then ENTER or press highlighted letter.");
   }
   Say_Load_Problems(m);
   Set_Help(help_screen::Menu);
@@ -178,7 +177,10 @@ int Main_Loop(Screen_Model& m) {
       case 3: Courses_Screen(m); break;
       case 4: Trends_Screen(m); break;
       case 5: Handicap_Screen(m); break;
-      case 6: Filter_Form(m); break;
+      case 6:
+        Screen_Frame(m, "* FILTER *", "F1 Help  PgDn apply  Esc keep the old filter");
+        Filter_Form(m);
+        break;
       case 7: Export_Screen(m); break;
       case 8: Files_Screen(m); break;
       default: break;
