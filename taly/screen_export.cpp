@@ -63,7 +63,8 @@ void Export_Screen(Screen_Model& m) {
   ui::Enter_New_File_Name(name, kExtensions[what - 1]);
   if (name.empty() || name[0] == '.') return;  // Esc, or no name typed
   std::string dos_path = data::Read_Setting(data::kPlgDef.Data_Path) + name;
-  std::string path = platform::dos::Resolve_Path(dos_path);
+  std::error_code ec;
+  std::string path = std::filesystem::absolute(platform::dos::Resolve_Path(dos_path), ec).lexically_normal().string();
   Screen_Frame(m, "* EXPORT *", "F1 Help  Esc Menu");
   if (Is_Data_File(m, path)) {
     Say(path + " is a data file of PARLEDGER: an export never goes over it. Nothing was written.");

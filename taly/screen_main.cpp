@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "data/settings_file.h"
 #include "platform/crt.h"
@@ -91,7 +92,35 @@ platform::Key Read_Screen_Key() {
 }
 
 void Say(const std::string& text) {
-  ui::Display_Message(ui::msg::Notice, text.substr(0, ui::kMessageCapacity));
+  // The message box holds one short line; a longer text gets a box of its own, word-wrapped.
+  constexpr size_t kWidth = 60;
+  std::vector<std::string> lines;
+  std::string line;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(at, end - at);
+    while (word.size() > kWidth) lines.push_back(word.substr(0, kWidth)), word.erase(0, kWidth);
+    if (!line.empty() && line.size() + 1 + word.size() > kWidth) lines.push_back(line), line.clear();
+    line += (line.empty() ? "" : " ") + word;
+    at = end + 1;
+  }
+  if (!line.empty()) lines.push_back(line);
+  if (lines.size() > 18) lines.resize(18);
+  const bool mono = platform::Is_Monochrome_Adapter();
+  const uint8_t frame = mono ? 0x70 : 0x47, body = mono ? 0x70 : 0x4F;
+  int rows = int(lines.size()) + 4;
+  int top = (25 - rows) / 2 + 1, left = (80 - int(kWidth) - 4) / 2 + 1;
+  ui::Open_Window(left, top, left + int(kWidth) + 3, top + rows - 1, ui::Double, frame, " Notice ");
+  for (int r = 1; r < rows - 1; ++r) Put_Text(top + r, left + 1, "", body, int(kWidth) + 2);
+  for (size_t i = 0; i < lines.size(); ++i) Put_Text(top + 1 + int(i), left + 2, lines[i], body);
+  Put_Text(top + rows - 2, left + int(kWidth) - 14, "Esc: go on", body);
+  platform::Flush_Type_Ahead();
+  for (;;) {
+    platform::Key k = platform::Read_Key();
+    if (k.ch == 27 || k.ch == 13) break;
+  }
+  ui::Close_Window();
 }
 
 void Say_Load_Problems(Screen_Model& m) {
