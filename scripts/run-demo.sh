@@ -5,7 +5,8 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)"
-demo="$PWD/demo"
+root=$PWD
+demo="$root/build/demo"
 build/bin/make_demo "$demo"
 cd "$demo"
-exec ../build/bin/plgrun "$@"
+exec "$root/build/bin/plgrun" "$@"

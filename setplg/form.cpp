@@ -115,9 +115,8 @@ ui::Command_Code Field_At(size_t i, Form_Values& values, bool edit) {
 // Asks whether to save in spite of the warnings: true for Y.
 bool Save_Anyway(const std::vector<std::string>& warnings) {
   for (const std::string& w : warnings) {
-    ui::Message = w + ". Save anyway";  // the box adds its (Y/N)?
-    ui::Display_Message(ui::msg::Verify);
-    if (ui::Message_Settings().answer_char != 'Y') return false;
+    // The box adds its (Y/N)?
+    if (ui::Display_Message(ui::msg::Verify, w + ". Save anyway") != 'Y') return false;
   }
   return true;
 }
@@ -193,10 +192,10 @@ int Run_Form() {
   Config_Lines config;
   int error = Read_Config(&config);
   if (error != 0 && error != platform::doserr::FileNotFound) {
-    ui::Message = error == platform::doserr::AccessDenied
-                      ? std::string("PLG.DEF is no ordinary file of at most 16 MB. Nothing was changed.")
-                      : "PLG.DEF cannot be read: " + ui::DOS_Error_Text(error) + ". Nothing was changed.";
-    ui::Display_Message(ui::msg::Notice);
+    ui::Display_Message(ui::msg::Notice,
+                        error == platform::doserr::AccessDenied
+                            ? std::string("PLG.DEF is no ordinary file of at most 16 MB. Nothing was changed.")
+                            : "PLG.DEF cannot be read: " + ui::DOS_Error_Text(error) + ". Nothing was changed.");
     return 1;
   }
   Form_Values values = Values_Of(config);
@@ -234,8 +233,7 @@ int Run_Form() {
     if (!Apply(values, config)) return 0;
     error = Write_Config(config);
     if (error == 0) return 0;
-    ui::Message = "PLG.DEF was not saved: " + ui::DOS_Error_Text(error);
-    ui::Display_Message(ui::msg::Notice);
+    ui::Display_Message(ui::msg::Notice, "PLG.DEF was not saved: " + ui::DOS_Error_Text(error));
   }
 }
 

@@ -1,6 +1,6 @@
 // The handicap index by the World Handicap System, reckoned from stored rounds.
 //
-// Pure values: the caller gives one Score_Input per round in play order, and Compute_Handicap
+// Pure values: the caller gives one Score_Input per round, and Compute_Handicap
 // gives back the index with a history of every round. All arithmetic is done in integers:
 // differentials and indexes in tenths of a stroke (132 is 13.2), course ratings in hundredths
 // (a nine-hole round of a 71.3 course stores 35.65). Every published step rounds half upward,
@@ -71,7 +71,8 @@ enum class Score_Use {
   kNinePaired,   // a nine-hole score joined to the earlier `partner` into one 18-hole score
   kCompleted,    // 10 to 17 holes: the holes not played counted at net par
   kTooShort,     // fewer than 9 holes: not used
-  kDamaged,      // not used: no valid date, no slope or rating, or holes that do not match
+  kDamaged,      // not used: no valid date, slope or rating, holes that do not match
+                 // HolesPlayed, or a hole not played without its par (10-17 holes)
 };
 // A short English text for each use ("18 holes", "9 holes, waiting for a partner", ...).
 std::string_view Score_Use_Text(Score_Use use);
@@ -106,7 +107,7 @@ struct Score_Entry {
 };
 
 struct Handicap_Result {
-  std::vector<Score_Entry> history;  // one entry per input round, in the order given
+  std::vector<Score_Entry> history;  // history[k] is of rounds[k]
   std::optional<Tenths> index;       // the current index
   int scores = 0;                    // scores in the record (at most the latest 20 count)
   int scores_used = 0;               // differentials the index is the average of
@@ -116,8 +117,12 @@ struct Handicap_Result {
   bool estimated = false;            // a counted score used an estimated stroke index
 };
 
-// The whole history from the rounds in play order (a caller that has them in another order
-// sorts them by date first, keeping rounds of one day in their file order).
+// The whole history. The rounds are taken in play order: by date, rounds of one day in the
+// order given (a round without a valid date is not used). The history keeps the order given.
+// Each hole played is capped from the index in effect before the round: the course handicap of
+// 18 holes (the stored rating scaled back to 18 holes, the par of the 18 holes) gives the
+// strokes by stroke index, for nine-hole rounds too. A hole without its par counts as played.
+// The index needs 54 holes of scores made: a pair counts 18, a round of 10-17 its holes played.
 Handicap_Result Compute_Handicap(std::span<const Score_Input> rounds);
 
 // ---- The steps, each as published ----
