@@ -1,5 +1,5 @@
 // Speed and memory of TALY on a generated round file of one golfer.
-//   bench_taly [rounds]   (default 100000)
+//   bench_taly [rounds] [keep]   (default 100000; "keep" leaves the files for a profiler)
 // Prints the median wall time of five runs of taly --report, taly --handicap and
 // taly --csv holes, against cat of the round file to /dev/null (the report, the handicap)
 // and cp of the CSV output (the export), with the ratios and the peak memory of each; then
@@ -170,6 +170,7 @@ int main(int argc, char** argv) {
   line("taly --csv holes (x cp)", csv, cp);
   std::printf("peak KB at %ld rounds: --report %ld, --csv holes %ld\n", rounds / 100, report_small.peak_kb,
               csv_small.peak_kb);
-  fs::remove_all(dir);
+  if (argc > 2 && std::string(argv[2]) == "keep") std::printf("files kept in %s\n", dir.c_str());
+  else fs::remove_all(dir);
   return 0;
 }

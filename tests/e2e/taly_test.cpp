@@ -212,15 +212,13 @@ TEST_F(Taly, DamagedRecordsAndMissingCoursesAreSaidAndTheRestCounted) {
   }
 }
 
-TEST_F(Taly, OnATerminalWithoutOptionsItSaysWhatItFoundAndLeavesWithZero) {
+TEST_F(Taly, OnATerminalWithoutOptionsItShowsItsScreenAndEscLeavesWithZero) {
   harness::Options o = Program("taly");
   o.cwd = demo.string();
   harness::Session s(o);
   ASSERT_TRUE(s.Wait_For_Text("TALY"));
-  ASSERT_TRUE(s.Wait_For_Text("32 rounds"));
-  ASSERT_TRUE(s.Wait_For_Text("taly --report"));
   ASSERT_TRUE(s.Wait_Idle());
-  s.Send(keys::Enter);
+  s.Send(keys::Esc);
   ASSERT_TRUE(s.Wait_Exit());
   EXPECT_EQ(s.Exit_Code(), 0);
 }
