@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -96,10 +97,24 @@ bool Csv_Table_Of(std::string_view word, Csv_Table* out) {
 
 namespace {
 
+// The CSV cell of each text met, made once.
+class Cell_Cache {
+ public:
+  const std::string& Of(const std::string& cp437) {
+    auto [it, fresh] = cells_.try_emplace(cp437);
+    if (fresh) it->second = Csv_Text(cp437);
+    return it->second;
+  }
+
+ private:
+  std::unordered_map<std::string, std::string> cells_;
+};
+
 void Rounds_Csv(Buffer& b, const Round_Set& set, const std::vector<int>& selection, const Handicap_Export& handicap) {
   b.Text() +=
       "number,date,course,course_file,player,gender,tees,holes,gross,putts,fairways,greens,adjusted_gross,"
       "course_rating,slope,differential,conditions,temperature,play_type,cash,bets,hours\r\n";
+  Cell_Cache texts;
   for (int index : selection) {
     const Round& r = set.rounds[std::size_t(index)];
     const Round_Handicap* h = Handicap_Of(handicap, std::size_t(index));
@@ -108,11 +123,11 @@ void Rounds_Csv(Buffer& b, const Round_Set& set, const std::vector<int>& selecti
     t += ',';
     t += r.date ? Iso_Date(r.date) : Csv_Text(r.date_played);
     t += ',';
-    t += Csv_Text(r.course);
+    t += texts.Of(r.course);
     t += ',';
-    t += Csv_Text(r.course_file);
+    t += texts.Of(r.course_file);
     t += ',';
-    t += Csv_Text(r.player);
+    t += texts.Of(r.player);
     t += ',';
     t += Csv_Text(Gender_Word(r.gender));
     t += ',';
@@ -138,15 +153,21 @@ void Rounds_Csv(Buffer& b, const Round_Set& set, const std::vector<int>& selecti
 
 void Holes_Csv(Buffer& b, const Round_Set& set, const std::vector<int>& selection) {
   b.Text() += "number,date,course,hole,par,distance,gross,putts,fairway,green,spl\r\n";
+  Cell_Cache courses;
   std::string lead;
   for (int index : selection) {
     const Round& r = set.rounds[std::size_t(index)];
-    lead = std::to_string(r.number) + ',' + (r.date ? Iso_Date(r.date) : Csv_Text(r.date_played)) + ',' +
-           Csv_Text(r.course) + ',';
+    lead.clear();
+    lead += std::to_string(r.number);
+    lead += ',';
+    lead += r.date ? Iso_Date(r.date) : Csv_Text(r.date_played);
+    lead += ',';
+    lead += courses.Of(r.course);
+    lead += ',';
+    std::string& t = b.Text();
     for (int n = 1; n <= 18; ++n) {
       const Hole_Score& h = r.Hole(n);
       if (!h.gross) continue;
-      std::string& t = b.Text();
       t += lead;
       b.Int(n);
       t += ',';

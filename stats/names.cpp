@@ -33,9 +33,12 @@ int Conditions_Of(std::string_view word) { return Index_Of(kConditions, word); }
 
 std::string Iso_Date(long date) {
   if (date <= 0) return {};
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%04ld-%02ld-%02ld", date / 10000 % 10000, date / 100 % 100, date % 100);
-  return buf;
+  std::string s = "0000-00-00";
+  long v[3] = {date / 10000 % 10000, date / 100 % 100, date % 100};
+  const int ends[3] = {3, 6, 9};
+  for (int p = 0; p < 3; ++p)
+    for (int i = ends[p]; v[p]; --i, v[p] /= 10) s[std::size_t(i)] = char('0' + v[p] % 10);
+  return s;
 }
 
 bool Parse_Iso_Date(std::string_view text, long* date) {

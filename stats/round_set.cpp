@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 
 #include "data/round_file.h"
 #include "data/round_statistics.h"
@@ -13,13 +14,6 @@
 #include "stats/handicap.h"
 
 namespace stats {
-
-int Round::Par_Played() const {
-  int par = 0;
-  for (const Hole_Score& h : holes)
-    if (h.gross) par += h.par;
-  return par;
-}
 
 namespace {
 
@@ -35,6 +29,8 @@ std::string Upper(std::string_view s) {
 
 // The round fields of a record; the course is joined later.
 void Fill(const data::RoundRecord& r, Round* out) {
+  out->par_played = 0;
+  out->course_index = -1;
   out->date_played = r.DatePlayed.str();
   out->date = data::Date_Sort_Key(out->date_played);
   out->course = r.CourseName.str();
@@ -121,6 +117,7 @@ void Join(Round& round, const Course& course) {
     s.par = uint8_t(data::Hole_Par(probe, course.record, h));
     s.distance = uint16_t(data::Hole_Distance(probe, course.record, h));
     s.stroke_index = course.Stroke_Index(round.gender, round.tees)[std::size_t(h - 1)];
+    if (s.gross) round.par_played += s.par;
   }
 }
 
@@ -162,15 +159,15 @@ int Load_Round_Set(const Load_Options& options, Round_Set* out, std::string* fai
       std::size_t whole = have / kSize;
       for (std::size_t i = 0; i < whole; ++i, ++slot) {
         if (slot == 0) continue;
-        Round r;
+        Round& r = set.rounds.emplace_back();
         if (!Read_Round_Record(block.get() + i * kSize, &r)) {
+          set.rounds.pop_back();
           ++set.damaged;
           ++set.damaged_in_file.back();
           continue;
         }
         r.file = int(fi);
         r.number = int(slot);
-        set.rounds.push_back(std::move(r));
       }
       carry = have - whole * kSize;
       if (carry) std::copy(block.get() + whole * kSize, block.get() + have, block.get());
@@ -186,16 +183,45 @@ int Load_Round_Set(const Load_Options& options, Round_Set* out, std::string* fai
 
   Course_Index index(&set);
   std::set<std::string> missing;
+  // Each pair of course file and name is looked up once.
+  std::unordered_map<std::string, int> joined;
+  std::string key;
   for (Round& r : set.rounds) {
-    int c = -1;
-    if (options.course_file_first && !options.course_file.empty()) c = index.Find(options.course_file, r.course);
-    if (c < 0 && !r.course_file.empty()) c = index.Find(options.data_path + r.course_file, r.course);
-    if (c < 0 && !options.course_file.empty()) c = index.Find(options.course_file, r.course);
-    r.course_index = c;
-    if (c < 0 && missing.insert(r.course).second) set.missing_courses.push_back(r.course);
+    key.assign(r.course_file).append(1, '\0').append(r.course);
+    auto [it, fresh] = joined.try_emplace(key, -1);
+    if (fresh) {
+      int c = -1;
+      if (options.course_file_first && !options.course_file.empty()) c = index.Find(options.course_file, r.course);
+      if (c < 0 && !r.course_file.empty()) c = index.Find(options.data_path + r.course_file, r.course);
+      if (c < 0 && !options.course_file.empty()) c = index.Find(options.course_file, r.course);
+      it->second = c;
+      if (c < 0 && missing.insert(r.course).second) set.missing_courses.push_back(r.course);
+    }
+    r.course_index = it->second;
   }
   // Play order: by date; rounds of one day as their files hold them.
-  std::stable_sort(set.rounds.begin(), set.rounds.end(), [](const Round& a, const Round& b) { return a.date < b.date; });
+  auto earlier = [](const Round& a, const Round& b) { return a.date < b.date; };
+  if (!std::is_sorted(set.rounds.begin(), set.rounds.end(), earlier)) {
+    // Sorted as positions, then moved once: the rounds are large.
+    std::vector<uint32_t> order(set.rounds.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = uint32_t(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint32_t a, uint32_t b) { return set.rounds[a].date < set.rounds[b].date; });
+    // Round k of the new order is order[k]: follow each cycle of the permutation.
+    for (std::size_t start = 0; start < order.size(); ++start) {
+      if (order[start] == start) continue;
+      Round held = std::move(set.rounds[start]);
+      std::size_t k = start;
+      while (order[k] != start) {
+        std::size_t from = order[k];
+        set.rounds[k] = std::move(set.rounds[from]);
+        order[k] = uint32_t(k);
+        k = from;
+      }
+      set.rounds[k] = std::move(held);
+      order[k] = uint32_t(k);
+    }
+  }
   Read_Stroke_Indexes(&set);
   for (Round& r : set.rounds)
     if (r.course_index >= 0) Join(r, set.courses[std::size_t(r.course_index)]);

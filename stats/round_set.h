@@ -59,7 +59,8 @@ struct Round {
   const Hole_Score& Hole(int number) const { return holes[std::size_t(number - 1)]; }
   bool Course_Found() const { return course_index >= 0; }
   // Par of the holes played (0 when the course is missing).
-  int Par_Played() const;
+  int Par_Played() const { return par_played; }
+  int par_played = 0;
 };
 
 // A course as found in a course file, with the stroke index of its holes.

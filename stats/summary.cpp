@@ -1,7 +1,8 @@
 #include "stats/summary.h"
 
 #include <algorithm>
-#include <map>
+#include <string_view>
+#include <unordered_map>
 
 namespace stats {
 
@@ -124,8 +125,15 @@ Summary Summarize(const Round_Set& set, const std::vector<int>& selection) {
 }
 
 std::vector<Course_Figures> Summarize_Courses(const Round_Set& set, const std::vector<int>& selection) {
-  std::map<std::string, std::vector<int>> by_name;
-  for (int index : selection) by_name[set.rounds[std::size_t(index)].course].push_back(index);
+  std::unordered_map<std::string_view, std::size_t> group_of;
+  std::vector<std::pair<std::string_view, std::vector<int>>> by_name;
+  for (int index : selection) {
+    std::string_view name = set.rounds[std::size_t(index)].course;
+    auto [it, fresh] = group_of.try_emplace(name, by_name.size());
+    if (fresh) by_name.push_back({name, {}});
+    by_name[it->second].second.push_back(index);
+  }
+  std::sort(by_name.begin(), by_name.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<Course_Figures> out;
   out.reserve(by_name.size());
   for (auto& [name, rounds] : by_name) {

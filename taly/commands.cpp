@@ -174,8 +174,9 @@ void Handicap_Lines(std::string& out, const stats::Round_Set& set, const std::ve
     if (latest.Course_Found() &&
         stats::Rating_Of(set.courses[std::size_t(latest.course_index)], latest.tees, &rating, &slope)) {
       std::optional<int> next = stats::Highest_Lowering_Score(r, rating, slope);
-      out += "    next 18 holes at " + Cut(latest.course, 30) + " (" + latest.tees + " tees): ";
-      out += next ? Format("%d or better lowers the index\n", *next) : std::string("no score lowers the index\n");
+      out += next ? Format("    %d or better on the next 18 holes lowers the index\n", *next)
+                  : std::string("    no score on the next 18 holes lowers the index\n");
+      out += "      (at " + Cut(latest.course, 45) + ", " + latest.tees + " tees)\n";
     }
   }
 }
@@ -198,11 +199,11 @@ void Course_Lines(std::string& out, const stats::Round_Set& set, const std::vect
   for (const stats::Course_Figures& c : courses) {
     const stats::Summary& m = c.summary;
     out += "\n" + Cut(c.name, 45) + (c.course_index < 0 ? "  (not in the course file)" : "") + "\n";
-    out += Format("  rounds %d", m.rounds);
-    if (m.eighteen.rounds)
-      out += Format(";  18 holes: average %.1f, best %d, worst %d", m.eighteen.average, m.eighteen.best, m.eighteen.worst);
-    if (m.nine.rounds) out += Format(";  9 holes: average %.1f, best %d", m.nine.average, m.nine.best);
-    out += "\n";
+    out += Format("  rounds %d\n", m.rounds);
+    for (const stats::Score_Figures* f : {&m.eighteen, &m.nine})
+      if (f->rounds)
+        out += Format("  %2d holes: %d rounds, average %.1f, best %d, worst %d\n", f == &m.nine ? 9 : 18, f->rounds,
+                      f->average, f->best, f->worst);
     out += Format("  greens %.1f %%, fairways %.1f %%, putts %.2f a hole\n", m.greens.Percent(), m.fairways.Percent(),
                   m.putts_per_hole);
     for (int first : {1, 10}) {
