@@ -131,6 +131,7 @@ TEST(Taly_Screens, DashboardShowsTheLibraryFiguresAndAFilterTypedThenGivenUp) {
   s.Send("d");
   ASSERT_TRUE(s.Wait_For_Text("* DASHBOARD *"));
   ASSERT_TRUE(s.Wait_For_Text("7 of 7 rounds"));
+  ASSERT_TRUE(s.Wait_Idle());
   EXPECT_TRUE(s.Has_Text("Filter: all rounds"));
   // Row by row, the library's figures where the dashboard puts them.
   EXPECT_NE(s.Row_Text(6).find(Fixed(sum.eighteen.average, 1)), std::string::npos) << s.Screen_Text();
@@ -153,7 +154,7 @@ TEST(Taly_Screens, DashboardShowsTheLibraryFiguresAndAFilterTypedThenGivenUp) {
   s.Send(keys::Esc);
   ASSERT_TRUE(s.Wait_Until_Gone("Date from"));
   ASSERT_TRUE(s.Wait_For_Text("Filter: all rounds"));
-  EXPECT_TRUE(s.Has_Text("7 of 7 rounds"));
+  ASSERT_TRUE(s.Wait_For_Text("7 of 7 rounds"));
 
   // Typed and applied: the figures of that course alone.
   s.Send("f");
@@ -183,6 +184,7 @@ TEST(Taly_Screens, TrendPlotGlyphHeightsAndHelp) {
   ASSERT_TRUE(s.Wait_For_Text("Score a round (18 holes)"));
   for (int i = 0; i < 4; ++i) s.Send("-");
   ASSERT_TRUE(s.Wait_For_Text("no moving average"));
+  ASSERT_TRUE(s.Wait_Idle());
   // 17 plot rows (34 half steps) over 78..100: a score v stands (v - 78) / 22 x 34 half steps
   // high. Bars of three cells from column 9, one every four.
   struct Bar {
@@ -259,7 +261,7 @@ TEST(Taly_Screens, ExportReadBackAndRoundsList) {
   ASSERT_TRUE(s.Wait_For_Text("NOWHERE CC"));
   s.Send(keys::Enter);
   ASSERT_TRUE(s.Wait_For_Text("ROUND 1"));
-  EXPECT_TRUE(s.Has_Text("Gross 80 (+8)"));
+  EXPECT_TRUE(s.Wait_For_Text("Gross 80 (+8)"));
   s.Send(keys::Esc);
   s.Send(keys::Esc);
   ASSERT_TRUE(s.Wait_For_Text("TALY MENU"));
