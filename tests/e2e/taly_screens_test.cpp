@@ -2,6 +2,7 @@
 // the library's figures, a filter typed and given up, a trend plot of a known series, the
 // stroke-index editor, an export read back and the report page parsed.
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -285,6 +286,27 @@ TEST(Taly_Screens, ExportReadBackAndRoundsList) {
   s.Send(keys::Esc);
   ASSERT_TRUE(s.Wait_Exit());
   EXPECT_EQ(s.Exit_Code(), 0);
+}
+
+TEST(Taly_Screens, AnExportNeverGoesOverADataFile) {
+  Data_Dir d;
+  // A round file whose name an export could take.
+  std::filesystem::rename(d.Path("ROUNDS.GLF"), d.Path("CLUB.CSV"));
+  d.tmp.Write("PLG.DEF", "COURSE.DAT\r\n\r\nOFF\r\nCLUB.CSV\r\nFORM=SHORT\r\n");
+  std::string before = d.tmp.Read("CLUB.CSV");
+  Session s(Taly(d));
+  Start(s);
+  s.Send("e");
+  ASSERT_TRUE(s.Wait_For_Text("ROUNDS.CSV"));
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_For_Text("Enter file name"));
+  s.Send("CLUB");
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_For_Text("never goes over it"));
+  EXPECT_EQ(d.tmp.Read("CLUB.CSV"), before);
+  s.Send(keys::Esc);
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_Exit());
 }
 
 TEST(Taly_Screens, HtmlPageIsWellFormedWithEveryFigure) {
