@@ -1,5 +1,5 @@
 // TALY on a terminal without options: what it found, and how to get the reports.
-#include <algorithm>
+#include <cstdlib>
 
 #include "platform/crt.h"
 #include "platform/keyboard.h"
@@ -31,7 +31,12 @@ std::vector<std::string> Found_Lines(const Options& options) {
     if (!rounds.empty()) {
       stats::Handicap_Result r = stats::Handicap_Of(set, rounds);
       line += ", index ";
-      line += r.index ? std::to_string(*r.index / 10) + "." + std::to_string(std::abs(*r.index) % 10) : "none yet";
+      if (!r.index) {
+        line += "none yet";
+      } else {
+        int a = std::abs(*r.index);  // a plus handicap is written +x
+        line += (*r.index < 0 ? "+" : "") + std::to_string(a / 10) + "." + std::to_string(a % 10);
+      }
     }
     lines.push_back(line);
   }
@@ -47,7 +52,7 @@ int Run_Screen(const Options& options) {
   std::vector<std::string> found = Found_Lines(options);
   ui::Start_Library();
   ui::Clear_Screen_In(0x07);
-  ui::Open_Window(6, 5, 75, 21, ui::Double, 0x1E, " TALY - the report generator ");
+  ui::Open_Window(6, 5, 75, 19, ui::Double, 0x1E, " TALY - the report generator ");
   namespace crt = platform::crt;
   crt::Text_Attr(0x1E);
   crt::Write_Ln();
@@ -58,11 +63,12 @@ int Run_Screen(const Options& options) {
   crt::Text_Attr(0x1E);
   crt::Write_Ln("   taly --report          the figures and the handicap index");
   crt::Write_Ln("   taly --handicap        the index of every round file");
-  crt::Write_Ln("   taly --csv rounds      or holes, courses: a table for a spreadsheet");
+  crt::Write_Ln("   taly --csv rounds      (or holes, courses) a table to export");
   crt::Write_Ln("   taly --json            everything as one JSON document");
   crt::Write_Ln("   taly --help            the filters and the other options");
   crt::Write_Ln();
   crt::Write(" Press any key to leave.");
+  ui::Set_Cursor_Shape(0);
   (void)platform::Read_Key();
   ui::Close_Window();
   return kDone;
