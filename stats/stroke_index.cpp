@@ -46,7 +46,10 @@ std::string Parse_Line(std::string_view line, Stroke_Index_Line* out) {
     std::string_view f = fields[h + 1];
     int v = 0;
     bool ok = !f.empty() && f.size() <= 2;
-    for (char c : f) ok = ok && c >= '0' && c <= '9', v = v * 10 + (c - '0');
+    for (char c : f) {
+      ok = ok && c >= '0' && c <= '9';
+      v = v * 10 + (c - '0');
+    }
     if (!ok || v < 1 || v > 18) return "hole " + std::to_string(h + 1) + ": \"" + std::string(f) +
                                       "\" is not a number from 1 to 18";
     if (seen[v]) return "the number " + std::to_string(v) + " appears twice";
@@ -162,7 +165,10 @@ int Read_Stroke_Index_File(std::string_view path, Stroke_Index_File* out) {
   int number = 1;
   while (!ended) {
     std::size_t got = 0;
-    if (int e = f.Read(buf, sizeof buf, &got)) return e;
+    if (int e = f.Read(buf, sizeof buf, &got)) {
+      *out = {};
+      return e;
+    }
     if (got == 0) break;
     for (std::size_t i = 0; i < got; ++i) {
       char c = buf[i];

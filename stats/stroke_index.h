@@ -56,7 +56,7 @@ std::string Stroke_Index_Path(std::string_view course_file_path);
 // Reads the file (a DOS path: case-blind, as every data file). Bad lines are put in problems and
 // skipped; a line of more than kMaxStrokeIndexLine bytes is skipped without being held whole.
 // 0 when read (a missing file is 0 with no lines), else the DOS error number (5 for a path
-// that is not an ordinary file).
+// that is not an ordinary file) and nothing in *out.
 constexpr std::size_t kMaxStrokeIndexLine = 512;
 [[nodiscard]] int Read_Stroke_Index_File(std::string_view path, Stroke_Index_File* out);
 // The file's text: every line of file.lines, in order.
