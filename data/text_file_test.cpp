@@ -224,10 +224,16 @@ TEST(Settings, NamedLinesOfPlgDef) {
   EXPECT_EQ(File_Bytes("PLG.DEF"), "\r\n\r\n\r\nVOSS.GLF\r\n");
   EXPECT_TRUE(Config_Exists());
   EXPECT_EQ(Read_Setting(kPlgDef.Course_File_At_Start), "");
-  Put_File("PLG.DEF", "A_VERY_LONG_NAME.DAT\r\n" + std::string(40, 'd') + "\r\non\r\n");
+  // The course file name keeps its capacity; paths and the viewer are read whole, up to the
+  // 255 a line holds.
+  const std::string doc_path = "/home/ann/golf/parledger/docs/of/the/club/";
+  const std::string viewer = "/usr/bin/less --RAW-CONTROL-CHARS";
+  Put_File("PLG.DEF", "A_VERY_LONG_NAME.DAT\r\n" + std::string(300, 'd') + "\r\non\r\n\r\n\r\n" + doc_path +
+                          "\r\n\r\n\r\n\r\n" + viewer + "\r\n");
   EXPECT_EQ(Read_Setting(kPlgDef.Course_File), "A_VERY_LONG_");
-  EXPECT_EQ(Read_Setting(kPlgDef.Data_Path_Header), std::string(25, 'd'));
-  EXPECT_EQ(Read_Setting(kPlgDef.Data_Path), std::string(40, 'd'));
+  EXPECT_EQ(Read_Setting(kPlgDef.Data_Path), std::string(255, 'd'));
+  EXPECT_EQ(Read_Setting(kPlgDef.Doc_Path), doc_path);
+  EXPECT_EQ(Read_Setting(kPlgDef.Viewer), viewer);
   // A file of three lines: line 5 empty, the short form.
   EXPECT_FALSE(Long_Entry_Form(Read_Setting(kPlgDef.Entry_Form)));
   ASSERT_TRUE(Write_Setting(kPlgDef.Entry_Form, "FORM=LONG"));

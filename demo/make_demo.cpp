@@ -18,10 +18,12 @@
 #include "data/course_file.h"
 #include "data/round_file.h"
 #include "data/safe_replace.h"
+#include "data/settings_file.h"
 #include "data/round_statistics.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/errors.h"
+#include "platform/standard_options.h"
 
 namespace {
 
@@ -167,19 +169,6 @@ data::RoundRecord Make_Round(int n, Sequence& seq) {
   return r;
 }
 
-std::string Viewer() {
-  std::string path = platform::dos::Get_Env("PATH");
-  size_t at = 0;
-  while (at <= path.size()) {
-    size_t end = path.find(':', at);
-    if (end == std::string::npos) end = path.size();
-    std::string dir = path.substr(at, end - at);
-    if (!dir.empty() && access((dir + "/less").c_str(), X_OK) == 0) return "less";
-    at = end + 1;
-  }
-  return "more";
-}
-
 // Each file is made under a temporary name beside it and moved into place whole, so that a
 // run stopped part-way leaves no short file that later runs would keep.
 // The user's guide beside the programs (build/guide), linked into the demo folder, whose
@@ -194,13 +183,9 @@ std::string Doc_Path(const std::string& base) {
 }
 
 bool Write_Config(const std::string& path, const std::string& doc_path) {
-  const std::vector<std::string> lines = {
-      "COURSE.DAT", "", "OFF", "DEMO.GLF", "FORM=SHORT", doc_path, "27 15", "", "", Viewer(), "", "27 64",
-  };
-  std::string text;
-  for (const std::string& l : lines) text += l + "\r\n";
   data::Whole_File_Writer w;
-  return w.Open(path) == 0 && w.Write(text) == 0 && w.Commit() == 0;
+  return w.Open(path) == 0 && w.Write(data::New_Config_Text("DEMO.GLF", doc_path, data::Default_Viewer())) == 0 &&
+         w.Commit() == 0;
 }
 
 // Writes records 1..count through the data layer into a temporary file, then moves it into
@@ -277,7 +262,15 @@ int Make(const std::string& dir) {
 
 }  // namespace
 
+constexpr platform::Program_About kAbout{
+    "make_demo", "writes a demo data directory for the main program",
+    "Usage: make_demo DIR\n"
+    "\n"
+    "Makes DIR when it is missing and writes a course file, a round file and a PLG.DEF\n"
+    "into it; a file that is there already is left as it is.\n"};
+
 int main(int argc, char** argv) {
+  if (int code = platform::Standard_Options(argc, argv, kAbout); code >= 0) return code;
   if (argc != 2 || argv[1][0] == '\0') {
     std::fprintf(stderr, "usage: make_demo DIR\n");
     return 2;

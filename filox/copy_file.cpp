@@ -15,6 +15,7 @@
 #include "platform/errors.h"
 #include "platform/keyboard.h"
 #include "platform/program.h"
+#include "ui/file_picker.h"
 
 namespace filox {
 
@@ -94,14 +95,14 @@ int64_t Copy_File(const std::string& source, const std::string& destination, boo
   {
     dos::File probe;
     if (probe.Open(source, dos::Mode::Read) != 0) {
-      crt::Write_Ln("\"" + source + "\" not found");
+      crt::Write_Ln("\"" + ui::Name_For_Screen(source) + "\" not found");
       platform::Delay(500);
       return 0;
     }
   }
   bool exists = dos::Exists(destination);
   if (exists && ask) {
-    crt::Write("Overwrite " + destination + "? (Y/N)");
+    crt::Write("Overwrite " + ui::Name_For_Screen(destination) + "? (Y/N)");
     if (Ask_Yes_No() == 'N') return 0;
   }
   int64_t size = 0, mtime = 0;

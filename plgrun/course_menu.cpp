@@ -48,7 +48,7 @@ std::string Course_File_Path() { return Course_State().data_path + Program().cou
 
 void Open_Header_Window(const std::string& course_file, const std::string& data_path) {
   // Wide enough for the data path and for the course file name, within the screen.
-  int width = std::max(int(data_path.size()), int(course_file.size()) - 3);
+  int width = std::max(ui::Name_Width(data_path), ui::Name_Width(course_file) - 3);
   ui::Open_Header_Window(25 + width, 19, "COURSE FILE \x10 ", course_file, "DATA PATH   \x10 ", data_path);
 }
 
@@ -118,8 +118,8 @@ void Edit_And_Save_Course(int n) {
           (void)data::Write_Course(Course_File_Path(), n, c);  // a failure has shown its message
         } catch (const platform::Run_Time_Error& e) {
           // The file is back as it was; only this choice ends.
-          ui::Error_Text(" I/O ERROR writing " + Course_File_Path() + ": " + ui::DOS_Error_Text(e.code) +
-                         "  Course NOT saved");
+          ui::Error_Text(ui::Row_With_Name(" I/O ERROR writing ", Course_File_Path(),
+                                           ": " + ui::DOS_Error_Text(e.code) + "  Course NOT saved"));
         }
         return;
       case 2:
@@ -244,7 +244,7 @@ void Choose_Course_File() {
       if (own.size() <= 12)
         name = own;
       else
-        ui::Error_Text(" " + own.substr(0, 40) + " : NAME LONGER THAN 12 CHARACTERS");
+        ui::Error_Text(ui::Row_With_Name(" ", own, " : NAME LONGER THAN 12 CHARACTERS"));
     }
   }
   if (!name.empty() && name[0] != '.') {

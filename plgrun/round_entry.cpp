@@ -16,6 +16,7 @@
 #include "platform/dos.h"
 #include "platform/errors.h"
 #include "ui/dates.h"
+#include "ui/header_window.h"
 #include "ui/messages.h"
 #include "ui/pick_list.h"
 #include "ui/status_lines.h"
@@ -178,7 +179,7 @@ bool Save_Round(std::string_view path, int n, data::RoundRecord& round, const da
     return data::Write_Round(path, n, round);
   } catch (const platform::Run_Time_Error& e) {
     // The file is back as it was; the program goes on.
-    ui::Error_Text(" Yipes!  I/O ERROR writing " + std::string(path) + "  Round NOT saved");
+    ui::Error_Text(ui::Row_With_Name(" Yipes!  I/O ERROR writing ", path, "  Round NOT saved"));
     return false;
   }
 }
@@ -241,7 +242,7 @@ void Add_Or_Edit_Round(const std::string& course_file) {
     }
   } catch (const platform::Run_Time_Error&) {
     // Counting the course's use could not be written: the course file is as it was.
-    ui::Error_Text(" I/O ERROR writing " + course_path + "  Round NOT entered");
+    ui::Error_Text(ui::Row_With_Name(" I/O ERROR writing ", course_path, "  Round NOT entered"));
     return;
   }
 

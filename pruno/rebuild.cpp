@@ -21,6 +21,7 @@
 #include "data/years.h"
 #include "platform/dos.h"
 #include "pruno/pruno.h"
+#include "ui/file_picker.h"
 #include "ui/messages.h"
 #include "ui/status_lines.h"
 
@@ -160,11 +161,11 @@ bool Derived_Is_Source(const std::string& file_name, std::string_view extension)
 // False, with the notice, when the source cannot be rebuilt as rebuilt_extension and swapped.
 bool May_Rebuild(const std::string& file_name, std::string_view rebuilt_extension) {
   if (Derived_Is_Source(file_name, rebuilt_extension)) {
-    Notice(" ERROR:  " + file_name + " cannot be rebuilt under its own name.  Rename it first.");
+    Notice(" ERROR:  " + ui::Name_For_Screen(file_name) + " cannot be rebuilt under its own name.  Rename it first.");
     return false;
   }
   if (Derived_Is_Source(file_name, ".OLD")) {
-    Notice(" ERROR:  " + file_name + " would be its own .OLD copy.  Rename it first.");
+    Notice(" ERROR:  " + ui::Name_For_Screen(file_name) + " would be its own .OLD copy.  Rename it first.");
     return false;
   }
   return true;
@@ -253,10 +254,10 @@ class Rebuilt_File {
 
 // The messages of a rebuild that cannot write its file.
 void Create_Failed(std::string_view name, int error) {
-  Notice(" ERROR:  Unable to create " + std::string(name) + ".  " + ui::DOS_Error_Text(error) + "  File unchanged.");
+  Notice(" ERROR:  Unable to create " + ui::Name_For_Screen(name) + ".  " + ui::DOS_Error_Text(error) + "  File unchanged.");
 }
 std::string Write_Failed_Text(std::string_view name, int error) {
-  return " ERROR:  Unable to write " + std::string(name) + ".  " + ui::DOS_Error_Text(error) + "  File unchanged.";
+  return " ERROR:  Unable to write " + ui::Name_For_Screen(name) + ".  " + ui::DOS_Error_Text(error) + "  File unchanged.";
 }
 void Write_Failed(std::string_view name, int error) { Notice(Write_Failed_Text(name, error)); }
 
@@ -555,7 +556,7 @@ bool Round_List(std::vector<std::string>* entries) {
   const Program_State& s = State();
   data::Slot_File in(data::RoundRecord::kSize, 256);
   if (in.Open(Source_Path(File_Kind::Round)) != 0) {
-    Notice(" Sorry bucko. " + s.round_file + " not found in " + s.data_path);
+    Notice(" Sorry bucko. " + ui::Name_For_Screen(s.round_file) + " not found in " + ui::Name_For_Screen(s.data_path));
     return false;
   }
   if (!in.Seek_Slot(1)) {

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the main program on a demo data directory.
+# Installs what is missing, builds, and starts the main program through the launcher plg on a
+# demo data directory in build/demo (apart from make_demo's source folder). plg --demo makes
+# the same demo in the user's data directory instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -9,4 +11,4 @@ root=$PWD
 demo="$root/build/demo"
 build/bin/make_demo "$demo"
 cd "$demo"
-exec "$root/build/bin/plgrun" "$@"
+exec "$root/build/bin/plg" "$@"

@@ -252,11 +252,9 @@ int Run_Report(const Options& options) {
 }
 
 int Run_Handicap(const Options& options) {
-  Options all = options;
-  all.filter = stats::Filter{};
   stats::Round_Set set;
-  if (int e = Load(all, true, &set)) return e;
-  std::vector<int> every = stats::Select(set, all.filter);
+  if (int e = Load(options, true, &set)) return e;
+  std::vector<int> every = stats::Select(set, options.filter);
   std::vector<stats::Golfer_Handicap> golfers = stats::Handicaps_By_File(set, every);
   std::string out;
   std::size_t g = 0;

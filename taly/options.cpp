@@ -230,7 +230,7 @@ int Load(const Options& options, bool all_when_none, stats::Round_Set* set) {
 std::string Usage_Text() {
   return "usage: taly                      the full-screen TALY\n"
          "       taly --report   [FILTERS] [FILE.GLF...]  figures and handicap as text\n"
-         "       taly --handicap [FILE.GLF...]            one line per round file\n"
+         "       taly --handicap [FILTERS] [FILE.GLF...]  one line per round file\n"
          "       taly --csv rounds|holes|courses [FILTERS] [FILE.GLF...]\n"
          "       taly --json     [FILTERS] [FILE.GLF...]\n"
          "       taly --html     [FILTERS] [FILE.GLF...]  a report page to print or hand on\n"
