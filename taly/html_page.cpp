@@ -65,11 +65,11 @@ void Handicaps(stats::Html_Page& page, const Screen_Model& m) {
     std::string player = m.set.rounds[size_t(g.rounds.back())].player;
     if (!player.empty()) who = player + " (" + who + ")";
     stats::Html_Section s{"Handicap index: " + who, {}};
-    s.figures.push_back({"Index", r.index ? Tenths_Text(*r.index) : "none (54 holes needed)"});
+    s.figures.push_back({"Index", r.index ? Index_Text(*r.index) : "none (54 holes needed)"});
     if (r.index)
       s.figures.push_back({"Scores used", "best " + std::to_string(r.scores_used) + " of " +
                                               std::to_string(std::min(r.scores, stats::kRecentScores))});
-    s.figures.push_back({"Low index", r.low_index ? Tenths_Text(*r.low_index) : "-"});
+    s.figures.push_back({"Low index", r.low_index ? Index_Text(*r.low_index) : "-"});
     s.figures.push_back({"Cap", std::string(stats::Cap_Text(r.cap))});
     if (g.lowering_score)
       s.figures.push_back({"Lowers it next round", std::to_string(*g.lowering_score) + " or less at " + g.lowering_at});
@@ -90,7 +90,7 @@ void Handicaps(stats::Html_Page& page, const Screen_Model& m) {
       t.rows.push_back({Short_Date(round.date), round.course, std::to_string(round.holes_played),
                         std::to_string(round.gross), std::to_string(e.score_adjusted_gross),
                         Fixed_Text(e.differential_now / 10.0, 1) + (e.estimated ? " (est.)" : ""),
-                        e.index ? Tenths_Text(*e.index) : "-", e.low_index ? Tenths_Text(*e.low_index) : "",
+                        e.index ? Index_Text(*e.index) : "-", e.low_index ? Index_Text(*e.low_index) : "",
                         e.cap == stats::Cap::kNone ? "" : std::string(stats::Cap_Text(e.cap)),
                         e.reduction ? "-" + Fixed_Text(e.reduction / 10.0, 1) : ""});
       t.marked.push_back(e.counted_now);

@@ -121,14 +121,14 @@ void Handicap_Box(const Screen_Model& m) {
   if (m.handicaps.size() > 1)
     Put_Text(14, 66, " 1 of " + std::to_string(m.handicaps.size()) + " golfers ", Colours().title);
   const stats::Handicap_Result& r = h->result;
-  std::string index = r.index ? Tenths_Text(*r.index) : "none";
+  std::string index = r.index ? Index_Text(*r.index) : "none";
   Put_Text(15, label, "Index", Colours().label);
   Put_Text(15, label + 6, index, Colours().mark);
   std::string how = r.index ? "best " + std::to_string(r.scores_used) + " of " +
                                   std::to_string(std::min(r.scores, stats::kRecentScores)) + " scores"
                             : "54 holes needed, " + std::to_string(r.holes) + " made";
   Put_Text(15, label + 12, how, Colours().figure);
-  std::string low = r.low_index ? Tenths_Text(*r.low_index) : "-";
+  std::string low = r.low_index ? Index_Text(*r.low_index) : "-";
   Put_Text(16, label, "Low", Colours().label);
   Put_Text(16, label + 4, low, Colours().figure);
   Put_Text(16, label + 11, "cap", Colours().label);

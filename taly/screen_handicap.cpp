@@ -50,8 +50,8 @@ std::string History_Line(const Screen_Model& m, const Golfer& h, size_t k) {
   } else {
     line += Pad(Short_Use(e.use), 6);
   }
-  line += " " + Pad(e.index ? Tenths_Text(*e.index) : "-", 5, true) + " " +
-          Pad(e.low_index ? Tenths_Text(*e.low_index) : "", 5, true) + " " +
+  line += " " + Pad(e.index ? Index_Text(*e.index) : "-", 5, true) + " " +
+          Pad(e.low_index ? Index_Text(*e.low_index) : "", 5, true) + " " +
           Pad(e.cap == stats::Cap::kNone ? "" : std::string(stats::Cap_Text(e.cap)), 4) + " " +
           Pad(e.reduction ? "-" + Fixed_Text(e.reduction / 10.0, 1) : "", 4, true) + (e.estimated ? " e" : "  ");
   return line;
@@ -66,10 +66,10 @@ void Show_History(const Screen_Model& m, int file) {
     Set_Help(help_screen::Handicap);
     Screen_Frame(m, "* HANDICAP *", "F1 Help  Enter the round  Esc back");
     const stats::Handicap_Result& r = h->result;
-    std::string head = m.set.files[size_t(file)] + ":  index " + (r.index ? Tenths_Text(*r.index) : "none");
+    std::string head = m.set.files[size_t(file)] + ":  index " + (r.index ? Index_Text(*r.index) : "none");
     if (r.index) head += "   best " + std::to_string(r.scores_used) + " of " +
                          std::to_string(std::min(r.scores, stats::kRecentScores)) + " scores";
-    if (r.low_index) head += "   low " + Tenths_Text(*r.low_index);
+    if (r.low_index) head += "   low " + Index_Text(*r.low_index);
     head += "   cap " + std::string(stats::Cap_Text(r.cap));
     Put_Text(3, 2, head, c.figure, 78);
     Put_Text(4, 4, "Date     Course             Ho Grs Adj  Diff  Index   Low Cap   ESR", c.title);
@@ -119,7 +119,7 @@ void Handicap_Screen(Screen_Model& m) {
       const Golfer& h = m.handicaps[f];
       std::string player = h.rounds.empty() ? "" : m.set.rounds[size_t(h.rounds.back())].player;
       lines.push_back(Pad(m.set.files[size_t(h.file)], 25) + " " + Pad(player, 20) + " " +
-                      Pad(h.result.index ? Tenths_Text(*h.result.index) : "none", 6, true) + " " +
+                      Pad(h.result.index ? Index_Text(*h.result.index) : "none", 6, true) + " " +
                       Pad(std::to_string(h.result.scores), 6, true));
     }
     ui::Pick_List_Options o;

@@ -20,7 +20,7 @@ std::string Signed_Text(double v, int decimals) {
   return s;
 }
 
-std::string Tenths_Text(stats::Tenths t) {
+std::string Index_Text(stats::Tenths t) {
   // A plus index is below zero: shown with a plus, as golfers write it.
   std::string s = std::to_string(std::abs(t) / 10) + "." + std::to_string(std::abs(t) % 10);
   return t < 0 ? "+" + s : s;

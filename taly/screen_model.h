@@ -53,7 +53,7 @@ struct Screen_Model {
 std::vector<Golfer> Handicaps_Of(const stats::Round_Set& set, const std::vector<int>& selection);
 
 // Texts the screens and the page share.
-std::string Tenths_Text(stats::Tenths t);          // "13.2", "+1.5" for a plus index (below 0)
+std::string Index_Text(stats::Tenths t);          // "13.2", "+1.5" for a plus index (below 0)
 std::string Signed_Text(double v, int decimals);   // "+0.71", "-0.20"
 std::string Fixed_Text(double v, int decimals);
 std::string Short_Date(long date);                 // "05/12/25" of yyyymmdd; "" for 0

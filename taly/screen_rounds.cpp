@@ -56,7 +56,7 @@ std::string Round_Line(const Screen_Model& m, int i) {
                      Pad(std::to_string(r.putts), 4, true) + " " + Pad(std::to_string(r.greens), 3, true) + " ";
   line += Pad(f.made ? Fixed_Text(f.entry->differential_now / 10.0, 1) : "", 5, true);
   line += f.made && f.entry->counted_now ? "*" : " ";
-  line += Pad(f.entry && f.entry->index ? Tenths_Text(*f.entry->index) : "", 5, true);
+  line += Pad(f.entry && f.entry->index ? Index_Text(*f.entry->index) : "", 5, true);
   line += f.entry && f.entry->estimated ? " e" : "  ";
   return line;
 }
@@ -146,7 +146,7 @@ void Round_Detail(const Screen_Model& m, int i) {
                        std::to_string(r.slope);
   if (f.entry) totals += "  Adjusted " + std::to_string(f.entry->adjusted_gross);
   if (f.made) totals += "  Diff " + Fixed_Text(f.entry->differential / 10.0, 1);
-  if (f.entry && f.entry->index) totals += "  Index " + Tenths_Text(*f.entry->index);
+  if (f.entry && f.entry->index) totals += "  Index " + Index_Text(*f.entry->index);
   Put_Text(22, 5, totals, c.figure, 72);
   std::string more = std::string(stats::Name_Of(stats::kPlayTypes, r.play_type)) + ", " +
                      std::string(stats::Name_Of(stats::kConditions, r.conditions)) + ", " +
