@@ -113,6 +113,19 @@ size_t Bytes_Of_A_Move(harness::Options o, const std::string& shown, const std::
   return bytes;
 }
 
+// Seconds from the key of a screen to the screen shown and idle.
+double Screen_Shown(harness::Options o, const std::string& key, const std::string& shown) {
+  harness::Session s(std::move(o));
+  if (!s.Wait_For_Text("TALY MENU", 20000) || !s.Wait_Idle(20000)) return -1;
+  auto t = Clock::now();
+  s.Send(key);
+  if (!s.Wait_For_Text(shown, 20000) || !s.Wait_Idle(20000)) return -1;
+  double sec = std::chrono::duration<double>(Clock::now() - t).count();
+  s.Signal(SIGTERM);
+  (void)s.Wait_Exit();
+  return sec;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -137,6 +150,10 @@ int main(int argc, char** argv) {
   taly.argv = {harness::Bin("taly")};
   taly.cwd = root.string();
   taly.env = {{"PLG_TIME_SCALE", "0"}};
+  std::printf("on the terminal, key to screen shown (idle included): rounds list %.3f s, trend plot %.3f s, "
+              "courses %.3f s\n",
+              Screen_Shown(taly, "r", "* ROUNDS *"), Screen_Shown(taly, "t", "* TRENDS *"),
+              Screen_Shown(taly, "c", "* COURSES *"));
   size_t rounds = Bytes_Of_A_Move(taly, "* ROUNDS *", "r");
   harness::Options pick;
   pick.argv = {harness::Test_Bin("pick_demo"), std::to_string(n)};
