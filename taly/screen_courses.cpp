@@ -194,8 +194,7 @@ void Courses_Screen(Screen_Model& m) {
     ui::Pick_List_Options o;
     o.initial = current;
     o.top = 4, o.left = 2, o.rows = 18;
-    ui::Set_List_Colours(14, 1, 1, 15, 0, 7);
-    ui::Pick_List_Result r = ui::Pick_List(lines, 70, o);
+    ui::Pick_List_Result r = Screen_Pick_List(lines, 70, o);
     if (r.Escaped() || r.chosen <= 0) return;
     current = r.chosen;
     const std::string name = courses[size_t(r.chosen - 1)].name;

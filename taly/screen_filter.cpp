@@ -182,7 +182,7 @@ bool Filter_Form(Screen_Model& m) {
       } else if (at == 2) {
         std::vector<std::string> names = Course_Names(m);
         if (!names.empty()) {
-          ui::Pick_List_Result r = ui::Pick_List(names, 45);
+          ui::Pick_List_Result r = Screen_Pick_List(names, 45, {});
           if (r.chosen > 0) v.course = names[size_t(r.chosen - 1)];
         }
       }

@@ -86,8 +86,7 @@ void Show_History(const Screen_Model& m, int file) {
     ui::Pick_List_Options o;
     o.initial = current;
     o.top = 5, o.left = 2, o.rows = 17;
-    ui::Set_List_Colours(14, 1, 1, 15, 0, 7);
-    ui::Pick_List_Result p = ui::Pick_List(lines, 70, o);
+    ui::Pick_List_Result p = Screen_Pick_List(lines, 70, o);
     if (p.Escaped() || p.chosen <= 0) return;
     current = p.chosen;
     Round_Detail(m, h->rounds[size_t(p.chosen - 1)]);
@@ -125,8 +124,7 @@ void Handicap_Screen(Screen_Model& m) {
     ui::Pick_List_Options o;
     o.initial = current;
     o.top = 4, o.left = 2;
-    ui::Set_List_Colours(14, 1, 1, 15, 0, 7);
-    ui::Pick_List_Result p = ui::Pick_List(lines, 66, o);
+    ui::Pick_List_Result p = Screen_Pick_List(lines, 66, o);
     if (p.Escaped() || p.chosen <= 0) return;
     current = p.chosen;
     Show_History(m, m.handicaps[size_t(p.chosen - 1)].file);

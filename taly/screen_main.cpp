@@ -91,6 +91,21 @@ platform::Key Read_Screen_Key() {
   }
 }
 
+ui::Pick_List_Result Screen_Pick_List(const std::vector<std::string>& lines, int width, ui::Pick_List_Options o) {
+  if (platform::Is_Monochrome_Adapter())
+    ui::Set_List_Colours(0, 0, 0, 0, 0, 0);  // the monochrome defaults
+  else
+    ui::Set_List_Colours(14, 1, 1, 15, 0, 7);
+  const int f1 = 128 + platform::scan::F1;
+  o.exit_keys.push_back(f1);
+  for (;;) {
+    ui::Pick_List_Result r = ui::Pick_List(lines, width, o);
+    if (r.Last_Key_Number() != f1) return r;
+    ui::Run_Help();
+    o.initial = r.current;
+  }
+}
+
 void Say(const std::string& text) {
   // The message box holds one short line; a longer text gets a box of its own, word-wrapped.
   constexpr size_t kWidth = 60;
@@ -226,6 +241,7 @@ int Run_Screen(const Options& options) {
   std::string failed;
   int e = m.Load(&failed);
   if (e != 0) Say(failed + ": " + ui::DOS_Error_Text(e) + ". Choose other files under fIles.");
+  else if (m.files.round_files.empty()) Say("PLG.DEF names no round file (line 4): choose one under fIles.");
   int code = Main_Loop(m);
   crt::Window(1, 1, 80, 25);
   crt::Text_Attr(0x07);

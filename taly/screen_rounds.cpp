@@ -190,8 +190,7 @@ void Rounds_Screen(Screen_Model& m) {
     o.initial = current;
     o.top = 4, o.left = 2, o.rows = 18;
     o.exit_keys = {f2, f3};
-    ui::Set_List_Colours(14, 1, 1, 15, 0, 7);
-    ui::Pick_List_Result r = ui::Pick_List(lines, kListWidth, o);
+    ui::Pick_List_Result r = Screen_Pick_List(lines, kListWidth, o);
     if (r.Escaped()) return;
     int round = r.current > 0 ? order[size_t(r.current - 1)] : -1;
     if (r.Last_Key_Number() == f2 || r.Last_Key_Number() == f3) {

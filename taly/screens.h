@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/keyboard.h"
 #include "taly/screen_model.h"
+#include "ui/pick_list.h"
 
 namespace taly {
 
@@ -32,6 +34,9 @@ void Screen_Frame(const Screen_Model& m, std::string_view title, std::string_vie
 void Key_Bar(std::string_view keys);
 // Waits for a key; F1 shows the help of the screen and waits again.
 platform::Key Read_Screen_Key();
+// A pick list of a screen in TALY's list colours; F1 shows the screen's help and the list
+// goes on where it was.
+ui::Pick_List_Result Screen_Pick_List(const std::vector<std::string>& lines, int width, ui::Pick_List_Options o);
 // A notice box with the text (Esc or Enter closes it).
 void Say(const std::string& text);
 // The missing courses and damaged records of the set, said once after a load.
