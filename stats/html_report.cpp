@@ -56,7 +56,8 @@ const char* const kStyle =
     "table{border-collapse:collapse;margin:.2em 0}td,th{padding:1px 6px;text-align:right}"
     "td.l,th.l{text-align:left}table.grid td,table.grid th{border:1px solid #bbb}"
     "tr.mark td{font-weight:bold}p.note{margin:.2em 0;font-size:9pt;color:#333}"
-    "figure{margin:.3em 0;break-inside:avoid}figcaption{font-size:9pt;color:#333}"
+    "div.plots{display:flex;flex-wrap:wrap;gap:0 1em}"
+    "figure{margin:.3em 0;break-inside:avoid}div.plots figure{max-width:340px}figcaption{font-size:9pt;color:#333}"
     "@media print{body{margin:0;font-size:9pt}h2{break-after:avoid}table{break-inside:auto}}"
     "@page{size:A4;margin:12mm}";
 
@@ -128,8 +129,10 @@ std::string Svg_Plot(const Html_Plot& plot, int width, int height) {
     lo = *std::min_element(col_v.begin(), col_v.end());
     hi = *std::max_element(col_v.begin(), col_v.end());
     double span = hi - lo;
-    if (span <= 0) span = std::max(1.0, std::fabs(hi) / 10);
-    double low = lo - span / 10;
+    bool flat = span <= 0;
+    if (flat) span = std::max(1.0, std::fabs(hi) / 10);
+    double low = flat ? lo - span / 2 : lo - span / 10;
+    if (flat) hi += span / 2;
     lo = lo >= 0 && low < 0 ? 0 : low;
     if (hi <= lo) hi = lo + span;
   }
@@ -187,9 +190,9 @@ std::string Html_Report(const Html_Page& page) {
     out += "<h2>" + Html_Text(b.title) + "</h2>";
     Bars(out, b);
   }
-  if (!page.plots.empty()) out += "<h2>Trends</h2>\n";
+  if (!page.plots.empty()) out += "<h2>Trends</h2>\n<div class=\"plots\">";
   for (const Html_Plot& p : page.plots) {
-    out += "<figure>" + Svg_Plot(p, 680, 150) + "<figcaption>" + Html_Text(p.title);
+    out += "<figure>" + Svg_Plot(p, 340, 130) + "<figcaption>" + Html_Text(p.title);
     if (p.average_width > 1) out += ", line: moving average of " + std::to_string(p.average_width) + " rounds";
     if (p.values.size() > kMaxPlotColumns) {
       size_t group = (p.values.size() + kMaxPlotColumns - 1) / kMaxPlotColumns;
@@ -197,6 +200,7 @@ std::string Html_Report(const Html_Page& page) {
     }
     out += "</figcaption></figure>\n";
   }
+  if (!page.plots.empty()) out += "</div>\n";
   for (const Html_Table& t : page.tables) {
     Table(out, t);
     out += "\n";

@@ -100,7 +100,9 @@ stats::Handicap_Export Screen_Model::Export_Handicap() const {
 
 Trend_Series Trend_Of(const Screen_Model& m, Trend t) {
   Trend_Series s;
-  const int holes = m.filter.holes == 9 ? 9 : 18;
+  // Scores and putts of one length: the filter's, else the length most of the rounds have.
+  int holes = m.filter.holes;
+  if (holes != 9 && holes != 18) holes = m.summary.nine_rounds > m.summary.eighteen_rounds ? 9 : 18;
   auto add = [&](int i, double v) {
     s.values.push_back(v);
     s.dates.push_back(Short_Date(m.set.rounds[size_t(i)].date));

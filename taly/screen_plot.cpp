@@ -75,10 +75,14 @@ Plot_Cells Render_Plot(const Plot_Input& in) {
       lo = std::min(lo, *alo), hi = std::max(hi, *ahi);
     }
     double span = hi - lo;
-    if (span <= 0) span = std::max(1.0, std::fabs(hi) / 10);
-    low = lo - span / 10;
+    if (span <= 0) {
+      // One value: the bar halfway up a range around it.
+      span = std::max(1.0, std::fabs(hi) / 10);
+      low = lo - span / 2, high = hi + span / 2;
+    } else {
+      low = lo - span / 10, high = hi;
+    }
     if (lo >= 0 && low < 0) low = 0;
-    high = hi;
     if (high <= low) high = low + span;
   }
   if (in.low) low = *in.low;
