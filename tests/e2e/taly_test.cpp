@@ -223,4 +223,24 @@ TEST_F(Taly, OnATerminalWithoutOptionsItShowsItsScreenAndEscLeavesWithZero) {
   EXPECT_EQ(s.Exit_Code(), 0);
 }
 
+TEST_F(Taly, PickedInPlgrunStartedByPlgItShowsItsScreenAndPlgrunComesBack) {
+  harness::Options o = Program("plg");
+  o.cwd = demo.string();
+  harness::Session s(o);
+  ASSERT_TRUE(s.Wait_For_Text("all Done, exit to DOS"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("s");  // the main menu's TALY entry
+  ASSERT_TRUE(s.Wait_For_Text("TALY"));
+  ASSERT_TRUE(s.Wait_Until_Gone("all Done, exit to DOS"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_For_Text("all Done, exit to DOS"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("d");
+  ASSERT_TRUE(s.Wait_For_Text("EXIT   INFO   RESUME"));
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_Exit());
+  EXPECT_EQ(s.Exit_Code(), 0);
+}
+
 }  // namespace
