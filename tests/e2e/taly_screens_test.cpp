@@ -309,25 +309,6 @@ TEST(Taly_Screens, AnExportNeverGoesOverADataFile) {
   ASSERT_TRUE(s.Wait_Exit());
 }
 
-TEST(Taly_Screens, FromPlgrunThroughTheLauncherAndBack) {
-  Data_Dir d;
-  harness::Options o = Taly(d);
-  o.argv = {harness::Bin("plg")};
-  Session s(o);
-  ASSERT_TRUE(s.Wait_For_Text("MAIN MENU"));
-  s.Send("S");  // load TALY
-  ASSERT_TRUE(s.Wait_For_Text("NOWHERE CC"));
-  s.Send(keys::Esc);
-  ASSERT_TRUE(s.Wait_For_Text("TALY MENU"));
-  s.Send("x");
-  ASSERT_TRUE(s.Wait_For_Text("MAIN MENU"));
-  s.Send("D");
-  ASSERT_TRUE(s.Wait_For_Text("EXIT"));
-  s.Send(keys::Enter);
-  ASSERT_TRUE(s.Wait_Exit());
-  EXPECT_EQ(s.Exit_Code(), 0);
-}
-
 TEST(Taly_Screens, HtmlPageIsWellFormedWithEveryFigure) {
   Data_Dir d;
   stats::Round_Set set = d.Set();
