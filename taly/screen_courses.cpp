@@ -19,13 +19,6 @@ namespace taly {
 
 namespace {
 
-std::string Pad(std::string s, size_t width, bool right = false) {
-  if (s.size() > width) s.resize(width);
-  if (right) return std::string(width - s.size(), ' ') + s;
-  s.resize(width, ' ');
-  return s;
-}
-
 std::string Course_Line(const stats::Course_Figures& c) {
   const stats::Summary& s = c.summary;
   const stats::Score_Figures& f = s.eighteen.rounds ? s.eighteen : s.nine;

@@ -12,20 +12,12 @@ namespace taly {
 
 namespace {
 
-// A framed box drawn straight into video memory (it stays as part of the screen).
+// A framed box that stays part of the screen, with its title on the top line.
 void Box(int left, int top, int right, int bottom, std::string_view title) {
   const Screen_Colours& c = Colours();
-  const ui::Border_Chars& b = ui::Border_Style(ui::Single);
-  for (int r = top; r <= bottom; ++r)
-    for (int col = left; col <= right; ++col) {
-      uint8_t ch = ' ';
-      if (r == top) ch = col == left ? b.c[0] : col == right ? b.c[1] : b.c[4];
-      else if (r == bottom) ch = col == left ? b.c[2] : col == right ? b.c[3] : b.c[4];
-      else if (col == left || col == right) ch = b.c[5];
-      platform::Put_Cell(r, col, ch, c.frame);
-    }
-  std::string t = " " + std::string(title) + " ";
-  Put_Text(top, left + 2, t, c.title);
+  for (int r = top + 1; r < bottom; ++r) Put_Text(r, left + 1, "", c.back, right - left - 1);
+  ui::Draw_Frame(left, top, right, bottom, ui::Single, c.frame);
+  Put_Text(top, left + 2, " " + std::string(title) + " ", c.title);
 }
 
 void Figure(int row, int col, std::string_view label, const std::string& value, int value_col) {

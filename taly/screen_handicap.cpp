@@ -13,13 +13,6 @@ namespace taly {
 
 namespace {
 
-std::string Pad(std::string s, size_t width, bool right = false) {
-  if (s.size() > width) s.resize(width);
-  if (right) return std::string(width - s.size(), ' ') + s;
-  s.resize(width, ' ');
-  return s;
-}
-
 bool Made(const stats::Score_Entry& e) {
   return e.use == stats::Score_Use::kEighteen || e.use == stats::Score_Use::kNinePaired ||
          e.use == stats::Score_Use::kCompleted;

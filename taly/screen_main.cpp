@@ -48,6 +48,13 @@ void Put_Text(int row, int col, std::string_view text, uint8_t attr, int width) 
   }
 }
 
+std::string Pad(std::string text, size_t width, bool right) {
+  if (text.size() > width) text.resize(width);
+  if (right) return std::string(width - text.size(), ' ') + text;
+  text.resize(width, ' ');
+  return text;
+}
+
 void Key_Bar(std::string_view keys) { ui::Status_Text(25, std::string(" ") + std::string(keys)); }
 
 namespace {

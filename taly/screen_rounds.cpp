@@ -17,13 +17,6 @@ namespace taly {
 
 namespace {
 
-std::string Pad(std::string s, size_t width, bool right = false) {
-  if (s.size() > width) s.resize(width);
-  if (right) return std::string(width - s.size(), ' ') + s;
-  s.resize(width, ' ');
-  return s;
-}
-
 enum Column { Date, Course, Holes, Gross, To_Par, Putts, Greens, Differential, Columns };
 const char* const kColumnNames[Columns] = {"date", "course", "holes", "gross", "to par", "putts", "GIR", "differential"};
 

@@ -26,6 +26,8 @@ constexpr int Menu = 1, Dashboard = 2, Filter = 3, Rounds = 4, Round = 5, Course
 // F1 shows this help screen from now on.
 void Set_Help(int screen);
 
+// The text cut or filled with blanks to width cells, to the left of them or (right) to the right.
+std::string Pad(std::string text, size_t width, bool right = false);
 // The text cut or padded to width cells at (row, col), in attr; width 0: as long as it is.
 void Put_Text(int row, int col, std::string_view text, uint8_t attr, int width = 0);
 // The screen of a TALY screen: cleared, the title row, the filter line on row 2, the key bar.

@@ -137,6 +137,8 @@ int View_Row_Of(int form_row, int first_scrolling_form_row);
 void Save_View_Row(int image_row, int screen_row, int first_col, int width);
 uint8_t* Row_Address(int row);
 
+// The frame of a box in a border style, straight into video memory (the inside is left as it is).
+void Draw_Frame(int left, int top, int right, int bottom, int style, uint8_t attr);
 void Open_Window(int left, int top, int right, int bottom, int style, uint8_t attr, std::string_view title);
 void Close_Window();
 int Window_Depth();

@@ -119,6 +119,16 @@ void Start(Session& s) {
   ASSERT_TRUE(s.Wait_For_Text("TALY MENU"));
 }
 
+// From the main menu: the rounds as CSV, to the name typed.
+void Export_Rounds(Session& s, const std::string& name) {
+  s.Send("e");
+  ASSERT_TRUE(s.Wait_For_Text("ROUNDS.CSV"));
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_For_Text("Enter file name"));
+  s.Send(name);
+  s.Send(keys::Enter);
+}
+
 TEST(Taly_Screens, DashboardShowsTheLibraryFiguresAndAFilterTypedThenGivenUp) {
   Data_Dir d;
   stats::Round_Set set = d.Set();
@@ -267,12 +277,7 @@ TEST(Taly_Screens, ExportReadBackAndRoundsList) {
   s.Send(keys::Esc);
   ASSERT_TRUE(s.Wait_For_Text("TALY MENU"));
 
-  s.Send("e");
-  ASSERT_TRUE(s.Wait_For_Text("ROUNDS.CSV"));
-  s.Send(keys::Enter);
-  ASSERT_TRUE(s.Wait_For_Text("Enter file name"));
-  s.Send("OUT");
-  s.Send(keys::Enter);
+  Export_Rounds(s, "OUT");
   ASSERT_TRUE(s.Wait_For_Text("Written: "));
   ASSERT_TRUE(s.Wait_For_Text("(7 rounds)"));
   std::string csv = d.tmp.Read("OUT.CSV");
@@ -296,12 +301,7 @@ TEST(Taly_Screens, AnExportNeverGoesOverADataFile) {
   std::string before = d.tmp.Read("CLUB.CSV");
   Session s(Taly(d));
   Start(s);
-  s.Send("e");
-  ASSERT_TRUE(s.Wait_For_Text("ROUNDS.CSV"));
-  s.Send(keys::Enter);
-  ASSERT_TRUE(s.Wait_For_Text("Enter file name"));
-  s.Send("CLUB");
-  s.Send(keys::Enter);
+  Export_Rounds(s, "CLUB");
   ASSERT_TRUE(s.Wait_For_Text("never goes over it"));
   EXPECT_EQ(d.tmp.Read("CLUB.CSV"), before);
   s.Send(keys::Esc);
