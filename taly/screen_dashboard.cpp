@@ -69,7 +69,9 @@ void Greens_Box(const Screen_Model& m) {
   Figure(4, label, "Greens in regulation", Percent_Text(s.greens), value);
   Figure(5, label, "Fairways hit", Percent_Text(s.fairways), value);
   Figure(6, label, "Putts a hole / a GIR",
-         Fixed_Text(s.putts_per_hole, 2) + " / " + (s.greens.count ? Fixed_Text(s.putts_per_green, 2) : "-"), value);
+         s.holes ? Fixed_Text(s.putts_per_hole, 2) + " / " + (s.greens.count ? Fixed_Text(s.putts_per_green, 2) : "-")
+                 : "-",
+         value);
   Figure(7, label, "One-putts", Percent_Text(s.one_putts), value);
   Figure(8, label, "Three-putts", Percent_Text(s.three_putts), value);
   Figure(9, label, "Scrambles", std::to_string(s.scrambles), value);

@@ -137,12 +137,15 @@ void Say(const std::string& text) {
   for (int r = 1; r < rows - 1; ++r) Put_Text(top + r, left + 1, "", body, int(kWidth) + 2);
   for (size_t i = 0; i < lines.size(); ++i) Put_Text(top + 1 + int(i), left + 2, lines[i], body);
   Put_Text(top + rows - 2, left + int(kWidth) - 14, "Esc: go on", body);
+  ui::Cursor_Save cursor = ui::Save_Cursor();
+  ui::Set_Cursor_Shape(0);
   platform::Flush_Type_Ahead();
   for (;;) {
     platform::Key k = platform::Read_Key();
     if (k.ch == 27 || k.ch == 13) break;
   }
   ui::Close_Window();
+  ui::Restore_Cursor(cursor);
 }
 
 void Say_Load_Problems(Screen_Model& m) {
@@ -203,6 +206,7 @@ int Main_Menu(Screen_Model& m, bool advanced, int initial, const std::string& da
     bar.justification = 'C';
     ui::Status_Text(25, "  Use \x18\x19 keys to position menu bar, then ENTER or press highlighted letter.");
   }
+  if (!m.start_notice.empty()) Say(m.start_notice), m.start_notice.clear();
   Say_Load_Problems(m);
   Set_Help(help_screen::Menu);
   bar.help_key = true;
@@ -247,8 +251,8 @@ int Run_Screen(const Options& options) {
   m.filter = options.filter;
   std::string failed;
   int e = m.Load(&failed);
-  if (e != 0) Say(failed + ": " + ui::DOS_Error_Text(e) + ". Choose other files under fIles.");
-  else if (m.files.round_files.empty()) Say("PLG.DEF names no round file (line 4): choose one under fIles.");
+  if (e != 0) m.start_notice = failed + ": " + ui::DOS_Error_Text(e) + ". Choose other files under fIles.";
+  else if (m.files.round_files.empty()) m.start_notice = "PLG.DEF names no round file (line 4): choose one under fIles.";
   int code = Main_Loop(m);
   crt::Window(1, 1, 80, 25);
   crt::Text_Attr(0x07);

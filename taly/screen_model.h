@@ -33,6 +33,7 @@ struct Screen_Model {
   std::vector<Golfer> handicaps;          // per round file with rounds, in file order
   std::vector<int> round_handicap_entry;  // per set.rounds: its entry in its file's history
   bool courses_said = false;              // the missing courses have been said
+  std::string start_notice;               // said over the main menu when it first shows
 
   // Reads the files; 0 or the DOS number of a round file that cannot be read (named in *failed).
   int Load(std::string* failed = nullptr);
