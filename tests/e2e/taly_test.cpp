@@ -212,6 +212,25 @@ TEST_F(Taly, DamagedRecordsAndMissingCoursesAreSaidAndTheRestCounted) {
   }
 }
 
+TEST_F(Taly, NamesFromTheFilesReachTheOutputByTheirGlyphsOnly) {
+  std::string bytes = Slurp(demo / "DEMO.GLF");
+  const std::string hostile = "\x1b]0;PWNED\x07\x9b";
+  bytes[366 + 67] = char(hostile.size());  // the player's name of round 1
+  bytes.replace(366 + 68, hostile.size(), hostile);
+  Write("demo/EVIL.GLF", bytes);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--report", "EVIL.GLF"}, {"--handicap", "EVIL.GLF"}, {"--csv", "rounds", "EVIL.GLF"},
+        {"--json", "EVIL.GLF"}, {"--report", "--course", "\x1b[2J", "EVIL.GLF"}}) {
+    Result r = Run(args);
+    EXPECT_EQ(r.code, 0) << args[0] << r.err;
+    for (const std::string* text : {&r.out, &r.err})
+      for (char c : *text) {
+        uint8_t b = uint8_t(c);
+        EXPECT_FALSE(b == 0x1b || b == 0x07 || b == 0x9b) << args[0] << ": byte " << int(b);
+      }
+  }
+}
+
 TEST_F(Taly, OnATerminalWithoutOptionsItShowsItsScreenAndEscLeavesWithZero) {
   harness::Options o = Program("taly");
   o.cwd = demo.string();
