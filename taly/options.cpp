@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "data/settings_file.h"
+#include "platform/backend.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "stats/names.h"
@@ -258,6 +259,11 @@ int Main(const std::vector<std::string>& args) {
     case Mode::Csv: return Run_Csv(options);
     case Mode::Json: return Run_Json(options);
     case Mode::Screen: break;
+  }
+  if (!platform::Terminal_Available()) {
+    Say("no terminal for the screen; the reports need an option, such as --report");
+    std::fputs("try taly --help\n", stderr);
+    return kUsage;
   }
   return Run_Screen(options);
 }

@@ -169,10 +169,11 @@ TEST_F(Taly, ExitCodes) {
       {{"--report", "NOSUCH.GLF"}, 3, "NOSUCH.GLF: cannot be read"},
       {{"--json", "--courses", "NOSUCH.DAT"}, 3, "NOSUCH.DAT: cannot be read"},
       {{"--report", "--course", "Nowhere"}, 0, "Rounds 0"},
+      {{}, 2, "no terminal"},
   };
   for (const Case& c : cases) {
     Result r = Run(c.args);
-    std::string what = c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : "");
+    std::string what = c.args.empty() ? "(none)" : c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : "");
     EXPECT_EQ(r.code, c.code) << what << "\n" << r.err;
     const std::string& text = c.code == 0 ? r.out : r.err;
     EXPECT_NE(text.find(c.said), std::string::npos) << what << ": " << text;
