@@ -21,6 +21,7 @@
 #include "data/course_file.h"
 #include "data/round_file.h"
 #include "data/round_statistics.h"
+#include "data/years.h"
 #include "tests/harness/harness.h"
 
 namespace fs = std::filesystem;
@@ -102,16 +103,17 @@ void Make_Files(const fs::path& dir, long rounds) {
   std::ofstream out(dir / "BENCH.GLF", std::ios::binary);
   std::vector<uint8_t> slot(data::RoundRecord::kSize, 0);
   out.write(reinterpret_cast<const char*>(slot.data()), std::streamsize(slot.size()));
+  int year = 1980, month = 1, dom = 0;
   for (long n = 1; n <= rounds; ++n) {
     const data::CourseRecord& c = courses[n % 4];
     data::RoundRecord r;
     r.CourseName = c.Name.view();
     r.CourseFile = "COURSE.DAT";
-    // One round a day, from 1 January 1980 on (two-digit years wrap after 2079).
-    long day = n % 36500;
-    int year = int(day / 365), month = int(day % 365 / 31 % 12) + 1, dom = int(day % 31 % 28) + 1;
-    char date[8];
-    std::snprintf(date, sizeof date, "%02d%02d%02d", month, dom, (80 + year) % 100);
+    // Three rounds a day from 1 January 1980 on, in the order played, as a club's round file
+    // holds them (100,000 rounds reach 2071).
+    if (n % 3 == 1 && ++dom > data::Days_In_Month(year, month)) dom = 1, month = month == 12 ? (++year, 1) : month + 1;
+    char date[16];
+    std::snprintf(date, sizeof date, "%02d%02d%02d", month, dom, year % 100);
     r.DatePlayed = date;
     r.PlayerName = "JOHN Q. GOLFER";
     r.Gender = 'M';

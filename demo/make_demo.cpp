@@ -17,13 +17,14 @@
 
 #include "data/course_file.h"
 #include "data/round_file.h"
+#include "data/round_statistics.h"
 #include "data/safe_replace.h"
 #include "data/settings_file.h"
-#include "data/round_statistics.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/errors.h"
 #include "platform/standard_options.h"
+#include "platform/temporaries.h"
 
 namespace {
 
@@ -189,13 +190,17 @@ bool Write_Config(const std::string& path, const std::string& doc_path) {
 }
 
 // Writes records 1..count through the data layer into a temporary file, then moves it into
-// place; on a failure nothing is left under either name.
+// place; on a failure (a full disk, a file-size limit) nothing is left under either name.
 template <typename Write_One>
 bool Write_New_File(const std::string& path, int count, Write_One write_one) {
   data::Whole_File_Writer w;
   if (w.Open(path) != 0) return false;
-  for (int n = 1; n <= count; ++n)
-    if (!write_one(w.Temp_Path(), n)) return false;
+  try {
+    for (int n = 1; n <= count; ++n)
+      if (!write_one(w.Temp_Path(), n)) return false;
+  } catch (const platform::Run_Time_Error&) {
+    return false;
+  }
   return w.Commit() == 0;
 }
 
@@ -214,10 +219,10 @@ int Make(const std::string& dir) {
     int n = int(std::size(kCourses));
     bool ok = Write_New_File(courses, n, [&](const std::string& temp, int i) {
       data::CourseRecord r = Make_Course(kCourses[i - 1]);
-      return data::Write_Course(temp, i, r);
+      return bool(data::Write_Course(temp, i, r));
     });
     if (!ok) {
-      std::fprintf(stderr, "make_demo: could not write %s\n", platform::cp437::To_Locale(courses).c_str());
+      std::fprintf(stderr, "make_demo: write failed: %s not written\n", platform::cp437::To_Locale(courses).c_str());
       return 1;
     }
     std::printf("wrote %s (%d courses)\n", platform::cp437::To_Locale(courses).c_str(), n);
@@ -229,10 +234,10 @@ int Make(const std::string& dir) {
     int n = int(std::size(kRounds));
     Sequence seq;
     bool ok = Write_New_File(rounds, n, [&](const std::string& temp, int i) {
-      return data::Write_Round(temp, i, Make_Round(i - 1, seq));
+      return bool(data::Write_Round(temp, i, Make_Round(i - 1, seq)));
     });
     if (!ok) {
-      std::fprintf(stderr, "make_demo: could not write %s\n", platform::cp437::To_Locale(rounds).c_str());
+      std::fprintf(stderr, "make_demo: write failed: %s not written\n", platform::cp437::To_Locale(rounds).c_str());
       return 1;
     }
     std::printf("wrote %s (%d rounds)\n", platform::cp437::To_Locale(rounds).c_str(), n);
@@ -243,7 +248,7 @@ int Make(const std::string& dir) {
   } else {
     data::Whole_File_Writer w;
     if (w.Open(stroke_index) != 0 || w.Write(kStrokeIndexLines) != 0 || w.Commit() != 0) {
-      std::fprintf(stderr, "make_demo: could not write %s\n", platform::cp437::To_Locale(stroke_index).c_str());
+      std::fprintf(stderr, "make_demo: write failed: %s not written\n", platform::cp437::To_Locale(stroke_index).c_str());
       return 1;
     }
     std::printf("wrote %s\n", platform::cp437::To_Locale(stroke_index).c_str());
@@ -252,7 +257,7 @@ int Make(const std::string& dir) {
   if (platform::dos::Exists(config)) {
     std::printf("%s is there already; left as it is\n", platform::cp437::To_Locale(config).c_str());
   } else if (!Write_Config(config, Doc_Path(base))) {
-    std::fprintf(stderr, "make_demo: could not write %s\n", platform::cp437::To_Locale(config).c_str());
+    std::fprintf(stderr, "make_demo: write failed: %s not written\n", platform::cp437::To_Locale(config).c_str());
     return 1;
   } else {
     std::printf("wrote %s\n", platform::cp437::To_Locale(config).c_str());
@@ -276,7 +281,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::setlocale(LC_CTYPE, "");  // names are shown in the locale's character set
-  data::Remove_Temporaries_On_Signals();
+  // An interrupted run leaves no temporary file behind; a file too large fails as a write.
+  platform::Prepare_Process();
   try {
     return Make(argv[1]);
   } catch (const platform::Run_Time_Error& e) {

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
@@ -151,10 +153,25 @@ void Rounds_Csv(Buffer& b, const Round_Set& set, const std::vector<int>& selecti
   }
 }
 
+// Writes v in decimal at p and moves p past it.
+inline void Put_Number(char*& p, unsigned v) {
+  char digits[10];
+  int n = 0;
+  do {
+    digits[n++] = char('0' + v % 10);
+    v /= 10;
+  } while (v);
+  while (n) *p++ = digits[--n];
+}
+
 void Holes_Csv(Buffer& b, const Round_Set& set, const std::vector<int>& selection) {
   b.Text() += "number,date,course,hole,par,distance,gross,putts,fairway,green,spl\r\n";
   Cell_Cache courses;
   std::string lead;
+  // Lines are made in a block of their own, the hot path of the largest export.
+  constexpr std::size_t kBlock = 1 << 16, kLineMax = 512;
+  std::unique_ptr<char[]> block(new char[kBlock + kLineMax * 18]);
+  char* p = block.get();
   for (int index : selection) {
     const Round& r = set.rounds[std::size_t(index)];
     lead.clear();
@@ -164,27 +181,41 @@ void Holes_Csv(Buffer& b, const Round_Set& set, const std::vector<int>& selectio
     lead += ',';
     lead += courses.Of(r.course);
     lead += ',';
-    std::string& t = b.Text();
+    if (lead.size() > kLineMax - 64) lead.resize(kLineMax - 64);  // never: a course name is at most 45 bytes
     for (int n = 1; n <= 18; ++n) {
       const Hole_Score& h = r.Hole(n);
       if (!h.gross) continue;
-      t += lead;
-      b.Int(n);
-      t += ',';
-      if (h.par) b.Int(h.par);
-      t += ',';
-      if (r.Course_Found()) b.Int(h.distance);
-      t += ',';
-      b.Int(h.gross);
-      t += ',';
-      b.Int(h.putts);
-      t += h.fairway ? ",1" : ",0";
-      t += h.green ? ",1," : ",0,";
-      if (h.spl_length) t += Csv_Text(h.Spl());
-      t += "\r\n";
+      std::memcpy(p, lead.data(), lead.size());
+      p += lead.size();
+      Put_Number(p, unsigned(n));
+      *p++ = ',';
+      if (h.par) Put_Number(p, h.par);
+      *p++ = ',';
+      if (r.Course_Found()) Put_Number(p, h.distance);
+      *p++ = ',';
+      Put_Number(p, h.gross);
+      *p++ = ',';
+      Put_Number(p, h.putts);
+      *p++ = ',';
+      *p++ = h.fairway ? '1' : '0';
+      *p++ = ',';
+      *p++ = h.green ? '1' : '0';
+      *p++ = ',';
+      if (h.spl_length) {
+        std::string cell = Csv_Text(h.Spl());
+        std::memcpy(p, cell.data(), cell.size());
+        p += cell.size();
+      }
+      *p++ = '\r';
+      *p++ = '\n';
     }
-    if (b.Flush()) return;
+    if (std::size_t(p - block.get()) >= kBlock) {
+      b.Text().append(block.get(), std::size_t(p - block.get()));
+      p = block.get();
+      if (b.Flush()) return;
+    }
   }
+  b.Text().append(block.get(), std::size_t(p - block.get()));
 }
 
 std::string Holes_Text(const std::vector<int>& holes) {

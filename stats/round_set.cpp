@@ -108,15 +108,37 @@ class Course_Index {
   std::map<std::string, std::map<std::string, int>> files_;
 };
 
-void Join(Round& round, const Course& course) {
-  data::RoundRecord probe;
-  probe.Gender = round.gender;
-  probe.Tees = round.tees;
-  for (int h = 1; h <= 18; ++h) {
-    Hole_Score& s = round.holes[std::size_t(h - 1)];
-    s.par = uint8_t(data::Hole_Par(probe, course.record, h));
-    s.distance = uint16_t(data::Hole_Distance(probe, course.record, h));
-    s.stroke_index = course.Stroke_Index(round.gender, round.tees)[std::size_t(h - 1)];
+// What a course gives each hole of a round, for one gender and tees: worked out once.
+struct Course_Holes {
+  bool made = false;
+  std::array<uint8_t, 18> par{}, stroke_index{};
+  std::array<uint16_t, 18> distance{};
+};
+
+const Course_Holes& Holes_Of(std::vector<std::array<Course_Holes, 6>>& cache, const Course& course, int index,
+                             char gender, char tees) {
+  Course_Holes& c = cache[std::size_t(index)][std::size_t(Course::Gender_Slot(gender) * 3 + Course::Tees_Slot(tees))];
+  if (!c.made) {
+    data::RoundRecord probe;
+    probe.Gender = gender;
+    probe.Tees = tees;
+    for (int h = 1; h <= 18; ++h) {
+      std::size_t i = std::size_t(h - 1);
+      c.par[i] = uint8_t(data::Hole_Par(probe, course.record, h));
+      c.distance[i] = uint16_t(data::Hole_Distance(probe, course.record, h));
+      c.stroke_index[i] = course.Stroke_Index(gender, tees)[i];
+    }
+    c.made = true;
+  }
+  return c;
+}
+
+void Join(Round& round, const Course_Holes& c) {
+  for (std::size_t i = 0; i < 18; ++i) {
+    Hole_Score& s = round.holes[i];
+    s.par = c.par[i];
+    s.distance = c.distance[i];
+    s.stroke_index = c.stroke_index[i];
     if (s.gross) round.par_played += s.par;
   }
 }
@@ -223,8 +245,10 @@ int Load_Round_Set(const Load_Options& options, Round_Set* out, std::string* fai
     }
   }
   Read_Stroke_Indexes(&set);
+  std::vector<std::array<Course_Holes, 6>> holes(set.courses.size());
   for (Round& r : set.rounds)
-    if (r.course_index >= 0) Join(r, set.courses[std::size_t(r.course_index)]);
+    if (r.course_index >= 0)
+      Join(r, Holes_Of(holes, set.courses[std::size_t(r.course_index)], r.course_index, r.gender, r.tees));
   return 0;
 }
 

@@ -41,12 +41,12 @@ int Par_Group(int par) { return par >= 3 && par <= 6 ? std::min(par, 5) - 3 : -1
 
 }  // namespace
 
-Summary Summarize(const Round_Set& set, const std::vector<int>& selection) {
-  Summary m;
-  Score_Sums nine, eighteen;
-  long green_putts = 0;
-  std::array<long, 3> over{};
-  for (int index : selection) {
+namespace {
+
+// The figures of rounds added one at a time.
+class Summary_Sums {
+ public:
+  void Add(const Round_Set& set, int index) {
     const Round& r = set.rounds[std::size_t(index)];
     ++m.rounds;
     if (r.holes_played == 9) {
@@ -73,11 +73,8 @@ Summary Summarize(const Round_Set& set, const std::vector<int>& selection) {
       if (!h.gross) continue;
       ++m.holes;
       m.putts += h.putts;
-      ++m.one_putts.of;
-      ++m.three_putts.of;
       if (h.putts == 1) ++m.one_putts.count;
       if (h.putts >= 3) ++m.three_putts.count;
-      ++m.greens.of;
       if (h.green) {
         ++m.greens.count;
         green_putts += h.putts;
@@ -94,87 +91,96 @@ Summary Summarize(const Round_Set& set, const std::vector<int>& selection) {
           if (h.fairway) ++m.fairways.count;
         }
       }
-      if (r.long_form) {
-        ++m.long_form_holes;
-        bool bunker = h.Has_Code('B'), save = h.Has_Code('S');
-        if (bunker || save) ++m.sand_saves.of;
-        if (save) ++m.sand_saves.count;
-        if (bunker) ++m.greenside_bunkers;
-        if (h.Has_Code('F')) ++m.fairway_bunkers;
-        if (h.Has_Code('Y')) ++m.up_and_downs;
-        if (h.Has_Code('C')) ++m.chip_ins;
-        const char codes[4] = {'P', 'H', 'O', 'L'};
-        for (int c = 0; c < 4; ++c)
-          for (char x : h.Spl())
-            if (x == codes[c]) ++m.penalty_codes[std::size_t(c)], ++m.penalties;
-      }
+      if (r.long_form && h.spl_length) Add_Codes(h);
     }
+    if (r.long_form) m.long_form_holes += r.holes_played;
   }
-  Finish_Score(m.nine, nine);
-  Finish_Score(m.eighteen, eighteen);
-  for (std::size_t g = 0; g < 3; ++g) {
-    Par_Figures& p = m.par[g];
-    if (p.holes) {
-      p.average = double(p.strokes) / p.holes;
-      p.to_par = double(over[g]) / p.holes;
-    }
-  }
-  if (m.holes) m.putts_per_hole = double(m.putts) / m.holes;
-  if (m.greens.count) m.putts_per_green = double(green_putts) / m.greens.count;
-  return m;
-}
 
-std::vector<Course_Figures> Summarize_Courses(const Round_Set& set, const std::vector<int>& selection) {
-  std::unordered_map<std::string_view, std::size_t> group_of;
-  std::vector<std::pair<std::string_view, std::vector<int>>> by_name;
-  for (int index : selection) {
-    std::string_view name = set.rounds[std::size_t(index)].course;
-    auto [it, fresh] = group_of.try_emplace(name, by_name.size());
-    if (fresh) by_name.push_back({name, {}});
-    by_name[it->second].second.push_back(index);
-  }
-  std::sort(by_name.begin(), by_name.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<Course_Figures> out;
-  out.reserve(by_name.size());
-  for (auto& [name, rounds] : by_name) {
-    Course_Figures c;
-    c.name = name;
-    c.summary = Summarize(set, rounds);
-    struct Sums {
-      long gross = 0, over = 0, putts = 0;
-      int with_par = 0;
-    };
-    std::array<Sums, 18> sums{};
-    for (int index : rounds) {
-      const Round& r = set.rounds[std::size_t(index)];
-      if (r.course_index >= 0) {
-        c.course_index = r.course_index;
-        c.estimated_stroke_index = set.courses[std::size_t(r.course_index)].Estimated(r.gender);
-      }
-      for (std::size_t h = 0; h < 18; ++h) {
-        const Hole_Score& s = r.holes[h];
-        if (!s.gross) continue;
-        Hole_Figures& f = c.holes[h];
-        ++f.played;
-        sums[h].gross += s.gross;
-        sums[h].putts += s.putts;
-        ++f.greens.of;
-        if (s.green) ++f.greens.count;
-        if (s.par) {
-          f.par = s.par;
-          sums[h].over += s.gross - s.par;
-          ++sums[h].with_par;
-        }
+  Summary Finish() {
+    m.one_putts.of = m.three_putts.of = m.greens.of = m.holes;
+    Finish_Score(m.nine, nine);
+    Finish_Score(m.eighteen, eighteen);
+    for (std::size_t g = 0; g < 3; ++g) {
+      Par_Figures& p = m.par[g];
+      if (p.holes) {
+        p.average = double(p.strokes) / p.holes;
+        p.to_par = double(over[g]) / p.holes;
       }
     }
+    if (m.holes) m.putts_per_hole = double(m.putts) / m.holes;
+    if (m.greens.count) m.putts_per_green = double(green_putts) / m.greens.count;
+    return m;
+  }
+
+ private:
+  void Add_Codes(const Hole_Score& h) {
+    bool bunker = h.Has_Code('B'), save = h.Has_Code('S');
+    if (bunker || save) ++m.sand_saves.of;
+    if (save) ++m.sand_saves.count;
+    if (bunker) ++m.greenside_bunkers;
+    if (h.Has_Code('F')) ++m.fairway_bunkers;
+    if (h.Has_Code('Y')) ++m.up_and_downs;
+    if (h.Has_Code('C')) ++m.chip_ins;
+    const char codes[4] = {'P', 'H', 'O', 'L'};
+    for (char x : h.Spl())
+      for (int c = 0; c < 4; ++c)
+        if (x == codes[c]) ++m.penalty_codes[std::size_t(c)], ++m.penalties;
+  }
+
+  Summary m;
+  Score_Sums nine, eighteen;
+  long green_putts = 0;
+  std::array<long, 3> over{};
+};
+
+// One course's figures, its rounds added one at a time.
+struct Course_Sums {
+  std::string_view name;
+  Course_Figures figures;
+  Summary_Sums summary;
+  struct Hole {
+    long gross = 0, over = 0, putts = 0;
+    int with_par = 0;
+  };
+  std::array<Hole, 18> holes{};
+
+  void Add(const Round_Set& set, int index) {
+    summary.Add(set, index);
+    const Round& r = set.rounds[std::size_t(index)];
+    Course_Figures& c = figures;
+    if (r.course_index >= 0) {
+      c.course_index = r.course_index;
+      c.estimated_stroke_index = set.courses[std::size_t(r.course_index)].Estimated(r.gender);
+    }
+    for (std::size_t h = 0; h < 18; ++h) {
+      const Hole_Score& s = r.holes[h];
+      if (!s.gross) continue;
+      Hole_Figures& f = c.holes[h];
+      ++f.played;
+      holes[h].gross += s.gross;
+      holes[h].putts += s.putts;
+      if (s.green) ++f.greens.count;
+      if (s.par) {
+        f.par = s.par;
+        holes[h].over += s.gross - s.par;
+        ++holes[h].with_par;
+      }
+    }
+  }
+
+  Course_Figures Finish() {
+    Course_Figures& c = figures;
+    c.name = std::string(name);
+    c.summary = summary.Finish();
     std::vector<int> ranked;
     for (std::size_t h = 0; h < 18; ++h) {
       Hole_Figures& f = c.holes[h];
       f.hole = int(h + 1);
+      f.greens.of = f.played;
       if (!f.played) continue;
-      f.average = double(sums[h].gross) / f.played;
-      f.putts = double(sums[h].putts) / f.played;
-      if (sums[h].with_par) f.to_par = double(sums[h].over) / sums[h].with_par;
+      f.average = double(holes[h].gross) / f.played;
+      f.putts = double(holes[h].putts) / f.played;
+      if (holes[h].with_par) f.to_par = double(holes[h].over) / holes[h].with_par;
       ranked.push_back(int(h));
     }
     // Hardest first: the highest average against par (the highest average where no par is known).
@@ -184,8 +190,42 @@ std::vector<Course_Figures> Summarize_Courses(const Round_Set& set, const std::v
       return by_par ? x.to_par > y.to_par : x.average > y.average;
     });
     for (std::size_t i = 0; i < ranked.size(); ++i) c.holes[std::size_t(ranked[i])].rank = int(i + 1);
-    out.push_back(std::move(c));
+    return std::move(c);
   }
+};
+
+}  // namespace
+
+Summary Summarize(const Round_Set& set, const std::vector<int>& selection) {
+  Summary_Sums sums;
+  for (int index : selection) sums.Add(set, index);
+  return sums.Finish();
+}
+
+std::vector<Course_Figures> Summarize_Courses(const Round_Set& set, const std::vector<int>& selection) {
+  // One pass in play order; a round goes to its course's sums (found by the last name met,
+  // else by name).
+  std::unordered_map<std::string_view, std::size_t> group_of;
+  std::vector<Course_Sums> groups;
+  std::string_view last_name;
+  std::size_t last_group = 0;
+  for (int index : selection) {
+    std::string_view name = set.rounds[std::size_t(index)].course;
+    if (groups.empty() || name != last_name) {
+      auto [it, fresh] = group_of.try_emplace(name, groups.size());
+      if (fresh) {
+        groups.emplace_back();
+        groups.back().name = name;
+      }
+      last_name = name;
+      last_group = it->second;
+    }
+    groups[last_group].Add(set, index);
+  }
+  std::sort(groups.begin(), groups.end(), [](const Course_Sums& a, const Course_Sums& b) { return a.name < b.name; });
+  std::vector<Course_Figures> out;
+  out.reserve(groups.size());
+  for (Course_Sums& g : groups) out.push_back(g.Finish());
   std::stable_sort(out.begin(), out.end(), [](const Course_Figures& a, const Course_Figures& b) {
     return a.summary.rounds > b.summary.rounds;
   });

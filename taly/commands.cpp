@@ -160,14 +160,24 @@ void Handicap_Lines(std::string& out, const stats::Round_Set& set, const std::ve
     const stats::Handicap_Result& r = g.result;
     std::string player = set.rounds[std::size_t(g.rounds.back())].player;
     out += Format("  %-12s %-30s ", Cut(Base_Name(set.files[std::size_t(g.file)]), 12).c_str(), Cut(player, 30).c_str());
-    if (!r.index) {
+    if (r.index) {
+      out += "index " + Index_Text(*r.index) + (r.estimated ? " (est.)" : "") + "\n";
+      out += Format("    %d of the latest %d scores used", r.scores_used, std::min(r.scores, stats::kRecentScores));
+      if (r.low_index) out += ", low index " + Index_Text(*r.low_index);
+      out += std::string(", cap ") + std::string(stats::Cap_Text(r.cap)) + "\n";
+    } else {
       out += Format("none yet (%d holes of scores, 54 needed)\n", r.holes);
-      continue;
     }
-    out += "index " + Index_Text(*r.index) + (r.estimated ? " (est.)" : "") + "\n";
-    out += Format("    %d of the latest %d scores used", r.scores_used, std::min(r.scores, stats::kRecentScores));
-    if (r.low_index) out += ", low index " + Index_Text(*r.low_index);
-    out += std::string(", cap ") + std::string(stats::Cap_Text(r.cap)) + "\n";
+    int too_short = 0, waiting = 0, unusable = 0;
+    for (const stats::Score_Entry& e : r.history) {
+      too_short += e.use == stats::Score_Use::kTooShort;
+      waiting += e.use == stats::Score_Use::kNineWaiting;
+      unusable += e.use == stats::Score_Use::kDamaged;
+    }
+    if (too_short) out += Format("    %d rounds of fewer than 9 holes not used\n", too_short);
+    if (waiting) out += "    a nine-hole score waits for its partner\n";
+    if (unusable) out += Format("    %d rounds without a date, rating or slope not used\n", unusable);
+    if (!r.index) continue;
     const stats::Round& latest = set.rounds[std::size_t(g.rounds.back())];
     stats::Hundredths rating = 0;
     int slope = 0;

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "data/settings_file.h"
+#include "platform/backend.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "stats/names.h"
@@ -262,6 +263,11 @@ int Main(const std::vector<std::string>& args) {
     case Mode::Json: return Run_Json(options);
     case Mode::Html: return Run_Html(options);
     case Mode::Screen: break;
+  }
+  if (!platform::Terminal_Available()) {
+    Say("no terminal for the screen; the reports need an option, such as --report");
+    std::fputs("try taly --help\n", stderr);
+    return kUsage;
   }
   return Run_Screen(options);
 }

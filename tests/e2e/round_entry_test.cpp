@@ -244,7 +244,8 @@ void Expect_Jane_Doe(const std::string& r, bool edited) {
   EXPECT_EQ(r[off::LongForm], 0);
   EXPECT_EQ(r[off::HolesPlayed], 18);
   EXPECT_EQ(uint8_t(r[off::TotalGross]), edited ? 76 : 77);
-  EXPECT_EQ(uint8_t(r[off::AdjustedScore]), 77);  // 0 became the first save's total
+  // 0 became the first save's total; the edit derives it again from the new scores.
+  EXPECT_EQ(uint8_t(r[off::AdjustedScore]), edited ? 76 : 77);
   EXPECT_EQ(r[off::TotalPutts], 35);
   EXPECT_EQ(r[off::TotalFairways], 10);
   EXPECT_EQ(r[off::TotalRegulations], edited ? 14 : 13);

@@ -169,10 +169,11 @@ TEST_F(Taly, ExitCodes) {
       {{"--report", "NOSUCH.GLF"}, 3, "NOSUCH.GLF: cannot be read"},
       {{"--json", "--courses", "NOSUCH.DAT"}, 3, "NOSUCH.DAT: cannot be read"},
       {{"--report", "--course", "Nowhere"}, 0, "Rounds 0"},
+      {{}, 2, "no terminal"},
   };
   for (const Case& c : cases) {
     Result r = Run(c.args);
-    std::string what = c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : "");
+    std::string what = c.args.empty() ? "(none)" : c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : "");
     EXPECT_EQ(r.code, c.code) << what << "\n" << r.err;
     const std::string& text = c.code == 0 ? r.out : r.err;
     EXPECT_NE(text.find(c.said), std::string::npos) << what << ": " << text;
@@ -209,6 +210,25 @@ TEST_F(Taly, DamagedRecordsAndMissingCoursesAreSaidAndTheRestCounted) {
       Result j = Run({mode, "JUNK.GLF"});
       EXPECT_EQ(j.code, 0) << size << " " << mode << " " << j.err;
     }
+  }
+}
+
+TEST_F(Taly, NamesFromTheFilesReachTheOutputByTheirGlyphsOnly) {
+  std::string bytes = Slurp(demo / "DEMO.GLF");
+  const std::string hostile = "\x1b]0;PWNED\x07\x9b";
+  bytes[366 + 67] = char(hostile.size());  // the player's name of round 1
+  bytes.replace(366 + 68, hostile.size(), hostile);
+  Write("demo/EVIL.GLF", bytes);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--report", "EVIL.GLF"}, {"--handicap", "EVIL.GLF"}, {"--csv", "rounds", "EVIL.GLF"},
+        {"--json", "EVIL.GLF"}, {"--report", "--course", "\x1b[2J", "EVIL.GLF"}}) {
+    Result r = Run(args);
+    EXPECT_EQ(r.code, 0) << args[0] << r.err;
+    for (const std::string* text : {&r.out, &r.err})
+      for (char c : *text) {
+        uint8_t b = uint8_t(c);
+        EXPECT_FALSE(b == 0x1b || b == 0x07 || b == 0x9b) << args[0] << ": byte " << int(b);
+      }
   }
 }
 
