@@ -75,7 +75,7 @@ struct Data_Dir {
     std::string rounds(data::RoundRecord::kSize, '\0');
     int day = 1;
     for (int g : kGross) {
-      char date[8];
+      char date[16];
       std::snprintf(date, sizeof date, "05%02d25", day++);
       data::RoundRecord::Bytes rb = Round(c, "TEST LINKS", date, g).Encode();
       rounds.append(rb.begin(), rb.end());
