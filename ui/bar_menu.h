@@ -37,6 +37,7 @@ struct Bar_Menu_Settings {
   uint8_t shadow_attr = 0x03;
   int shadow_columns = 1;  // 2: the wider shadow (two columns right, one cell longer below)
   bool esc_allowed = true;
+  bool help_key = false;  // F1 runs the help of the view's help context (ui::Run_Help)
 };
 Bar_Menu_Settings& Bar_Settings();
 

@@ -417,6 +417,20 @@ uint8_t* Row_Address(int row) {
   return v.scroll_start + size_t(row - 1) * v.width * 2;
 }
 
+void Draw_Frame(int left, int top, int right, int bottom, int style, uint8_t attr) {
+  const Border_Chars& b = Border_Style(style);
+  for (int r = std::max(top, 1); r <= std::min(bottom, platform::kScreenRows); ++r) {
+    for (int c = std::max(left, 1); c <= std::min(right, platform::kScreenCols); ++c) {
+      uint8_t ch = ' ';
+      if (r == top) ch = c == left ? b.c[0] : c == right ? b.c[1] : b.c[4];
+      else if (r == bottom) ch = c == left ? b.c[2] : c == right ? b.c[3] : b.c[4];
+      else if (c == left || c == right) ch = b.c[5];
+      else continue;
+      platform::Put_Cell(r, c, ch, attr);
+    }
+  }
+}
+
 void Open_Window(int left, int top, int right, int bottom, int style, uint8_t attr, std::string_view title) {
   Init_State();
   left = std::clamp(left, 1, platform::kScreenCols);
@@ -438,16 +452,7 @@ void Open_Window(int left, int top, int right, int bottom, int style, uint8_t at
     std::memcpy(e.saved.data() + (r - top) * w, vm + platform::Cell_Offset(r, left), w);
   Sweep(60, 1880, 100, 5);
   const Border_Chars& b = Border_Style(style);
-  for (int r = top; r <= bottom; ++r) {
-    for (int c = left; c <= right; ++c) {
-      uint8_t ch = ' ';
-      if (r == top) ch = c == left ? b.c[0] : c == right ? b.c[1] : b.c[4];
-      else if (r == bottom) ch = c == left ? b.c[2] : c == right ? b.c[3] : b.c[4];
-      else if (c == left || c == right) ch = b.c[5];
-      else continue;
-      platform::Put_Cell(r, c, ch, attr);
-    }
-  }
+  Draw_Frame(left, top, right, bottom, style, attr);
   if (!title.empty()) {
     int room = right - left - 3;
     std::string t(title.substr(0, room > 0 ? size_t(room) : 0));

@@ -146,6 +146,8 @@ int View_Row_Of(int form_row, int first_scrolling_form_row);
 void Save_View_Row(int image_row, int screen_row, int first_col, int width);
 uint8_t* Row_Address(int row);
 
+// The frame of a box in a border style, straight into video memory (the inside is left as it is).
+void Draw_Frame(int left, int top, int right, int bottom, int style, uint8_t attr);
 // An open window: its corners and the screen it covers, put back when it closes.
 struct Saved_Window {
   int left, top, right, bottom;
