@@ -77,9 +77,11 @@ void Menu_Status_Line(bool advanced) {
 }
 
 std::string Read_Entry(int col, int row, int width, bool* esc, int capacity) {
-  std::string line = ui::Read_Line_At(col, row, width, std::max(width, capacity));
-  *esc = ui::Line_Ended_With_Esc();
-  return line;
+  ui::Line_Options options;
+  options.capacity = capacity;
+  ui::Line_Result line = ui::Read_Line_At(col, row, width, options);
+  *esc = line.Escaped();
+  return line.text;
 }
 
 std::vector<int> Mark_Items(const std::vector<std::string>& items) {

@@ -41,8 +41,7 @@ class RoundFormTest : public ::testing::Test {
     ui::testing::Start_Quiet_Screen();
     ui::Start_Bar_Menus();
     ui::Build_Key_Bars();
-    ui::Field() = ui::Field_Settings{};
-    ui::Choices() = ui::Choice_Options{};
+    ui::Choices() = ui::Choice_State{};
     round = New_Round();
   }
   static data::RoundRecord New_Round() {

@@ -188,9 +188,9 @@ void Set_Times_Accessed() {
   uint16_t accesses = data::le::U16(in.data() + data::course_offsets::TimesAccessed);
   in.Close();
   Status(("CURRENT ACCESSES = " + std::to_string(accesses) + "  NEW VALUE?").substr(0, 40));
-  ui::Set_Line_Charset("0123456789");
-  std::string typed = ui::Strip_Blanks(ui::Read_Line_At(35, kStatusRow, 3));
-  ui::Reset_Line_Charset();
+  ui::Line_Options digits;
+  digits.allowed = ui::Char_Set_Of("0123456789");
+  std::string typed = ui::Strip_Blanks(ui::Read_Line_At(35, kStatusRow, 3, digits).text);
   unsigned value = 0;
   auto [end, ec] = std::from_chars(typed.data(), typed.data() + typed.size(), value);
   if (typed.empty() || ec != std::errc() || end != typed.data() + typed.size() || value > 65535) return;

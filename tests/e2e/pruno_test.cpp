@@ -335,7 +335,7 @@ TEST_F(Pruno, AReadOnlyFileIsNotErased) {
   ASSERT_TRUE(s.Wait_For_Text("Are you sure you want to delete OLD1990.GLF?"));
   ASSERT_TRUE(s.Wait_Idle());
   s.Send(keys::Enter);
-  ASSERT_TRUE(s.Wait_For_Text(" ERROR:  Unable to delete OLD1990.GLF.  File access denied."));
+  ASSERT_TRUE(s.Wait_Sent(" ERROR:  Unable to delete OLD1990.GLF.  File access denied."));
   EXPECT_EQ(Read("golf/OLD1990.GLF"), old);
   ASSERT_TRUE(s.Wait_Idle());
   s.Send(keys::Esc);
