@@ -1,6 +1,7 @@
 #include "stats/summary.h"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 
@@ -14,8 +15,7 @@ struct Score_Sums {
   int to_par_rounds = 0;
 };
 
-void Add_Score(Score_Figures& f, Score_Sums& s, const Round_Set& set, int index) {
-  const Round& r = set.rounds[std::size_t(index)];
+void Add_Score(Score_Figures& f, Score_Sums& s, const Round& r, int index) {
   ++f.rounds;
   s.gross += r.gross;
   s.putts += r.putts;
@@ -23,8 +23,8 @@ void Add_Score(Score_Figures& f, Score_Sums& s, const Round_Set& set, int index)
     s.to_par += r.gross - r.Par_Played();
     ++s.to_par_rounds;
   }
-  if (f.best_round < 0 || r.gross < f.best) f.best = r.gross, f.best_round = index;
-  if (f.worst_round < 0 || r.gross > f.worst) f.worst = r.gross, f.worst_round = index;
+  if (f.best_round < 0 || r.gross < f.best) f.best = r.gross, f.best_round = index, f.best_date = r.date;
+  if (f.worst_round < 0 || r.gross > f.worst) f.worst = r.gross, f.worst_round = index, f.worst_date = r.date;
 }
 
 void Finish_Score(Score_Figures& f, const Score_Sums& s) {
@@ -41,20 +41,17 @@ int Par_Group(int par) { return par >= 3 && par <= 6 ? std::min(par, 5) - 3 : -1
 
 }  // namespace
 
-namespace {
-
 // The figures of rounds added one at a time.
 class Summary_Sums {
  public:
-  void Add(const Round_Set& set, int index) {
-    const Round& r = set.rounds[std::size_t(index)];
+  void Add(const Round& r, int index) {
     ++m.rounds;
     if (r.holes_played == 9) {
       ++m.nine_rounds;
-      Add_Score(m.nine, nine, set, index);
+      Add_Score(m.nine, nine, r, index);
     } else if (r.holes_played == 18) {
       ++m.eighteen_rounds;
-      Add_Score(m.eighteen, eighteen, set, index);
+      Add_Score(m.eighteen, eighteen, r, index);
     } else {
       ++m.other_rounds;
     }
@@ -133,9 +130,11 @@ class Summary_Sums {
   std::array<long, 3> over{};
 };
 
+namespace {
+
 // One course's figures, its rounds added one at a time.
 struct Course_Sums {
-  std::string_view name;
+  std::string name;
   Course_Figures figures;
   Summary_Sums summary;
   struct Hole {
@@ -144,9 +143,8 @@ struct Course_Sums {
   };
   std::array<Hole, 18> holes{};
 
-  void Add(const Round_Set& set, int index) {
-    summary.Add(set, index);
-    const Round& r = set.rounds[std::size_t(index)];
+  void Add(const Round_Set& set, const Round& r, int index) {
+    summary.Add(r, index);
     Course_Figures& c = figures;
     if (r.course_index >= 0) {
       c.course_index = r.course_index;
@@ -170,7 +168,7 @@ struct Course_Sums {
 
   Course_Figures Finish() {
     Course_Figures& c = figures;
-    c.name = std::string(name);
+    c.name = name;
     c.summary = summary.Finish();
     std::vector<int> ranked;
     for (std::size_t h = 0; h < 18; ++h) {
@@ -196,32 +194,37 @@ struct Course_Sums {
 
 }  // namespace
 
-Summary Summarize(const Round_Set& set, const std::vector<int>& selection) {
-  Summary_Sums sums;
-  for (int index : selection) sums.Add(set, index);
-  return sums.Finish();
+struct Summary_Builder::Groups {
+  std::vector<Course_Sums> groups;
+  std::unordered_map<std::string, std::size_t> group_of;
+  std::size_t last = 0;
+};
+
+Summary_Builder::Summary_Builder(const Round_Set& set)
+    : set_(set), sums_(std::make_unique<Summary_Sums>()), groups_(std::make_unique<Groups>()) {}
+Summary_Builder::~Summary_Builder() = default;
+
+void Summary_Builder::Add(const Round& round, int position, bool courses) {
+  sums_->Add(round, position);
+  if (!courses) return;
+  // A round goes to its course's sums (found by the last name met, else by name).
+  Groups& g = *groups_;
+  if (g.groups.empty() || round.course != g.groups[g.last].name) {
+    auto it = g.group_of.find(round.course);
+    if (it == g.group_of.end()) {
+      it = g.group_of.emplace(round.course, g.groups.size()).first;
+      g.groups.emplace_back();
+      g.groups.back().name = round.course;
+    }
+    g.last = it->second;
+  }
+  g.groups[g.last].Add(set_, round, position);
 }
 
-std::vector<Course_Figures> Summarize_Courses(const Round_Set& set, const std::vector<int>& selection) {
-  // One pass in play order; a round goes to its course's sums (found by the last name met,
-  // else by name).
-  std::unordered_map<std::string_view, std::size_t> group_of;
-  std::vector<Course_Sums> groups;
-  std::string_view last_name;
-  std::size_t last_group = 0;
-  for (int index : selection) {
-    std::string_view name = set.rounds[std::size_t(index)].course;
-    if (groups.empty() || name != last_name) {
-      auto [it, fresh] = group_of.try_emplace(name, groups.size());
-      if (fresh) {
-        groups.emplace_back();
-        groups.back().name = name;
-      }
-      last_name = name;
-      last_group = it->second;
-    }
-    groups[last_group].Add(set, index);
-  }
+Summary Summary_Builder::Figures() { return sums_->Finish(); }
+
+std::vector<Course_Figures> Summary_Builder::Courses() {
+  std::vector<Course_Sums>& groups = groups_->groups;
   std::sort(groups.begin(), groups.end(), [](const Course_Sums& a, const Course_Sums& b) { return a.name < b.name; });
   std::vector<Course_Figures> out;
   out.reserve(groups.size());
@@ -230,6 +233,18 @@ std::vector<Course_Figures> Summarize_Courses(const Round_Set& set, const std::v
     return a.summary.rounds > b.summary.rounds;
   });
   return out;
+}
+
+Summary Summarize(const Round_Set& set, const std::vector<int>& selection) {
+  Summary_Builder b(set);
+  for (int index : selection) b.Add(set.rounds[std::size_t(index)], index, false);
+  return b.Figures();
+}
+
+std::vector<Course_Figures> Summarize_Courses(const Round_Set& set, const std::vector<int>& selection) {
+  Summary_Builder b(set);
+  for (int index : selection) b.Add(set.rounds[std::size_t(index)], index);
+  return b.Courses();
 }
 
 namespace {
