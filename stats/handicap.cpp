@@ -89,30 +89,47 @@ struct Record {
     return window.front().index;
   }
 
+  // The latest scores by their differential as it stands, lowest first, the older first among
+  // equals. A reduction reaches all of them alike, so the order only changes as scores come and go.
+  std::array<std::pair<Tenths, std::size_t>, kRecentScores> sorted{};
+  int n_sorted = 0;
+
+  // Puts a score into the latest 20; *dropped receives the one that left them (true returned).
+  bool Push(const Scored& score, Scored* dropped) {
+    Scored& slot = Score(count);
+    bool drops = n_sorted == kRecentScores;
+    if (drops) {
+      *dropped = slot;
+      const std::size_t old = count - kRecentScores;
+      int i = 0;
+      while (sorted[std::size_t(i)].second != old) ++i;
+      for (; i + 1 < n_sorted; ++i) sorted[std::size_t(i)] = sorted[std::size_t(i + 1)];
+      --n_sorted;
+    }
+    slot = score;
+    std::pair<Tenths, std::size_t> v{score.Now(), count};
+    int j = n_sorted++;
+    for (; j > 0 && sorted[std::size_t(j - 1)].first > v.first; --j) sorted[std::size_t(j)] = sorted[std::size_t(j - 1)];
+    sorted[std::size_t(j)] = v;
+    ++count;
+    return drops;
+  }
+
   // Adds a score played on day: the exceptional score reduction against the index in effect,
   // then the index of the latest 20 with the caps. Returns the reduction; *dropped (when
   // given) receives the score that left the latest 20, and *has_dropped says whether one did.
   Tenths Add(Tenths differential, long day, int score_holes, bool estimated, std::size_t entry,
              Scored* dropped = nullptr, bool* has_dropped = nullptr) {
-    Scored& slot = Score(count);
-    if (has_dropped) *has_dropped = count >= std::size_t(kRecentScores);
-    if (dropped && count >= std::size_t(kRecentScores)) *dropped = slot;
-    slot = {entry, differential, 0, estimated};
-    ++count;
+    Scored out;
+    bool drops = Push({entry, differential, 0, estimated}, &out);
+    if (has_dropped) *has_dropped = drops;
+    if (dropped && drops) *dropped = out;
     holes += score_holes;
     Tenths reduction = index ? Exceptional_Reduction(differential, *index) : 0;
-    const std::size_t first = First_Recent();
-    const int n = int(count - first);
-    if (reduction)
-      for (std::size_t k = first; k < count; ++k) Score(k).reduction += reduction;
-
-    // The latest scores lowest first, the older first among equals.
-    std::array<std::pair<Tenths, std::size_t>, kRecentScores> sorted;
-    for (int i = 0; i < n; ++i) {
-      std::pair<Tenths, std::size_t> v{Score(first + std::size_t(i)).Now(), first + std::size_t(i)};
-      int j = i;
-      for (; j > 0 && sorted[std::size_t(j - 1)].first > v.first; --j) sorted[std::size_t(j)] = sorted[std::size_t(j - 1)];
-      sorted[std::size_t(j)] = v;
+    const int n = n_sorted;
+    if (reduction) {
+      for (std::size_t k = First_Recent(); k < count; ++k) Score(k).reduction += reduction;
+      for (int i = 0; i < n; ++i) sorted[std::size_t(i)].first -= reduction;
     }
     std::optional<Tenths> made;
     int n_used = 0;
@@ -475,10 +492,10 @@ const Score_Entry& Handicap_Stream::Add(const Score_Input& s) {
   if (entry_.use == Score_Use::kEighteen || entry_.use == Score_Use::kNinePaired ||
       entry_.use == Score_Use::kCompleted) {
     // Made scores are kept while they may count: the latest 20 and those of the latest year.
-    made_.push_back(entry_);
-    made_at_.push_back(taken_ - 1);
     long day = entry_.date.Day_Number();
-    while (made_.size() > std::size_t(kRecentScores) && made_.front().date.Day_Number() < day - kLowIndexDays) {
+    made_.push_back(entry_);
+    made_at_.push_back({taken_ - 1, day});
+    while (made_.size() > std::size_t(kRecentScores) && made_at_.front().second < day - kLowIndexDays) {
       made_.pop_front();
       made_at_.pop_front();
     }
@@ -496,7 +513,7 @@ Handicap_Result Handicap_Stream::Finish() {
   for (std::size_t k = rec.First_Recent(); k < rec.count; ++k) {
     const Scored& sc = rec.Score(k);
     for (std::size_t i = made_.size(); i-- > 0;) {
-      if (made_at_[i] == long(sc.entry)) {
+      if (made_at_[i].first == long(sc.entry)) {
         made_[i].differential_now = sc.Now();
         made_[i].counted_now = rec.Counted(k);
         break;
@@ -527,7 +544,8 @@ std::optional<int> Highest_Lowering_Score(const Handicap_Result& result, Hundred
   // Scores before the latest 20 only count towards the 20 (for the low index) and the holes.
   std::size_t first = made.size() > std::size_t(kRecentScores) ? made.size() - kRecentScores : 0;
   base.count = first;
-  for (std::size_t i = first; i < made.size(); ++i) base.Score(base.count++) = {0, made[i]->differential_now, 0, false};
+  Scored out;
+  for (std::size_t i = first; i < made.size(); ++i) base.Push({0, made[i]->differential_now, 0, false}, &out);
   for (const Score_Entry* e : made)
     if (e->index && e->date.Day_Number() >= day - kLowIndexDays)
       base.indexes.push_back({e->date.Day_Number(), *e->index});

@@ -151,7 +151,7 @@ class Handicap_Stream {
   Score_Entry entry_;
   long taken_ = 0;
   std::deque<Score_Entry> made_;
-  std::deque<long> made_at_;
+  std::deque<std::pair<long, long>> made_at_;  // the entry number and day of each
 };
 
 // ---- The steps, each as published ----

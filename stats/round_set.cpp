@@ -28,42 +28,50 @@ std::string Upper(std::string_view s) {
   return u;
 }
 
-// The round fields of a record; the course is joined later.
-void Fill(const data::RoundRecord& r, Round* out) {
+// The round fields of a record's bytes (as RoundRecord::Decode reads them); the course is
+// joined later. Only the fields a round keeps are read.
+void Fill(const uint8_t* in, Round* out) {
+  namespace o = data::round_offsets;
+  auto text = [in](std::size_t at, std::size_t capacity) {
+    std::size_t n = std::min<std::size_t>(in[at], capacity);
+    return std::string_view(reinterpret_cast<const char*>(in + at + 1), n);
+  };
+  auto real = [in](std::size_t at) { return data::SixByteReal::From_Bytes(in + at); };
   out->par_played = 0;
   out->course_index = -1;
-  out->date_played = r.DatePlayed.str();
+  out->date_played.assign(text(o::DatePlayed, 6));
   out->date = data::Date_Sort_Key(out->date_played);
-  out->course = r.CourseName.str();
-  out->course_file = r.CourseFile.str();
-  out->player = r.PlayerName.str();
-  out->gender = r.Gender;
-  out->tees = r.Tees;
-  out->holes_played = r.HolesPlayed;
-  out->gross = r.TotalGross;
-  out->putts = r.TotalPutts;
-  out->fairways = r.TotalFairways;
-  out->greens = r.TotalRegulations;
-  out->adjusted = r.AdjustedScore;
-  out->course_rating = r.CourseRating.To_Double();
-  out->rating_hundredths = Rating_Hundredths(r.CourseRating);
-  out->slope = r.Slope;
-  out->conditions = r.Conditions;
-  out->temperature = r.Temperature;
-  out->play_type = r.PlayType;
-  out->cash = r.CashSpent.To_Double();
-  out->bets = r.BetsWonLost.To_Double();
-  out->hours = r.HoursPlayed.To_Double();
-  out->long_form = r.LongForm != 0;
-  for (int i = 0; i <= 10; ++i) out->scoring[std::size_t(i)] = r.Scoring[i];
-  for (int h = 1; h <= 18; ++h) {
-    Hole_Score& s = out->holes[std::size_t(h - 1)];
+  out->course.assign(text(o::CourseName, 45));
+  out->course_file.assign(text(o::CourseFile, 12));
+  out->player.assign(text(o::PlayerName, 32));
+  out->gender = char(in[o::Gender]);
+  out->tees = char(in[o::Tees]);
+  out->holes_played = in[o::HolesPlayed];
+  out->gross = in[o::TotalGross];
+  out->putts = in[o::TotalPutts];
+  out->fairways = in[o::TotalFairways];
+  out->greens = in[o::TotalRegulations];
+  out->adjusted = in[o::AdjustedScore];
+  data::SixByteReal rating = real(o::CourseRating);
+  out->course_rating = rating.To_Double();
+  out->rating_hundredths = Rating_Hundredths(rating);
+  out->slope = in[o::Slope];
+  out->conditions = data::le::U16(in + o::Conditions);
+  out->temperature = data::le::U16(in + o::Temperature);
+  out->play_type = data::le::U16(in + o::PlayType);
+  out->cash = real(o::CashSpent).To_Double();
+  out->bets = real(o::BetsWonLost).To_Double();
+  out->hours = real(o::HoursPlayed).To_Double();
+  out->long_form = in[o::LongForm] != 0;
+  for (std::size_t i = 0; i <= 10; ++i) out->scoring[i] = in[o::Scoring + i];
+  for (std::size_t h = 0; h < 18; ++h) {
+    Hole_Score& s = out->holes[h];
     s = Hole_Score{};
-    s.gross = r.Gross[h];
-    s.putts = r.Putts[h];
-    s.fairway = r.Fairway[h] != 0;
-    s.green = r.Regulation[h] != 0;
-    std::string_view spl = r.Spl[h].view();
+    s.gross = in[o::Gross + h];
+    s.putts = in[o::Putts + h];
+    s.fairway = in[o::Fairway + h] != 0;
+    s.green = in[o::Regulation + h] != 0;
+    std::string_view spl = text(o::Spl + 6 * h, 5);
     s.spl_length = uint8_t(spl.size());
     std::copy(spl.begin(), spl.end(), s.spl.begin());
   }
@@ -256,9 +264,7 @@ bool Damaged(const uint8_t* bytes) {
 
 bool Read_Round_Record(const uint8_t* bytes, Round* out) {
   if (Damaged(bytes)) return false;
-  data::RoundRecord r;
-  r.Decode(bytes);
-  Fill(r, out);
+  Fill(bytes, out);
   return true;
 }
 

@@ -210,6 +210,15 @@ void Summary_Builder::Add(const Round& round, int position, bool courses) {
   // A round goes to its course's sums (found by the last name met, else by name).
   Groups& g = *groups_;
   if (g.groups.empty() || round.course != g.groups[g.last].name) {
+    // A few courses are looked through; many are looked up.
+    if (g.groups.size() <= 8) {
+      for (std::size_t i = 0; i < g.groups.size(); ++i)
+        if (g.groups[i].name == round.course) {
+          g.last = i;
+          g.groups[i].Add(set_, round, position);
+          return;
+        }
+    }
     auto it = g.group_of.find(round.course);
     if (it == g.group_of.end()) {
       it = g.group_of.emplace(round.course, g.groups.size()).first;
