@@ -110,18 +110,29 @@ class Summary_Sums {
   }
 
  private:
+  // One pass over the codes of a hole: a code counts once a hole, a penalty each time typed.
   void Add_Codes(const Hole_Score& h) {
-    bool bunker = h.Has_Code('B'), save = h.Has_Code('S');
+    bool bunker = false, save = false, fairway_bunker = false, up_and_down = false, chip_in = false;
+    for (char x : h.Spl()) {
+      switch (x) {
+        case 'B': bunker = true; break;
+        case 'S': save = true; break;
+        case 'F': fairway_bunker = true; break;
+        case 'Y': up_and_down = true; break;
+        case 'C': chip_in = true; break;
+        case 'P': ++m.penalty_codes[0], ++m.penalties; break;
+        case 'H': ++m.penalty_codes[1], ++m.penalties; break;
+        case 'O': ++m.penalty_codes[2], ++m.penalties; break;
+        case 'L': ++m.penalty_codes[3], ++m.penalties; break;
+        default: break;
+      }
+    }
     if (bunker || save) ++m.sand_saves.of;
     if (save) ++m.sand_saves.count;
     if (bunker) ++m.greenside_bunkers;
-    if (h.Has_Code('F')) ++m.fairway_bunkers;
-    if (h.Has_Code('Y')) ++m.up_and_downs;
-    if (h.Has_Code('C')) ++m.chip_ins;
-    const char codes[4] = {'P', 'H', 'O', 'L'};
-    for (char x : h.Spl())
-      for (int c = 0; c < 4; ++c)
-        if (x == codes[c]) ++m.penalty_codes[std::size_t(c)], ++m.penalties;
+    if (fairway_bunker) ++m.fairway_bunkers;
+    if (up_and_down) ++m.up_and_downs;
+    if (chip_in) ++m.chip_ins;
   }
 
   Summary m;
