@@ -432,7 +432,9 @@ std::vector<Score_Input> Random_Rounds(unsigned seed, int n) {
     int over = pick(0, 1) ? form : std::max(0, form - 15);  // now and then an exceptional score
     std::vector<int> g(std::size_t(holes), 4);
     for (int s = 0; s < over * holes / 18; ++s) g[std::size_t(pick(0, holes - 1))] += pick(1, 3);
-    Score_Input& s = b.Add(Day(day), g, holes == 18 ? pick(6800, 7400) : pick(6800, 7400) * holes / 18, pick(100, 150));
+    // Whole ratings at slope 113 make equal differentials, whose order counts.
+    int rating = pick(0, 1) ? 100 * pick(68, 74) : pick(6800, 7400), slope = pick(0, 1) ? 113 : pick(100, 150);
+    Score_Input& s = b.Add(Day(day), g, rating * holes / 18, slope);
     s.stroke_index_estimated = pick(0, 4) == 0;
     if (pick(0, 9) == 0) s.adjusted_score = s.total_gross - pick(1, 5);
     if (pick(0, 40) == 0) s.slope = 0;
@@ -506,4 +508,13 @@ TEST(HandicapStream, GivesWhatTheWholeHistoryGives) {
   EXPECT_GT(reductions, 0);
   EXPECT_GT(held, 0);
   EXPECT_GT(capped, 0);
+}
+
+TEST(HandicapHistory, AmongEqualDifferentialsTheOlderAreCounted) {
+  Builder b;
+  for (int i = 0; i < 25; ++i) b.Add_Total(Day(i), 85);
+  Handicap_Result r = b.Run();
+  ASSERT_EQ(r.scores_used, 8);
+  for (int i = 0; i < 25; ++i) EXPECT_EQ(r.history[std::size_t(i)].counted_now, i >= 5 && i < 13) << i;
+  EXPECT_FALSE(r.history[20].counted_then);  // the newest of equals is not counted as it comes
 }
