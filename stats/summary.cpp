@@ -44,7 +44,8 @@ int Par_Group(int par) { return par >= 3 && par <= 6 ? std::min(par, 5) - 3 : -1
 // The figures of rounds added one at a time.
 class Summary_Sums {
  public:
-  void Add(const Round& r, int index) {
+  struct Tally;
+  void Add(const Round& r, int index, const Tally& holes) {
     ++m.rounds;
     if (r.holes_played == 9) {
       ++m.nine_rounds;
@@ -66,31 +67,74 @@ class Summary_Sums {
     m.scrambles += r.scoring[8];
     m.losses += r.scoring[9];
     m.greenies += r.scoring[10];
+    Add_Holes(holes);
+  }
+
+  // The holes of a round counted once, for the sums of every figure the round goes to.
+  struct Tally {
+    int holes = 0, putts = 0, one_putts = 0, three_putts = 0, greens = 0, green_putts = 0;
+    std::array<int, 3> par_holes{}, par_strokes{}, par_putts{}, par_over{};
+    int fairways_of = 0, fairways = 0, long_form_holes = 0;
+    int sand_of = 0, sand_saves = 0, greenside = 0, fairway_bunkers = 0, up_and_downs = 0, chip_ins = 0;
+    std::array<int, 4> penalty_codes{};
+    int penalties = 0;
+  };
+
+  static Tally Tally_Of(const Round& r) {
+    Tally t;
     for (const Hole_Score& h : r.holes) {
       if (!h.gross) continue;
-      ++m.holes;
-      m.putts += h.putts;
-      if (h.putts == 1) ++m.one_putts.count;
-      if (h.putts >= 3) ++m.three_putts.count;
+      ++t.holes;
+      t.putts += h.putts;
+      if (h.putts == 1) ++t.one_putts;
+      if (h.putts >= 3) ++t.three_putts;
       if (h.green) {
-        ++m.greens.count;
-        green_putts += h.putts;
+        ++t.greens;
+        t.green_putts += h.putts;
       }
       int g = Par_Group(h.par);
       if (g >= 0) {
-        Par_Figures& p = m.par[std::size_t(g)];
-        ++p.holes;
-        p.strokes += h.gross;
-        p.putts += h.putts;
-        over[std::size_t(g)] += h.gross - h.par;
+        std::size_t k = std::size_t(g);
+        ++t.par_holes[k];
+        t.par_strokes[k] += h.gross;
+        t.par_putts[k] += h.putts;
+        t.par_over[k] += h.gross - h.par;
         if (h.par >= 4) {
-          ++m.fairways.of;
-          if (h.fairway) ++m.fairways.count;
+          ++t.fairways_of;
+          if (h.fairway) ++t.fairways;
         }
       }
-      if (r.long_form && h.spl_length) Add_Codes(h);
+      if (r.long_form && h.spl_length) Add_Codes(t, h);
     }
-    if (r.long_form) m.long_form_holes += r.holes_played;
+    if (r.long_form) t.long_form_holes = r.holes_played;
+    return t;
+  }
+
+  void Add_Holes(const Tally& t) {
+    m.holes += t.holes;
+    m.putts += t.putts;
+    m.one_putts.count += t.one_putts;
+    m.three_putts.count += t.three_putts;
+    m.greens.count += t.greens;
+    green_putts += t.green_putts;
+    for (std::size_t g = 0; g < 3; ++g) {
+      Par_Figures& p = m.par[g];
+      p.holes += t.par_holes[g];
+      p.strokes += t.par_strokes[g];
+      p.putts += t.par_putts[g];
+      over[g] += t.par_over[g];
+    }
+    m.fairways.of += t.fairways_of;
+    m.fairways.count += t.fairways;
+    m.long_form_holes += t.long_form_holes;
+    m.sand_saves.of += t.sand_of;
+    m.sand_saves.count += t.sand_saves;
+    m.greenside_bunkers += t.greenside;
+    m.fairway_bunkers += t.fairway_bunkers;
+    m.up_and_downs += t.up_and_downs;
+    m.chip_ins += t.chip_ins;
+    for (std::size_t c = 0; c < 4; ++c) m.penalty_codes[c] += t.penalty_codes[c];
+    m.penalties += t.penalties;
   }
 
   Summary Finish() {
@@ -111,7 +155,7 @@ class Summary_Sums {
 
  private:
   // One pass over the codes of a hole: a code counts once a hole, a penalty each time typed.
-  void Add_Codes(const Hole_Score& h) {
+  static void Add_Codes(Tally& t, const Hole_Score& h) {
     bool bunker = false, save = false, fairway_bunker = false, up_and_down = false, chip_in = false;
     for (char x : h.Spl()) {
       switch (x) {
@@ -120,19 +164,19 @@ class Summary_Sums {
         case 'F': fairway_bunker = true; break;
         case 'Y': up_and_down = true; break;
         case 'C': chip_in = true; break;
-        case 'P': ++m.penalty_codes[0], ++m.penalties; break;
-        case 'H': ++m.penalty_codes[1], ++m.penalties; break;
-        case 'O': ++m.penalty_codes[2], ++m.penalties; break;
-        case 'L': ++m.penalty_codes[3], ++m.penalties; break;
+        case 'P': ++t.penalty_codes[0], ++t.penalties; break;
+        case 'H': ++t.penalty_codes[1], ++t.penalties; break;
+        case 'O': ++t.penalty_codes[2], ++t.penalties; break;
+        case 'L': ++t.penalty_codes[3], ++t.penalties; break;
         default: break;
       }
     }
-    if (bunker || save) ++m.sand_saves.of;
-    if (save) ++m.sand_saves.count;
-    if (bunker) ++m.greenside_bunkers;
-    if (fairway_bunker) ++m.fairway_bunkers;
-    if (up_and_down) ++m.up_and_downs;
-    if (chip_in) ++m.chip_ins;
+    if (bunker || save) ++t.sand_of;
+    if (save) ++t.sand_saves;
+    if (bunker) ++t.greenside;
+    if (fairway_bunker) ++t.fairway_bunkers;
+    if (up_and_down) ++t.up_and_downs;
+    if (chip_in) ++t.chip_ins;
   }
 
   Summary m;
@@ -154,8 +198,8 @@ struct Course_Sums {
   };
   std::array<Hole, 18> holes{};
 
-  void Add(const Round_Set& set, const Round& r, int index) {
-    summary.Add(r, index);
+  void Add(const Round_Set& set, const Round& r, int index, const Summary_Sums::Tally& tally) {
+    summary.Add(r, index, tally);
     Course_Figures& c = figures;
     if (r.course_index >= 0) {
       c.course_index = r.course_index;
@@ -216,7 +260,8 @@ Summary_Builder::Summary_Builder(const Round_Set& set)
 Summary_Builder::~Summary_Builder() = default;
 
 void Summary_Builder::Add(const Round& round, int position, bool courses) {
-  sums_->Add(round, position);
+  const Summary_Sums::Tally tally = Summary_Sums::Tally_Of(round);
+  sums_->Add(round, position, tally);
   if (!courses) return;
   // A round goes to its course's sums (found by the last name met, else by name).
   Groups& g = *groups_;
@@ -226,7 +271,7 @@ void Summary_Builder::Add(const Round& round, int position, bool courses) {
       for (std::size_t i = 0; i < g.groups.size(); ++i)
         if (g.groups[i].name == round.course) {
           g.last = i;
-          g.groups[i].Add(set_, round, position);
+          g.groups[i].Add(set_, round, position, tally);
           return;
         }
     }
@@ -238,7 +283,7 @@ void Summary_Builder::Add(const Round& round, int position, bool courses) {
     }
     g.last = it->second;
   }
-  g.groups[g.last].Add(set_, round, position);
+  g.groups[g.last].Add(set_, round, position, tally);
 }
 
 Summary Summary_Builder::Figures() { return sums_->Finish(); }
