@@ -38,7 +38,7 @@ class Buffer {
   }
 
  private:
-  static constexpr std::size_t kChunk = 1 << 16;
+  static constexpr std::size_t kChunk = 1 << 19;
   const Sink& sink_;
   std::string text_;
   int error_ = 0;
@@ -236,7 +236,7 @@ void Course_Rows(Buffer& b, const Round_Set& set, const std::vector<Course_Figur
 
 // The lines of the holes are made in a block of their own, the hot path of the largest export.
 struct Csv_Writer::State {
-  static constexpr std::size_t kBlock = 1 << 16;
+  static constexpr std::size_t kBlock = 1 << 19;
   State(Csv_Table table, const Round_Set& set, const Sink& sink) : table(table), sink(sink), buffer(this->sink), courses(set) {}
   Csv_Table table;
   Sink sink;
