@@ -89,6 +89,8 @@ bool Parse_Options(const std::vector<std::string>& args, Options* out, std::stri
       if (!plain() || !Set_Mode(out, Mode::Handicap, arg, error)) return false;
     } else if (arg == "--json") {
       if (!plain() || !Set_Mode(out, Mode::Json, arg, error)) return false;
+    } else if (arg == "--html") {
+      if (!plain() || !Set_Mode(out, Mode::Html, arg, error)) return false;
     } else if (arg == "--csv") {
       if (!take(&v) || !Set_Mode(out, Mode::Csv, arg, error)) return false;
       if (!stats::Csv_Table_Of(v, &out->table)) {
@@ -244,6 +246,7 @@ std::string Usage_Text() {
          "       taly --handicap [FILTERS] [FILE.GLF...]  one line per round file\n"
          "       taly --csv rounds|holes|courses [FILTERS] [FILE.GLF...]\n"
          "       taly --json     [FILTERS] [FILE.GLF...]\n"
+         "       taly --html     [FILTERS] [FILE.GLF...]  a report page to print or hand on\n"
          "       taly --help | --version\n"
          "filters: --from YYYY-MM-DD  --to YYYY-MM-DD  --course TEXT  --tees B|W|R\n"
          "         --gender M|F  --holes 9|18  --type league|practice|match|tournament\n"
@@ -270,6 +273,7 @@ int Main(const std::vector<std::string>& args) {
     case Mode::Handicap: return Run_Handicap(options);
     case Mode::Csv: return Run_Csv(options);
     case Mode::Json: return Run_Json(options);
+    case Mode::Html: return Run_Html(options);
     case Mode::Screen: break;
   }
   if (!platform::Terminal_Available()) {

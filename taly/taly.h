@@ -11,7 +11,7 @@ namespace taly {
 
 constexpr const char* kVersion = "1.0";
 
-enum class Mode { Screen, Report, Handicap, Csv, Json, Help, Version };
+enum class Mode { Screen, Report, Handicap, Csv, Json, Html, Help, Version };
 
 struct Options {
   Mode mode = Mode::Screen;
@@ -53,6 +53,7 @@ int Run_Report(const Options& options);
 int Run_Handicap(const Options& options);
 int Run_Csv(const Options& options);
 int Run_Json(const Options& options);
+int Run_Html(const Options& options);  // the report page (taly/html_page.h)
 
 // The report as plain text of at most 80 columns (CP437, lines ending in '\n').
 std::string Report_Text(const stats::Round_Set& set, const stats::Filter& filter);

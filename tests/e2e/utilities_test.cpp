@@ -159,6 +159,12 @@ TEST_F(Utilities, CommandLoopShellTextsAndInterruptedCommands) {
   ASSERT_TRUE(s.Wait_For_Text_At(12, 1, dir + ">"));
   ASSERT_TRUE(s.Wait_Idle());
   EXPECT_FALSE(fs::exists(fs::path(dir) / "gone"));
+  // A command longer than the row after the prompt is taken whole.
+  const std::string word(200, 'w');
+  s.Send("printf %s " + word + "end > long");
+  s.Send(keys::Enter);
+  ASSERT_TRUE(Wait_Until(s, [&] { return Read("long") == word + "end"; }, "the long command run"));
+  ASSERT_TRUE(s.Wait_Idle());
   // Ctrl-D on an empty line leaves the loop as EXIT does.
   s.Send("\x04");
   ASSERT_TRUE(s.Wait_For_Text("Edit or view configuration setup"));
