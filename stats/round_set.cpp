@@ -380,7 +380,7 @@ bool In_Play_Order(const Load_Options& options) {
   bool in_order = true;
   for (const std::string& path : options.round_files) {
     int64_t size = 0;
-    if (reader.Open(path, &size)) continue;
+    if (reader.Open(path, &size)) return false;
     bool short_tail = false;
     int e = reader.Read(
         [&](const uint8_t* bytes, int64_t) {

@@ -114,7 +114,7 @@ int Stream_Round_Set(const Load_Options& options, Round_Set* out, const std::fun
 
 // Whether the rounds of the files, file after file, are in play order (no date before the one
 // of the round read before it), so that Stream_Round_Set hands them over in the order of
-// Load_Round_Set's set. Reads the dates only; a file that cannot be read counts as in order.
+// Load_Round_Set's set. Reads the dates only; false as well for a file that cannot be read.
 bool In_Play_Order(const Load_Options& options);
 
 // A record as a round of the set (no course joined): false when it is damaged (HolesPlayed

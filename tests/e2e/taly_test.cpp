@@ -257,6 +257,13 @@ TEST_F(Taly, RoundsReadOneAtATimeGiveWhatTheLoadedSetGives) {
       EXPECT_EQ(one.err, all.err);
     }
   }
+  // A file that cannot be read ends an export before any of it is written.
+  for (const char* table : {"rounds", "holes"}) {
+    Result r = Run({"--csv", table, "DEMO.GLF", "NONE.GLF"});
+    EXPECT_EQ(r.code, 3) << table;
+    EXPECT_EQ(r.out, "") << table;
+    EXPECT_NE(r.err.find("NONE.GLF: cannot be read"), std::string::npos) << r.err;
+  }
 }
 
 TEST_F(Taly, NamesFromTheFilesReachTheOutputByTheirGlyphsOnly) {
