@@ -257,9 +257,15 @@ TEST_F(Taly, RoundsReadOneAtATimeGiveWhatTheLoadedSetGives) {
       EXPECT_EQ(one.err, all.err);
     }
   }
-  // A file that cannot be read ends an export before any of it is written.
+  // A file that cannot be read ends an export before any of it is written, even one long
+  // enough to be written in pieces.
+  std::string many = bytes.substr(0, slot);
+  for (std::size_t n = 1; n <= rounds; ++n)
+    for (int copy = 0; copy < 40; ++copy) many += bytes.substr(n * slot, slot);
+  Write("demo/MANY.GLF", many);
+  ASSERT_GT(Run({"--csv", "holes", "MANY.GLF"}).out.size(), std::size_t(1) << 20);
   for (const char* table : {"rounds", "holes"}) {
-    Result r = Run({"--csv", table, "DEMO.GLF", "NONE.GLF"});
+    Result r = Run({"--csv", table, "MANY.GLF", "NONE.GLF"});
     EXPECT_EQ(r.code, 3) << table;
     EXPECT_EQ(r.out, "") << table;
     EXPECT_NE(r.err.find("NONE.GLF: cannot be read"), std::string::npos) << r.err;
