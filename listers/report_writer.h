@@ -7,6 +7,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -39,7 +40,14 @@ class Report_Writer {
   static Sink File_Sink(platform::dos::File& file);
 
   // ASCII text of the layout, as it is.
-  void Raw(std::string_view s);
+  void Raw(std::string_view s) {
+    if (buffer_.size() - used_ >= s.size()) {
+      std::memcpy(buffer_.data() + used_, s.data(), s.size());
+      used_ += s.size();
+    } else {
+      Raw_In_Pieces(s);
+    }
+  }
   void Raw(char c) {
     if (used_ == buffer_.size()) Flush();
     buffer_[used_++] = c;
@@ -68,12 +76,24 @@ class Report_Writer {
   Charset charset() const { return charset_; }
 
  private:
+  // Room for n more bytes, flushing when there is not; false when the buffer is smaller.
+  bool Room(std::size_t n) {
+    if (buffer_.size() - used_ >= n) return true;
+    Flush();
+    return buffer_.size() >= n;
+  }
+  void Raw_In_Pieces(std::string_view s);
   void Put_Mapped(uint8_t c);
 
   Sink sink_;
   Charset charset_;
+  const platform::cp437::Encoded* encoding_;
   std::vector<char> buffer_;
   std::size_t used_ = 0;
+  // The last Repeat, as written (a rule line is the same on every record).
+  std::string repeated_;
+  uint8_t repeated_code_ = 0;
+  int repeated_count_ = -1;
 };
 
 }  // namespace listers
