@@ -72,15 +72,38 @@ namespace data {
 //
 // |r| = m * 2^k with m of 40 bits; q = |r| * 10^(11 - X) is worked out exactly in 128 bits,
 // which reach every value from about 1e-26 up; smaller ones go through snprintf.
-void Significant_Digits(const SixByteReal& r, char digits[12], int* x) {
-  using U128 = unsigned __int128;
+namespace {
+
+using U128 = unsigned __int128;
+
+struct Powers {
+  U128 five[38];      // 5^0 .. 5^37
+  U128 ten[28];       // 10^0 .. 10^27
+  double tens[80];    // 10^-39 .. 10^40, near enough to choose between two exponents
+  Powers() {
+    five[0] = ten[0] = 1;
+    for (int i = 1; i < 38; ++i) five[i] = five[i - 1] * 5;
+    for (int i = 1; i < 28; ++i) ten[i] = ten[i - 1] * 10;
+    for (int i = 0; i < 80; ++i) tens[i] = std::pow(10.0, i - 39);
+  }
+};
+const Powers kPowers;
+
+// The digits of the values met last, by their six bytes: the same few values come again and
+// again in a listing.
+struct Digits_Memo {
+  std::array<uint8_t, 6> bytes{};  // exponent 0: empty
+  char digits[12];
+  int x;
+};
+thread_local Digits_Memo memo[1024];
+
+void Expand(const SixByteReal& r, uint64_t m, char digits[12], int* x) {
   const int b = int(r.bytes[0]) - 129;  // 2^b <= |r| < 2^(b + 1)
-  const uint64_t m = (uint64_t(1) << 39) | uint64_t(r.bytes[1]) | (uint64_t(r.bytes[2]) << 8) |
-                     (uint64_t(r.bytes[3]) << 16) | (uint64_t(r.bytes[4]) << 24) |
-                     (uint64_t(r.bytes[5] & 0x7F) << 32);
   const int k = b - 39;
   constexpr uint64_t kLow = 100000000000ULL, kHigh = 1000000000000ULL;  // 10^11, 10^12
   int X = (b * 78913) >> 18;  // floor(b * log10(2)): X or X - 1
+  if (X + 40 < 80 && std::fabs(r.To_Double()) >= kPowers.tens[X + 40]) ++X;
   uint64_t q = 0;
   for (int tries = 0;; ++tries) {
     const int p = 11 - X;
@@ -98,8 +121,7 @@ void Significant_Digits(const SixByteReal& r, char digits[12], int* x) {
       return;
     }
     if (p >= 0) {
-      U128 n = m;
-      for (int i = 0; i < p; ++i) n *= 5;  // below 2^40 * 5^37 < 2^126
+      const U128 n = U128(m) * kPowers.five[p];  // below 2^40 * 5^37 < 2^126
       const int shift = k + p;
       if (shift >= 0) {
         floor_q = n << shift;  // below 10^13: no overflow
@@ -113,8 +135,7 @@ void Significant_Digits(const SixByteReal& r, char digits[12], int* x) {
     } else {
       // |r| >= 10^12 > 2^39: an integer, m * 2^k below 2^127.
       const U128 n = U128(m) << k;
-      U128 d = 1;
-      for (int i = 0; i < -p; ++i) d *= 10;  // at most 10^27
+      const U128 d = kPowers.ten[-p];  // at most 10^27
       floor_q = n / d;
       const U128 rest = n % d;
       above_half = rest == 0 ? 2 : 2 * rest < d ? -1 : 2 * rest == d ? 0 : 1;
@@ -140,6 +161,26 @@ void Significant_Digits(const SixByteReal& r, char digits[12], int* x) {
     q /= 10;
   }
   *x = X;
+}
+
+}  // namespace
+
+void Significant_Digits(const SixByteReal& r, char digits[12], int* x) {
+  const uint64_t m = (uint64_t(1) << 39) | uint64_t(r.bytes[1]) | (uint64_t(r.bytes[2]) << 8) |
+                     (uint64_t(r.bytes[3]) << 16) | (uint64_t(r.bytes[4]) << 24) |
+                     (uint64_t(r.bytes[5] & 0x7F) << 32);
+  Digits_Memo& seen = memo[(m ^ (m >> 13) ^ (m >> 29) ^ r.bytes[0] * 0x9E5u) % 1024];
+  std::array<uint8_t, 6> key = r.bytes;
+  key[5] &= 0x7F;  // the sign is not in the digits
+  if (seen.bytes == key) {
+    std::memcpy(digits, seen.digits, 12);
+    *x = seen.x;
+    return;
+  }
+  Expand(r, m, digits, x);
+  seen.bytes = key;
+  std::memcpy(seen.digits, digits, 12);
+  seen.x = *x;
 }
 
 namespace {

@@ -128,7 +128,16 @@ void Put_Digits(char* end, unsigned long v) {
 
 }  // namespace
 
-void Report_Writer::Number(long value, int width) {
+Report_Writer::Short_Numbers::Short_Numbers() {
+  for (int v = 0; v < 10000; ++v) {
+    std::memcpy(text[v], "    ", 4);
+    Put_Digits(text[v] + 4, unsigned(v));
+    length[v] = uint8_t(Digit_Count(unsigned(v)));
+  }
+}
+const Report_Writer::Short_Numbers Report_Writer::kShort;
+
+void Report_Writer::Any_Number(long value, int width) {
   const unsigned long mag = value < 0 ? 0UL - (unsigned long)(value) : (unsigned long)(value);
   const int n = Digit_Count(mag) + (value < 0);
   const int total = width > n ? width : n;

@@ -67,7 +67,20 @@ class Report_Writer {
   void Repeat(uint8_t cp437, int count);
 
   // A decimal number right-aligned in width columns (0: no blanks added).
-  void Number(long value, int width = 0);
+  void Number(long value, int width = 0) {
+    if (value >= 0 && value < 10000 && width <= 16 && buffer_.size() - used_ >= 16) {
+      // Sixteen blanks, then the four columns of the number over their end.
+      char* out = buffer_.data() + used_;
+      const int n = kShort.length[value];
+      const int total = width > n ? width : n;
+      std::memcpy(out, "                ", 16);
+      if (total >= 4) std::memcpy(out + total - 4, kShort.text[value], 4);
+      else std::memcpy(out, kShort.text[value] + 4 - total, std::size_t(total));
+      used_ += std::size_t(total);
+    } else {
+      Any_Number(value, width);
+    }
+  }
   // A real formatted with Real_To_Text.
   void Real(const data::SixByteReal& value, int width, int decimals);
 
@@ -83,6 +96,14 @@ class Report_Writer {
     return buffer_.size() >= n;
   }
   void Raw_In_Pieces(std::string_view s);
+  void Any_Number(long value, int width);
+  // The numbers below 10,000 right-aligned in four columns, and the length of each.
+  struct Short_Numbers {
+    char text[10000][4];
+    uint8_t length[10000];
+    Short_Numbers();
+  };
+  static const Short_Numbers kShort;
   void Put_Mapped(uint8_t c);
 
   Sink sink_;
