@@ -7,6 +7,7 @@
 // sync costs nothing: the second set of figures is the rebuild itself.
 //
 //   build/bench/bench_pruno [rounds] [courses]
+//   build/bench/bench_pruno --sort FILE.GLF   (one date sort of that file in the current directory)
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -198,6 +199,11 @@ std::string Temp_Dir(const std::string& under) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--sort") {  // one date sort of the round file named, for profiling
+    platform::Use_Headless();
+    pruno::State().round_file = argv[2];
+    return pruno::Sort_Rounds_By_Date() == pruno::Rebuild_Result::Done ? 0 : 1;
+  }
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 100000;
   const int courses = argc > 2 ? std::atoi(argv[2]) : 10000;
   platform::Use_Headless();  // notices are drawn in memory, their pauses are not waited
