@@ -247,7 +247,8 @@ class Terminal_Backend : public Backend {
   std::string Open();
 
   void Present(const VideoState& video) override;
-  bool Poll_Key(Key* key, int timeout_ms) override;
+  bool Poll_Key(Key* key, int timeout_ms) override { return Poll_Key_Scaled(key, timeout_ms, Time_Scale()); }
+  bool Poll_Key_Real(Key* key, int timeout_ms) override { return Poll_Key_Scaled(key, timeout_ms, 1.0); }
   void Sleep_Ms(double ms) override;
   DateTime Now() override;
   void Sound(int) override {}
@@ -259,6 +260,7 @@ class Terminal_Backend : public Backend {
   void Shutdown(bool keep_screen) override;
 
  private:
+  bool Poll_Key_Scaled(Key* key, int timeout_ms, double scale);
   void Prepare_Sequences();
   void Draw(const VideoState& video);
   void Draw_Cell(int row, int col, uint8_t ch, uint8_t attr, colours::Palette palette);
@@ -628,13 +630,12 @@ void Terminal_Backend::Hang_Up() {
   Die_By(SIGHUP);
 }
 
-bool Terminal_Backend::Poll_Key(Key* key, int timeout_ms) {
+bool Terminal_Backend::Poll_Key_Scaled(Key* key, int timeout_ms, double scale) {
   if (shut_) return false;
   Catch_Up();
   Sync_Movement();
   std::optional<Clock::time_point> deadline;
-  if (timeout_ms >= 0)
-    deadline = Clock::now() + std::chrono::microseconds(long(timeout_ms * Time_Scale() * 1000.0));
+  if (timeout_ms >= 0) deadline = Clock::now() + std::chrono::microseconds(long(timeout_ms * scale * 1000.0));
   bool looked = false;  // the terminal was read at least once in this call
   for (;;) {
     if (auto k = decoder_.Take(false)) {

@@ -180,7 +180,7 @@ TEST(Sort_Keys, SameOrderAsTheOriginalQuicksort) {
       std::string text = "COURSE " + std::to_string(v);
       if (v % 7 == 0) text += " GOLF CLUB";  // beyond 8 bytes: the tails differ
       texts.emplace_back(text);
-      char date[7];
+      char date[16];
       std::snprintf(date, sizeof date, "%02d%02d%02d", v % 12 + 1, v % 28 + 1, v % 100);
       dates.push_back(pruno::Date_Key(date));
       counts.push_back(uint16_t(v));
