@@ -1,5 +1,9 @@
 #include "data/settings_file.h"
 
+#include <unistd.h>
+
+#include <vector>
+
 #include "data/text_file.h"
 #include "platform/dos.h"
 
@@ -19,6 +23,31 @@ std::string Read_Setting(const Setting& s) {
 
 bool Write_Setting(const Setting& s, std::string_view value) {
   return Replace_Line_Of_File(value, s.line, kConfigFile);
+}
+
+std::string New_Config_Text(std::string_view round_file, std::string_view doc_path, std::string_view viewer) {
+  const std::vector<std::string_view> lines = {
+      "COURSE.DAT", "", "OFF", round_file, "FORM=SHORT", doc_path, "27 15", "", "", viewer, "", "27 64",
+  };
+  std::string text;
+  for (std::string_view l : lines) {
+    text += l;
+    text += "\r\n";
+  }
+  return text;
+}
+
+std::string Default_Viewer() {
+  std::string path = platform::dos::Get_Env("PATH");
+  size_t at = 0;
+  while (at <= path.size()) {
+    size_t end = path.find(':', at);
+    if (end == std::string::npos) end = path.size();
+    std::string dir = path.substr(at, end - at);
+    if (!dir.empty() && access((dir + "/less").c_str(), X_OK) == 0) return "less";
+    at = end + 1;
+  }
+  return "more";
 }
 
 bool Advanced_Menu_Mode(std::string_view line) { return line == "ON"; }

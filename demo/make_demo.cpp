@@ -16,11 +16,14 @@
 
 #include "data/course_file.h"
 #include "data/round_file.h"
-#include "data/safe_replace.h"
 #include "data/round_statistics.h"
+#include "data/safe_replace.h"
+#include "data/settings_file.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/errors.h"
+#include "platform/standard_options.h"
+#include "platform/temporaries.h"
 
 namespace {
 
@@ -119,19 +122,6 @@ data::RoundRecord Make_Round(const Demo_Round& d) {
   return r;
 }
 
-std::string Viewer() {
-  std::string path = platform::dos::Get_Env("PATH");
-  size_t at = 0;
-  while (at <= path.size()) {
-    size_t end = path.find(':', at);
-    if (end == std::string::npos) end = path.size();
-    std::string dir = path.substr(at, end - at);
-    if (!dir.empty() && access((dir + "/less").c_str(), X_OK) == 0) return "less";
-    at = end + 1;
-  }
-  return "more";
-}
-
 // Each file is made under a temporary name beside it and moved into place whole, so that a
 // run stopped part-way leaves no short file that later runs would keep.
 // The user's guide beside the programs (build/guide), linked into the demo folder, whose
@@ -146,23 +136,23 @@ std::string Doc_Path(const std::string& base) {
 }
 
 bool Write_Config(const std::string& path, const std::string& doc_path) {
-  const std::vector<std::string> lines = {
-      "COURSE.DAT", "", "OFF", "DEMO.GLF", "FORM=SHORT", doc_path, "27 15", "", "", Viewer(), "", "27 64",
-  };
-  std::string text;
-  for (const std::string& l : lines) text += l + "\r\n";
   data::Whole_File_Writer w;
-  return w.Open(path) == 0 && w.Write(text) == 0 && w.Commit() == 0;
+  return w.Open(path) == 0 && w.Write(data::New_Config_Text("DEMO.GLF", doc_path, data::Default_Viewer())) == 0 &&
+         w.Commit() == 0;
 }
 
 // Writes records 1..count through the data layer into a temporary file, then moves it into
-// place; on a failure nothing is left under either name.
+// place; on a failure (a full disk, a file-size limit) nothing is left under either name.
 template <typename Write_One>
 bool Write_New_File(const std::string& path, int count, Write_One write_one) {
   data::Whole_File_Writer w;
   if (w.Open(path) != 0) return false;
-  for (int n = 1; n <= count; ++n)
-    if (!write_one(w.Temp_Path(), n)) return false;
+  try {
+    for (int n = 1; n <= count; ++n)
+      if (!write_one(w.Temp_Path(), n)) return false;
+  } catch (const platform::Run_Time_Error&) {
+    return false;
+  }
   return w.Commit() == 0;
 }
 
@@ -181,10 +171,10 @@ int Make(const std::string& dir) {
     int n = int(std::size(kCourses));
     bool ok = Write_New_File(courses, n, [&](const std::string& temp, int i) {
       data::CourseRecord r = Make_Course(kCourses[i - 1]);
-      return data::Write_Course(temp, i, r);
+      return bool(data::Write_Course(temp, i, r));
     });
     if (!ok) {
-      std::fprintf(stderr, "make_demo: could not write %s\n", platform::cp437::To_Locale(courses).c_str());
+      std::fprintf(stderr, "make_demo: write failed: %s not written\n", platform::cp437::To_Locale(courses).c_str());
       return 1;
     }
     std::printf("wrote %s (%d courses)\n", platform::cp437::To_Locale(courses).c_str(), n);
@@ -195,10 +185,10 @@ int Make(const std::string& dir) {
   } else {
     int n = int(std::size(kRounds));
     bool ok = Write_New_File(rounds, n, [&](const std::string& temp, int i) {
-      return data::Write_Round(temp, i, Make_Round(kRounds[i - 1]));
+      return bool(data::Write_Round(temp, i, Make_Round(kRounds[i - 1])));
     });
     if (!ok) {
-      std::fprintf(stderr, "make_demo: could not write %s\n", platform::cp437::To_Locale(rounds).c_str());
+      std::fprintf(stderr, "make_demo: write failed: %s not written\n", platform::cp437::To_Locale(rounds).c_str());
       return 1;
     }
     std::printf("wrote %s (%d rounds)\n", platform::cp437::To_Locale(rounds).c_str(), n);
@@ -207,7 +197,7 @@ int Make(const std::string& dir) {
   if (platform::dos::Exists(config)) {
     std::printf("%s is there already; left as it is\n", platform::cp437::To_Locale(config).c_str());
   } else if (!Write_Config(config, Doc_Path(base))) {
-    std::fprintf(stderr, "make_demo: could not write %s\n", platform::cp437::To_Locale(config).c_str());
+    std::fprintf(stderr, "make_demo: write failed: %s not written\n", platform::cp437::To_Locale(config).c_str());
     return 1;
   } else {
     std::printf("wrote %s\n", platform::cp437::To_Locale(config).c_str());
@@ -217,13 +207,22 @@ int Make(const std::string& dir) {
 
 }  // namespace
 
+constexpr platform::Program_About kAbout{
+    "make_demo", "writes a demo data directory for the main program",
+    "Usage: make_demo DIR\n"
+    "\n"
+    "Makes DIR when it is missing and writes a course file, a round file and a PLG.DEF\n"
+    "into it; a file that is there already is left as it is.\n"};
+
 int main(int argc, char** argv) {
+  if (int code = platform::Standard_Options(argc, argv, kAbout); code >= 0) return code;
   if (argc != 2 || argv[1][0] == '\0') {
     std::fprintf(stderr, "usage: make_demo DIR\n");
     return 2;
   }
   std::setlocale(LC_CTYPE, "");  // names are shown in the locale's character set
-  data::Remove_Temporaries_On_Signals();
+  // An interrupted run leaves no temporary file behind; a file too large fails as a write.
+  platform::Prepare_Process();
   try {
     return Make(argv[1]);
   } catch (const platform::Run_Time_Error& e) {

@@ -13,6 +13,7 @@
 #include "platform/keyboard.h"
 #include "ui/bar_menu.h"
 #include "ui/dates.h"
+#include "ui/file_picker.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
 #include "ui/status_lines.h"
@@ -38,7 +39,7 @@ std::string List_Line(const std::string& name, int64_t size) {
   std::string s = Right(std::to_string(size), 5);
   std::size_t name_width = s.size() + 1 >= 19 ? 0 : 19 - 1 - s.size();
   if (name_width > 12) name_width = 12;
-  std::string n = name.substr(0, name_width);
+  std::string n = ui::Name_For_Screen(name).substr(0, name_width);
   return Right(n, name_width) + "\xB3" + s;
 }
 
@@ -224,10 +225,10 @@ void Backup_Data_Files(bool advanced) {
     int64_t bytes = 0;
     if (!stopped) bytes = Copy_File(p.data_path + name, target + name, true, false);
     if (bytes > 0) {
-      crt::Write_Ln("(" + std::to_string(bytes) + ")" + p.data_path + name + " OK");
+      crt::Write_Ln("(" + std::to_string(bytes) + ")" + ui::Name_For_Screen(p.data_path + name) + " OK");
       ++backed_up;
     } else {
-      crt::Write_Ln(p.data_path + name + " did not backup");
+      crt::Write_Ln(ui::Name_For_Screen(p.data_path + name) + " did not backup");
       ++not_backed_up;
     }
   }

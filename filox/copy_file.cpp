@@ -15,6 +15,7 @@
 #include "platform/errors.h"
 #include "platform/keyboard.h"
 #include "platform/program.h"
+#include "ui/file_picker.h"
 
 namespace filox {
 
@@ -75,6 +76,13 @@ bool Same_File(const std::string& a, const std::string& b) {
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+// The file under the DOS name is read-only.
+bool Read_Only(const std::string& name) {
+  int err = 0;
+  std::string path = dos::Resolve_Path(name, &err);
+  return err == 0 && !path.empty() && dos::Write_Protected(path);
+}
+
 }  // namespace
 
 int64_t Free_Space_For(const std::string& path) {
@@ -94,14 +102,14 @@ int64_t Copy_File(const std::string& source, const std::string& destination, boo
   {
     dos::File probe;
     if (probe.Open(source, dos::Mode::Read) != 0) {
-      crt::Write_Ln("\"" + source + "\" not found");
+      crt::Write_Ln("\"" + ui::Name_For_Screen(source) + "\" not found");
       platform::Delay(500);
       return 0;
     }
   }
   bool exists = dos::Exists(destination);
   if (exists && ask) {
-    crt::Write("Overwrite " + destination + "? (Y/N)");
+    crt::Write("Overwrite " + ui::Name_For_Screen(destination) + "? (Y/N)");
     if (Ask_Yes_No() == 'N') return 0;
   }
   int64_t size = 0, mtime = 0;
@@ -112,6 +120,11 @@ int64_t Copy_File(const std::string& source, const std::string& destination, boo
   // A destination that is the source itself (a backup into the data path) holds the copy
   // already; making room for it would delete the source.
   if (exists && Same_File(source, destination)) return size;
+  // A copy the user made read-only is not replaced.
+  if (exists && Read_Only(destination)) {
+    crt::Write_Ln(destination + " is read-only");
+    return 0;
+  }
   int64_t free = Free_Space_For(destination);
   if (free < 0) {
     crt::Write_Ln("Invalid drive or disk not loaded");
@@ -152,6 +165,8 @@ int64_t Copy_File(const std::string& source, const std::string& destination, boo
   }
   // The copy is made under a temporary name beside the destination and takes its name
   // only when it is whole: a failed copy never costs the old one.
+  // Whatever stops the copy, the temporary file goes again (one whose medium is gone for the
+  // moment is removed once it is back, at the latest when the program ends).
   data::Whole_File_Writer out;
   if (int err = out.Open(destination)) throw platform::Run_Time_Error(err);
   std::vector<uint8_t> block(kCopyBlock);

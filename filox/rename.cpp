@@ -6,6 +6,7 @@
 #include "filox/screens.h"
 #include "platform/crt.h"
 #include "platform/dos.h"
+#include "ui/file_picker.h"
 #include "ui/messages.h"
 #include "ui/status_lines.h"
 
@@ -45,7 +46,8 @@ void Rename_Round_File() {
   std::string old_name = Pick_Source(" Use the UpDn arrow keys to select a file to be renamed.  Hit ESC to cancel.");
   if (old_name.empty()) return;
   // A name longer than DOS allowed moves the entry to its right instead of under it.
-  std::string shown = old_name.size() > 40 ? old_name.substr(0, 39) + '\x10' : old_name;
+  std::string shown = ui::Name_For_Screen(old_name);
+  if (shown.size() > 40) shown = shown.substr(0, 39) + '\x10';
   std::string head = "NEW NAME FOR " + shown + "?";
   int col = std::max(27, int(head.size()) + 2);
   std::string new_name = Ask_New_Name(head + "           (Do not include the .GLF)", col);
@@ -67,7 +69,7 @@ void Duplicate_Round_File() {
   platform::crt::Window(1, 1, 80, 24);
   platform::crt::GotoXY(1, 1);
   if (Copy_File(dp + source, dp + new_name, true, false) > 0)
-    ui::Notice_Text(25, " File " + new_name + " created from " + source);
+    ui::Notice_Text(25, " File " + new_name + " created from " + ui::Name_For_Screen(source));
   else
     ui::Notice_Text(25, " ERROR : File not duplicated!");
 }

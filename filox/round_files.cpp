@@ -10,6 +10,7 @@
 #include "filox/filox.h"
 #include "platform/dos.h"
 #include "platform/errors.h"
+#include "ui/file_picker.h"
 #include "ui/status_lines.h"
 
 namespace filox {
@@ -235,9 +236,9 @@ std::string Describe_Candidate(const std::string& data_path, const std::string& 
   data::RoundRecord first;
   std::string item;
   if (data::Read_Round(path, 1, &first))
-    item = data::Base_Name(name) + " (" + std::string(first.PlayerName.view().substr(0, 11)) + ")";
+    item = data::Base_Name(ui::Name_For_Screen(name)) + " (" + std::string(first.PlayerName.view().substr(0, 11)) + ")";
   else
-    item = "File:" + path;
+    item = "File:" + ui::Name_For_Screen(path);
   if (item.size() > 27) item.resize(27);
   return item;
 }

@@ -11,6 +11,7 @@
 #include "platform/video.h"
 #include "ui/choices.h"
 #include "ui/file_picker.h"
+#include "ui/header_window.h"
 #include "ui/messages.h"
 #include "ui/pick_list.h"
 #include "ui/screen.h"
@@ -112,21 +113,8 @@ int Main_Menu() {
 
   std::string last = data::Read_Setting(data::kPlgDef.Last_Backup);
   if (last.empty()) last = "* BACKUP REQUIRED *";
-  int w = int(std::max(last.size(), p.data_path.size()));
-  int right = std::min(w + 25, 80);
-  ui::Open_Window(3, 3, right, 6, ui::Double, 0x70, "");
-  crt::Text_Attr(0x70);
-  int room = right - 3 - 1 - 18;  // cells from column 19 to the frame
-  crt::GotoXY(2, 1);
-  crt::Write("DATA PATH   \x10 ");
-  crt::GotoXY(19, 1);
-  crt::Clr_Eol();
-  crt::Write(ui::Short_Path(p.data_path, room));
-  crt::GotoXY(2, 2);
-  crt::Write("LAST BACKUP \x10 ");
-  crt::GotoXY(19, 2);
-  crt::Clr_Eol();
-  crt::Write(last.substr(0, std::size_t(room)));
+  int w = std::max(int(last.size()), ui::Name_Width(p.data_path));
+  ui::Open_Header_Window(w + 25, 19, "DATA PATH   \x10 ", p.data_path, "LAST BACKUP \x10 ", last);
 
   ui::Menu_Entries entries{};
   std::string hot;

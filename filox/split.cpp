@@ -7,6 +7,7 @@
 #include "filox/screens.h"
 #include "platform/clock.h"
 #include "platform/crt.h"
+#include "ui/header_window.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
 #include "ui/status_lines.h"
@@ -194,18 +195,8 @@ void Split_Round_File() {
     }
     Title_Line("File Splitter Menu");
     // Wide enough for the chosen name too, as the main screen's box is for its texts.
-    int right = std::min(int(std::max(p.data_path.size(), p.split_file.size())) + 25, 80);
-    ui::Open_Window(3, 3, right, 6, ui::Double, 0x70, "");
-    crt::Text_Attr(0x70);
-    int room = right - 3 - 1 - 18;
-    crt::GotoXY(2, 1);
-    crt::Write("DATA PATH   \x10 ");
-    crt::GotoXY(19, 1);
-    crt::Write(ui::Short_Path(p.data_path, room));
-    crt::GotoXY(2, 2);
-    crt::Write("SPLIT FILE  \x10 ");
-    crt::GotoXY(19, 2);
-    crt::Write(p.split_file.substr(0, std::size_t(room > 0 ? room : 0)));
+    int right = std::max(ui::Name_Width(p.data_path), ui::Name_Width(p.split_file)) + 25;
+    ui::Open_Header_Window(right, 19, "DATA PATH   \x10 ", p.data_path, "SPLIT FILE  \x10 ", p.split_file);
 
     ui::Menu_Entries entries{};
     if (p.advanced) {

@@ -5,9 +5,12 @@
 #include "pikrun/pikrun.h"
 #include "platform/cp437.h"
 #include "platform/program.h"
+#include "platform/standard_options.h"
 #include "ui/startup.h"
 
 int main(int argc, char** argv) {
+  const platform::Program_About about{"pikrun", "", pikrun::Information_Text()};
+  if (int code = platform::Standard_Options(argc, argv, about); code >= 0) return code;
   int code = platform::Run_Main(argc, argv, [] {
     if (pikrun::Wants_Information(platform::Arguments())) {
       std::fputs(pikrun::Information_Text(), stdout);

@@ -1,14 +1,20 @@
 // What the PC stand-ins need from the outside world: a terminal (or memory, for tests)
 // that shows video memory and delivers keys, a clock and a speaker.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
 
 namespace platform {
+
+// How reading a line of the terminal ended: a line, Ctrl-C, or the end of input (Ctrl-D on
+// an empty line, a closed terminal).
+enum class Line_Read { Line, Interrupted, Closed };
 
 class Backend {
  public:
@@ -31,6 +37,11 @@ class Backend {
   // Leaves the terminal to a child program, and takes it back.
   virtual void Suspend() = 0;
   virtual void Resume() = 0;
+  // While the terminal is left (after Suspend), the terminal's own screen a line at a time:
+  // text in code page 437 written at the terminal's cursor in a DOS attribute ('\n' ends a
+  // line), and a line read through the terminal's own line editing and echo.
+  virtual void Write_Line_Text(std::string_view cp437, uint8_t attr) = 0;
+  virtual Line_Read Read_Line(std::string* line) = 0;
   // Restores the terminal. keep_screen: leave the last screen visible on the normal screen.
   virtual void Shutdown(bool keep_screen) = 0;
   // True while a dialogue left by an exception is to leave its screen standing instead of

@@ -14,6 +14,7 @@
 #include "platform/backend.h"
 #include "platform/dos.h"
 #include "platform/errors.h"
+#include "platform/line_session.h"
 
 namespace platform::dos {
 
@@ -102,10 +103,8 @@ std::string Find_Program(std::string_view file, bool own, std::string_view besid
     *error = doserr::PathNotFound;
     return {};
   }
-  for (const std::string& n : own ? std::vector<std::string>{stem, name} : std::vector<std::string>{name, stem}) {
-    std::string p = File_In(dir, n);
-    if (!p.empty()) return p.find('/') == std::string::npos ? "./" + p : p;
-  }
+  // A bare name of a program that is not the system's own is looked for on PATH before the
+  // current directory, so that a file dropped in a data directory cannot stand in for it.
   if (!own && dos_dir.empty()) {
     const char* env_path = std::getenv("PATH");
     std::string path = env_path ? env_path : "/usr/local/bin:/usr/bin:/bin";  // unset: the usual one
@@ -120,6 +119,10 @@ std::string Find_Program(std::string_view file, bool own, std::string_view besid
       for (const std::string& n : {name, stem})
         if (Is_Executable(d + n)) return d + n;
     }
+  }
+  for (const std::string& n : own ? std::vector<std::string>{stem, name} : std::vector<std::string>{name, stem}) {
+    std::string p = File_In(dir, n);
+    if (!p.empty()) return p.find('/') == std::string::npos ? "./" + p : p;
   }
   *error = doserr::FileNotFound;
   return {};
@@ -223,10 +226,11 @@ void Stop_With(pid_t child) {
   ::kill(child, SIGCONT);
 }
 
-// The terminal handed over for the lifetime of the object (when a backend runs).
+// The terminal handed over for the lifetime of the object (when a backend runs and has not
+// left it already to a line session).
 class Hand_Over_Terminal {
  public:
-  Hand_Over_Terminal() : started_(Backend_Started()) {
+  Hand_Over_Terminal() : started_(Backend_Started() && !Line_Session_Active()) {
     if (!started_) return;
     Show_Screen();
     Current_Backend().Suspend();

@@ -13,7 +13,8 @@ namespace platform::dos {
 //       in `beside` (the running program's directory) first, then in the directory the name
 //       gives (the current directory when none), where the name as given is found too.
 //  otherwise: a name with a directory is taken there (case-blind, also without ".EXE");
-//       a bare name is looked for in the current directory, then on PATH.
+//       a bare name is looked for on PATH, then in the current directory (so that a file in
+//       a data directory cannot stand in for a program on PATH).
 std::string Find_Program(std::string_view file, bool own, std::string_view beside, int* error);
 
 // Parameter text split at blanks (spaces and tabs) into arguments.

@@ -74,7 +74,7 @@ TEST(Exec, OwnProgramsBesideTheRunningProgramThenTheCurrentDirectory) {
   EXPECT_EQ(err, 3);
 }
 
-TEST(Exec, OtherProgramsInTheCurrentDirectoryThenOnPath) {
+TEST(Exec, OtherProgramsOnPathThenInTheCurrentDirectory) {
   TempDir t;
   t.Script("path1/viewer", "exit 0");
   t.Script("path2/viewer", "exit 0");
@@ -83,8 +83,14 @@ TEST(Exec, OtherProgramsInTheCurrentDirectoryThenOnPath) {
   int err = -1;
   EXPECT_EQ(Find_Program("viewer", false, "", &err), (t.dir / "path1/viewer").string());
   EXPECT_EQ(Find_Program("setplg.exe", false, "", &err), (t.dir / "path2/setplg").string());
+  // A file of the same name in the current directory (a data directory) does not stand in
+  // for the one on PATH; a name found only here is taken from here.
+  t.Script("viewer", "exit 0");
   t.Script("Setplg.Exe", "exit 0");
-  EXPECT_EQ(Find_Program("setplg.exe", false, "", &err), "./Setplg.Exe");
+  t.Script("Other_Viewer", "exit 0");
+  EXPECT_EQ(Find_Program("viewer", false, "", &err), (t.dir / "path1/viewer").string());
+  EXPECT_EQ(Find_Program("setplg.exe", false, "", &err), (t.dir / "path2/setplg").string());
+  EXPECT_EQ(Find_Program("other_viewer", false, "", &err), "./Other_Viewer");
   // With a directory: there only, case-blind, never on PATH.
   t.Script("Tools/View", "exit 0");
   EXPECT_EQ(Find_Program("TOOLS\\VIEW.EXE", false, "", &err), "Tools/View");

@@ -28,6 +28,40 @@ uint8_t Scan_Of(char c) {
 
 void Headless_Backend::Present(const VideoState&) { ++presents; }
 
+std::string Headless_Backend::Line_Output() const {
+  std::string out;
+  for (const Line_Piece& p : line_output) out += p.text;
+  return out;
+}
+
+void Headless_Backend::Write_Line_Text(std::string_view cp437, uint8_t attr) {
+  line_output.push_back({std::string(cp437), attr});
+}
+
+Line_Read Headless_Backend::Read_Line(std::string* line) {
+  line->clear();
+  for (;;) {
+    if (keys.empty()) {
+      out_of_keys = true;
+      throw Keys_Exhausted();
+    }
+    Key k = keys.front();
+    keys.pop_front();
+    ++delivered;
+    if (k.ch == '\r') {
+      line_output.push_back({*line + "\n", 0x07});
+      return Line_Read::Line;
+    }
+    if (k.ch == 3) return Line_Read::Interrupted;
+    if (k.ch == 4 && line->empty()) return Line_Read::Closed;
+    if (k.ch == 8) {
+      if (!line->empty()) line->pop_back();
+    } else if (k.ch >= 32) {
+      line->push_back(char(k.ch));
+    }
+  }
+}
+
 bool Headless_Backend::Poll_Key(Key* key, int timeout_ms) {
   while (!pauses.empty() && pauses.front().before <= delivered) {
     Typing_Pause& p = pauses.front();

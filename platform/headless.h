@@ -46,6 +46,17 @@ class Headless_Backend : public Backend {
   void Suspend() override { ++suspends; }
   void Resume() override {}
   bool Screen_Stands() const override { return out_of_keys; }
+  // The terminal's own screen: what was written there (and the lines typed, as echoed), and
+  // lines read from the scripted keys up to Enter (Ctrl-C: interrupted; Ctrl-D on an empty
+  // line: closed). Out of keys: Keys_Exhausted.
+  struct Line_Piece {
+    std::string text;
+    uint8_t attr;
+  };
+  std::vector<Line_Piece> line_output;
+  std::string Line_Output() const;  // the texts alone
+  void Write_Line_Text(std::string_view cp437, uint8_t attr) override;
+  Line_Read Read_Line(std::string* line) override;
   void Shutdown(bool keep_screen) override {
     shut_down = true;
     kept_screen = keep_screen;

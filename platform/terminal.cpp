@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/temporaries.h"
 #include "platform/terminal_colours.h"
 #include "platform/terminal_keys.h"
 
@@ -88,6 +89,7 @@ void Leave_From_Handler() {
 }
 
 [[noreturn]] void Die_By(int sig) {
+  Remove_Temporaries_From_Handler();  // no writer's hidden file outlives the program
   signal(sig, SIG_DFL);
   sigset_t s;
   sigemptyset(&s);
@@ -289,10 +291,16 @@ class Terminal_Backend : public Backend {
   int Start_Mode() override { return start_mode_; }
   void Suspend() override;
   void Resume() override;
+  void Write_Line_Text(std::string_view cp437, uint8_t attr) override;
+  Line_Read Read_Line(std::string* line) override;
   void Shutdown(bool keep_screen) override;
 
  private:
   bool Poll_Key_Scaled(Key* key, int timeout_ms, double scale);
+  // For text written on the normal screen: the sequence that sets a cell's style (after
+  // resetting the attributes), and a byte's glyph as the terminal's character set has it.
+  std::string Style_Sequence(const colours::Style& s, colours::Palette palette) const;
+  void Append_Glyph(std::string& out, uint8_t ch) const;
   void Prepare_Sequences();
   void Draw(const VideoState& video);
   void Draw_Cell(int row, int col, uint8_t ch, uint8_t attr, colours::Palette palette);
@@ -379,7 +387,7 @@ std::string Terminal_Backend::Open() {
   use_tioctl(TRUE);  // the size comes from the terminal, not from LINES and COLUMNS
   screen_ = out_ && in_ ? newterm(term, out_, in_) : nullptr;
   if (!screen_) {
-    for (int sig : kTerminating) signal(sig, SIG_DFL);
+    Remove_Temporaries_On_Signals();
     for (int sig : {SIGWINCH, SIGTSTP, SIGCONT}) signal(sig, SIG_DFL);
     return std::string("Cannot start the terminal \"") + term + "\".";
   }
@@ -858,6 +866,102 @@ void Terminal_Backend::Shutdown(bool keep_screen) {
   g_backend_open = false;
 }
 
+std::string Terminal_Backend::Style_Sequence(const colours::Style& s, colours::Palette palette) const {
+  std::string out = Cap("sgr0");
+  if (s.invisible) return out;
+  if (palette != colours::Palette::Mono) {
+    out += Cap_Param("setaf", s.fg);
+    if (s.bg >= 0) out += Cap_Param("setab", s.bg);
+  }
+  if (s.bold) out += Cap("bold");
+  if (s.blink) out += Cap("blink");
+  if (s.reverse) out += Cap("rev");
+  if (s.underline) out += Cap("smul");
+  return out;
+}
+
+void Terminal_Backend::Append_Glyph(std::string& out, uint8_t ch) const {
+  const cp437::Glyph& g = cp437::Glyph_Of(ch);
+  if (!utf8_) {
+    out.push_back(g.ascii);
+    return;
+  }
+  char32_t u = g.unicode;
+  if (u < 0x80) {
+    out.push_back(char(u));
+  } else if (u < 0x800) {
+    out.push_back(char(0xC0 | (u >> 6)));
+    out.push_back(char(0x80 | (u & 0x3F)));
+  } else {
+    out.push_back(char(0xE0 | (u >> 12)));
+    out.push_back(char(0x80 | ((u >> 6) & 0x3F)));
+    out.push_back(char(0x80 | (u & 0x3F)));
+  }
+}
+
+void Terminal_Backend::Write_Line_Text(std::string_view cp437, uint8_t attr) {
+  if (shut_ || !g_sig.handed_over) return;
+  const colours::Palette palette = have_last_ && last_.mode == 7 ? colours::Palette::Mono : palette_;
+  colours::Style s = colours::Style_Of(attr, palette);
+  if (s.bg == 0) s.bg = -1;  // black is the terminal's own background here, as in a shell session
+  // Each piece of a row in its style, reset before the line ends, so that no colour runs on.
+  std::string out;
+  for (size_t i = 0; i <= cp437.size();) {
+    size_t end = std::min(cp437.find('\n', i), cp437.size());
+    if (end > i) {
+      out += Style_Sequence(s, palette);
+      for (char c : cp437.substr(i, end - i)) Append_Glyph(out, s.invisible ? uint8_t(' ') : uint8_t(c));
+      out += Cap("sgr0");
+    }
+    if (end == cp437.size()) break;
+    out += "\r\n";
+    i = end + 1;
+  }
+  Write_Fd(fd_, out.data(), out.size());
+}
+
+Line_Read Terminal_Backend::Read_Line(std::string* line) {
+  line->clear();
+  if (shut_ || !g_sig.handed_over) return Line_Read::Closed;
+  // The terminal's own line editing and echo, whatever a program before left on.
+  termios saved{};
+  const bool have_modes = tcgetattr(fd_, &saved) == 0;
+  if (have_modes) {
+    termios t = saved;
+    t.c_lflag |= ICANON | ECHO | ECHOE | ECHOK | ISIG | IEXTEN;
+    t.c_iflag |= ICRNL;
+    t.c_iflag &= tcflag_t(~(INLCR | IGNCR));
+    t.c_oflag |= OPOST | ONLCR;
+    tcsetattr(fd_, TCSANOW, &t);
+  }
+  Line_Read result = Line_Read::Closed;
+  for (;;) {
+    char b[512];
+    ssize_t n = ::read(fd_, b, sizeof b);
+    if (n > 0) {
+      line->append(b, size_t(n));
+      size_t end = line->find('\n');
+      if (end == std::string::npos) continue;  // Ctrl-D in the middle of a line
+      line->resize(end);
+      result = Line_Read::Line;
+      break;
+    }
+    if (n == 0) {  // Ctrl-D: the end, unless it ends what was typed
+      result = line->empty() ? Line_Read::Closed : Line_Read::Line;
+      break;
+    }
+    if (errno == EINTR) {  // Ctrl-C: the terminal has dropped what was typed
+      line->clear();
+      result = Line_Read::Interrupted;
+      break;
+    }
+    line->clear();
+    break;  // the terminal is gone
+  }
+  if (have_modes) tcsetattr(fd_, TCSANOW, &saved);
+  return result;
+}
+
 // Prints the last screen on the normal screen, row by row with its colours, and leaves the
 // cursor where the program had it.
 void Terminal_Backend::Print_Screen(const VideoState& video) {
@@ -873,36 +977,11 @@ void Terminal_Backend::Print_Screen(const VideoState& video) {
       colours::Style s = colours::Style_Of(video.mem[off + 1], palette);
       if (s.invisible) ch = ' ';
       if (!have_current || !(s == current)) {
-        out += reset;
-        if (palette != colours::Palette::Mono && !s.invisible) {
-          out += Cap_Param("setaf", s.fg);
-          out += Cap_Param("setab", s.bg);
-        }
-        if (!s.invisible) {
-          if (s.bold) out += Cap("bold");
-          if (s.blink) out += Cap("blink");
-          if (s.reverse) out += Cap("rev");
-          if (s.underline) out += Cap("smul");
-        }
+        out += Style_Sequence(s, palette);
         current = s;
         have_current = true;
       }
-      const cp437::Glyph& g = cp437::Glyph_Of(ch);
-      if (!utf8_) {
-        out.push_back(g.ascii);
-      } else {
-        char32_t u = g.unicode;
-        if (u < 0x80) {
-          out.push_back(char(u));
-        } else if (u < 0x800) {
-          out.push_back(char(0xC0 | (u >> 6)));
-          out.push_back(char(0x80 | (u & 0x3F)));
-        } else {
-          out.push_back(char(0xE0 | (u >> 12)));
-          out.push_back(char(0x80 | ((u >> 6) & 0x3F)));
-          out.push_back(char(0x80 | (u & 0x3F)));
-        }
-      }
+      Append_Glyph(out, ch);
     }
     out += reset;
     have_current = false;

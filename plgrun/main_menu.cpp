@@ -42,12 +42,12 @@ void Read_Configuration(bool with_course_file) {
   Program_Settings& p = Program();
   if (data::Config_Exists()) {
     if (with_course_file) p.course_file = data::Read_Setting(data::kPlgDef.Course_File);
-    p.data_path_header = data::Read_Setting(data::kPlgDef.Data_Path_Header);
+    p.data_path = data::Read_Setting(data::kPlgDef.Data_Path);
     p.menu_mode = data::Read_Setting(data::kPlgDef.Menu_Mode);
     p.doc_path = data::Read_Setting(data::kPlgDef.Doc_Path);
   } else {
     p.course_file = "COURSE.DAT";
-    p.data_path_header.clear();
+    p.data_path.clear();
     p.menu_mode.clear();
     p.doc_path.clear();
   }
@@ -97,9 +97,9 @@ int Main_Menu(int initial) {
   ui::Status_Text(1, Title_Line("* MAIN MENU *", 33, true));
 
   // The header window: wide enough for the data path and for the course file name.
-  int header_width = std::max(int(p.data_path_header.size()), int(p.course_file.size()) - 3);
+  int header_width = std::max(ui::Name_Width(p.data_path), ui::Name_Width(p.course_file) - 3);
   ui::Open_Header_Window(25 + header_width, 19, "COURSE FILE \x10 ", p.course_file, "DATA PATH   \x10 ",
-                         p.data_path_header);
+                         p.data_path);
 
   ui::Menu_Entries entries{};
   std::string hot;
@@ -108,12 +108,12 @@ int Main_Menu(int initial) {
   bar.shadow = true;
   bar.esc_allowed = true;
   if (p.advanced) {
-    Load_Entries(p.data_path_header + "MAIN_A.MNU", kAdvancedEntries, entries, hot);
+    Load_Entries(p.data_path + "MAIN_A.MNU", kAdvancedEntries, entries, hot);
     bar.margin = 3;
     bar.justification = 'L';
     ui::Status_Text(25, "                  Use \x18\x19 keys or press highlighted letter.");
   } else {
-    Load_Entries(p.data_path_header + "MAIN_S.MNU", kStandardEntries, entries, hot);
+    Load_Entries(p.data_path + "MAIN_S.MNU", kStandardEntries, entries, hot);
     bar.margin = 1;
     bar.justification = 'C';
     ui::Status_Text(25, "    Use \x18\x19 keys to position menu bar, then ENTER or press highlighted letter.");

@@ -44,8 +44,8 @@ TEST_F(MainMenuTest, ConfigurationLines) {
       {"advanced", "GOLF.DAT\r\nC:\\GOLF\\\r\nON\r\n\r\nFORM=LONGER\r\nC:\\DOC\\\r\n", "GOLF.DAT", "C:\\GOLF\\", true, true},
       {"lower-case on is standard", "X.DAT\r\n\r\non\r\n", "X.DAT", "", false, false},
       {"empty file", "", "", "", false, false},
-      {"long lines are cut", "ABCDEFGHIJKLMNOP\r\n12345678901234567890123456789\r\nONE\r\n", "ABCDEFGHIJKL",
-       "1234567890123456789012345", false, false},
+      {"a long name is cut, a long path read whole", "ABCDEFGHIJKLMNOP\r\n12345678901234567890123456789\r\nONE\r\n",
+       "ABCDEFGHIJKL", "12345678901234567890123456789", false, false},
   };
   for (const Case& c : cases) {
     fs::remove(dir / "PLG.DEF");
@@ -54,7 +54,7 @@ TEST_F(MainMenuTest, ConfigurationLines) {
     Start();
     const plgrun::Program_Settings& p = plgrun::Program();
     EXPECT_EQ(p.course_file, c.course_file) << c.what;
-    EXPECT_EQ(p.data_path_header, c.data_path) << c.what;
+    EXPECT_EQ(p.data_path, c.data_path) << c.what;
     EXPECT_EQ(p.advanced, c.advanced) << c.what;
     EXPECT_EQ(p.long_form, c.long_form) << c.what;
     EXPECT_FALSE(p.debug);

@@ -13,8 +13,8 @@ constexpr const char* kVersion = "0k21";
 
 struct Program_Settings {
   std::string course_file;       // configuration line 1, 12 characters
-  std::string data_path_header;  // line 2 as the main menu header shows it, 25 characters
-  std::string doc_path;          // line 6, 25 characters
+  std::string data_path;         // line 2, whole
+  std::string doc_path;          // line 6, whole
   std::string menu_mode;         // line 3, 3 characters
   bool advanced = false;         // menu_mode is "ON"
   bool long_form = false;        // line 5 selects the long entry form

@@ -121,7 +121,7 @@ std::string Start_Round_Lister(const std::string& name) { return ui::Start_Progr
 
 int Show_Round_Menu(bool advanced) {
   const Round_Unit& u = Round_State();
-  int extra = std::max(int(u.data_path.size()), int(u.round_file.size()) - 8);
+  int extra = std::max(ui::Name_Width(u.data_path), ui::Name_Width(u.round_file) - 8);
   return Run_Menu(kRoundMenu, advanced, 18, "* ROUND ENTRY *", extra, "GLF FILE  \x10 ", u.round_file,
                   "DATA PATH \x10 ", u.data_path);
 }
@@ -129,7 +129,7 @@ int Show_Round_Menu(bool advanced) {
 int Show_Round_Utilities_Menu(bool advanced) {
   const Round_Unit& u = Round_State();
   bool long_form = Program().long_form;
-  int extra = int(u.data_path.size() + u.round_file.size());
+  int extra = ui::Name_Width(u.data_path + u.round_file);
   return Run_Menu(kUtilMenu, advanced, 39, "* ROUND UTILS *", extra, "GLF FILE  \x10 ", u.data_path + u.round_file,
                   long_form ? "FORM TYPE \x10 LONG" : "FORM TYPE \x10 SHORT", "", long_form ? kUtilLong : kUtilShort);
 }
@@ -208,7 +208,7 @@ void Show_Round_Summary() {
     return;
   }
   const std::string name = Lister_Name(u.round_file);
-  if (debug) ui::Notice_Text(25, " Executing ROUNDLST " + name + " /@");
+  if (debug) ui::Notice_Text(25, ui::Row_With_Name(" Executing ROUNDLST ", name, " /@"));
   (void)platform::dos::Delete("@");  // a report left from before is not this file's
   ui::Status_Flag("WAIT", 76, 1);
   std::string error = Start_Round_Lister(name);
@@ -222,10 +222,10 @@ void Show_Round_Summary() {
   }
   std::string viewer = data::Read_Setting(data::kPlgDef.Viewer);
   if (!ui::Program_Available(viewer)) {
-    ui::Notice_Text(25, " ERROR: " + viewer + " not available.");
+    ui::Notice_Text(25, ui::Row_With_Name(" ERROR: ", viewer, " not available."));
     return;
   }
-  if (debug) ui::Notice_Text(25, " Executing " + viewer + " @");
+  if (debug) ui::Notice_Text(25, ui::Row_With_Name(" Executing ", viewer, " @"));
   ui::Status_Flag("WAIT", 76, 1);
   error = ui::Start_Program(viewer, "@");
   if (!error.empty()) ui::Show_Start_Error(viewer, error);

@@ -11,11 +11,14 @@
 #include "platform/errors.h"
 #include "platform/exec.h"
 #include "platform/keyboard.h"
+#include "platform/line_session.h"
 #include "platform/program.h"
 #include "ui/bar_menu.h"
 #include "ui/choices.h"
 #include "ui/command_line.h"
 #include "ui/file_picker.h"
+#include "ui/header_window.h"
+#include "ui/help_files.h"
 #include "ui/launch.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
@@ -71,17 +74,17 @@ int Show_Utility_Menu() {
   bar.shadow = true;
   bar.esc_allowed = true;
   if (p.advanced) {
-    ui::Load_Menu_Entries(p.data_path_header + "MAINU_A.MNU", kAdvancedEntries, 8, kHotLetters, entries, hot,
+    ui::Load_Menu_Entries(p.data_path + "MAINU_A.MNU", kAdvancedEntries, 8, kHotLetters, entries, hot,
                           kMenuFileEntries);
     bar.margin = 3;
     bar.justification = 'L';
   } else {
-    ui::Load_Menu_Entries(p.data_path_header + "MAINU_S.MNU", kStandardEntries, 8, kHotLetters, entries, hot,
+    ui::Load_Menu_Entries(p.data_path + "MAINU_S.MNU", kStandardEntries, 8, kHotLetters, entries, hot,
                           kMenuFileEntries);
     bar.margin = 1;
     bar.justification = 'C';
   }
-  ui::Show_Drive_Status(p.doc_path, p.data_path_header);
+  ui::Show_Drive_Status(ui::Guide_Directory(p.doc_path), p.data_path);
   return ui::Bar_Menu(entries, hot, p.advanced ? "MAIN-UTILITY" : "UTILITY", 8, 1);
 }
 
@@ -122,11 +125,11 @@ void Run_Companion(std::string_view program) {
     int error = 0;
     path = platform::dos::Find_Program(directory + std::string(program), true, directory, &error);
     if (path.empty()) {
-      ui::Error_Text(" " + directory + std::string(program) + " not available");
+      ui::Error_Text(ui::Row_With_Name(" ", directory + std::string(program), " not available"));
       return;
     }
   }
-  ui::Status_Text(25, " Loading " + directory + std::string(program));
+  ui::Status_Text(25, ui::Row_With_Name(" Loading ", directory + std::string(program)));
   std::string error = ui::Start_Program(path, "");
   if (!error.empty()) ui::Show_Start_Error(directory + std::string(program), error);
 }
@@ -156,29 +159,17 @@ void Edit_Printer_Codes(bool condensed) {
   if (!ui::Line_Ended_With_Esc() && !Save_Setting(line, typed)) ui::Flash_Message("SETTING NOT SAVED!");
 }
 
-void Run_Command(const std::string& command) {
-  // The user's shell runs the command; a small /bin/sh script around it keeps the output
-  // in view until Enter, as the command loop's screen comes back over it.
-  // Ctrl-C stops the command, not the script (the command gets the default actions back).
-  static const char* const kScript =
-      "trap : INT QUIT\n"
-      "\"$1\" -c \"$2\"\n"
-      "status=$?\n"
-      "if { exec 3<>/dev/tty; } 2>/dev/null; then\n"
-      "  printf '\\n[Press Enter to return to PLG] ' >&3\n"
-      "  read -r answer <&3\n"
-      "fi\n"
-      "exit $status\n";
+std::string Run_Command(const std::string& command) {
+  // The user's shell runs the command once, with the terminal as it stands: its output stays
+  // on the screen. Ctrl-C is the command's (this program ignores it while the command runs).
   int error = 0;
   const std::string shell = platform::dos::Get_Env("COMSPEC");
-  std::string sh = platform::dos::Find_Program("/bin/sh", false, "", &error);
-  // A shell that is not there: /bin/sh in its place.
   std::string shell_path = shell.empty() ? "" : platform::dos::Find_Program(shell, false, "", &error);
-  if (shell_path.empty()) shell_path = sh;
-  if (!shell_path.empty() && !sh.empty()) {
-    int code = 0;
-    error = platform::dos::Exec_Program(sh, {"-c", kScript, "plg", shell_path, command}, &code);
-    if (error == 0) return;  // run, whatever its exit code: a failed command is not run again
+  // A shell that is not there: /bin/sh in its place.
+  if (shell_path.empty()) shell_path = platform::dos::Find_Program("/bin/sh", false, "", &error);
+  if (!shell_path.empty()) {
+    error = platform::dos::Exec_Program(shell_path, {"-c", command});
+    if (error == 0) return "";  // run, whatever its exit code: a failed command is not run again
   }
   // No shell to be had: the first word is the program, the rest its arguments.
   size_t blank = command.find(' ');
@@ -186,7 +177,8 @@ void Run_Command(const std::string& command) {
   std::string parameters = blank == std::string::npos ? "" : command.substr(blank + 1);
   std::string path = platform::dos::Find_Program(program, false, "", &error);
   if (!path.empty()) error = platform::dos::Exec_Program(path, platform::dos::Split_Parameters(parameters));
-  if (path.empty() || error != 0) crt::Write_Ln(program + ": " + ui::Start_Error_Text(error ? error : 2));
+  if (path.empty() || error != 0) return program + ": " + ui::Start_Error_Text(error ? error : 2);
+  return "";
 }
 
 void Command_Loop() {
@@ -205,29 +197,33 @@ void Command_Loop() {
   const uint8_t attr = crt::Text_Attr();
   const std::string directory = platform::dos::Current_Directory();
   const crt::CrtState window = crt::Crt();
-  crt::Window(1, 1, 80, 25);
-  crt::Text_Attr(0x0A);
-  crt::Clr_Scr();
-  for (;;) {
-    crt::Text_Attr(0x0A);
-    crt::Write("Temporarily in DOS (" + kb + "K available) ... Type ");
-    crt::Text_Attr(112);
-    crt::Write("EXIT");
-    crt::Text_Attr(0x0A);
-    crt::Write_Ln(" to return to PLG");
-    crt::Write(platform::dos::Current_Directory() + ">");
-    // A long directory leaves the command a row of its own.
-    if (80 - crt::WhereX() + 1 < 40) crt::Write_Ln();
-    const int row = crt::WhereY(), column = crt::WhereX();
-    const int width = std::min(79, 80 - column + 1);
-    std::string typed = ui::Read_Line_At(column, row, width);
-    crt::GotoXY(1, row);
-    crt::Write_Ln();
-    size_t first = typed.find_first_not_of(' ');
-    std::string command = first == std::string::npos ? "" : typed.substr(first, typed.find_last_not_of(' ') - first + 1);
-    if (ui::Upper_Text(command) == "EXIT") break;
-    if (!command.empty()) Run_Command(command);
-    crt::Write_Ln();
+  {
+    // On the terminal's own screen, as a shell session: each command's output stays above
+    // the next banner and prompt.
+    platform::Line_Session lines;
+    constexpr uint8_t kText = 0x0A;
+    for (;;) {
+      lines.Write("Temporarily in DOS (" + kb + "K available) ... Type ", kText);
+      lines.Write("EXIT", 112);
+      lines.Write(" to return to PLG\n", kText);
+      lines.Write(ui::Name_For_Screen(platform::dos::Current_Directory()) + ">", kText);
+      std::string typed;
+      const platform::Line_Read read = lines.Read_Line(&typed);
+      if (read == platform::Line_Read::Closed) {  // Ctrl-D, as EXIT
+        lines.Write("\n", kText);
+        break;
+      }
+      if (read == platform::Line_Read::Interrupted) lines.Write("\n", kText);  // a fresh prompt
+      size_t first = typed.find_first_not_of(" \t");
+      std::string command =
+          first == std::string::npos ? "" : typed.substr(first, typed.find_last_not_of(" \t") - first + 1);
+      if (ui::Upper_Text(command) == "EXIT") break;
+      if (!command.empty()) {
+        std::string failed = Run_Command(command);
+        if (!failed.empty()) lines.Write(ui::Name_For_Screen(failed) + "\n", kText);
+      }
+      lines.Write("\n", kText);
+    }
   }
   (void)platform::dos::Change_Directory(directory);
   crt::Crt() = window;
@@ -237,14 +233,16 @@ void Command_Loop() {
 
 void View_Doc() {
   const Program_Settings& p = Program();
-  const std::string viewer = data::Read_Setting(data::kPlgDef.Viewer_Doc);
+  const std::string viewer = data::Read_Setting(data::kPlgDef.Viewer);
   if (!ui::Program_Available(viewer)) {
-    ui::Error_Text(viewer + " not available");
+    ui::Error_Text(ui::Row_With_Name("", viewer, " not available"));
     return;
   }
-  const std::string mask = p.doc_path + "*.DOC";
+  // Without a DOC path the guide of the build or of the installation is shown.
+  const std::string doc_path = ui::Guide_Directory(p.doc_path);
+  const std::string mask = doc_path + "*.DOC";
   if (!ui::Files_Match(mask)) {
-    ui::Error_Text(" No .DOC files available in " + p.doc_path);
+    ui::Error_Text(ui::Row_With_Name(" No .DOC files available in ", doc_path));
     return;
   }
   for (;;) {

@@ -28,12 +28,13 @@ void Run_Companion(std::string_view program);
 // The printer-code editor of a configuration line (7 condensed, 12 normal print).
 void Edit_Printer_Codes(bool condensed);
 
-// The temporary command loop, until EXIT.
+// The temporary command loop on the terminal's own screen, until EXIT (or the end of input).
 void Command_Loop();
-// One command of the loop through the user's shell; the terminal is the command's while it
-// runs, and its output stays in view until Enter. The direct start (the command's first word
-// as a program, the rest its arguments) is used only when the shell cannot be started.
-void Run_Command(const std::string& command);
+// One command of the loop through the user's shell, run once; the terminal is the command's
+// while it runs, and its output stays on the screen. The direct start (the command's first
+// word as a program, the rest its arguments) is used only when the shell cannot be started.
+// Returns "" or the text of a failed start.
+std::string Run_Command(const std::string& command);
 
 // Picks a .DOC file of the DOC path and shows it with the viewer of line 10, until none is picked.
 void View_Doc();

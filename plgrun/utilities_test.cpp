@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 
 #include <filesystem>
 #include <optional>
@@ -15,6 +16,7 @@
 
 #include "plgrun/plgrun.h"
 #include "plgrun/test_support.h"
+#include "platform/dos.h"
 #include "platform/headless.h"
 #include "platform/video.h"
 #include "ui/bar_menu.h"
@@ -94,8 +96,8 @@ TEST_F(UtilitiesTest, MenuModeSwitchWritesLineThreeOrSaysItCouldNot) {
   EXPECT_FALSE(plgrun::Program().advanced);
   EXPECT_EQ(Read("PLG.DEF"), "COURSE.DAT\r\ngolf/\r\nOFF\r\nVOSS.GLF\r\n");
 
-  // temp.bak cannot be made: the mode changes all the same, the file stays as it was.
-  fs::create_directories(dir / "temp.bak" / "inside");
+  // PLG.DEF made read-only: the mode changes all the same, the file stays as it was.
+  fs::permissions(dir / "PLG.DEF", fs::perms::owner_read);
   plgrun::Switch_Menu_Mode();
   EXPECT_TRUE(plgrun::Program().advanced);
   EXPECT_EQ(Read("PLG.DEF"), "COURSE.DAT\r\ngolf/\r\nOFF\r\nVOSS.GLF\r\n");
@@ -105,7 +107,7 @@ TEST_F(UtilitiesTest, MenuModeSwitchWritesLineThreeOrSaysItCouldNot) {
 }
 
 TEST_F(UtilitiesTest, AFullDiskLeavesTheFileAsItWasAndSaysSo) {
-  // PLG.DEF is larger than any file may grow now: temp.bak cannot be written whole.
+  // PLG.DEF is larger than any file may grow now: its new copy cannot be written whole.
   const std::string plg_def = "COURSE.DAT\r\n\r\nOFF\r\n" + std::string(3000, 'x') + "\r\n\r\n\r\n27 15\r\n";
   Write("PLG.DEF", plg_def);
   Start();
@@ -124,7 +126,6 @@ TEST_F(UtilitiesTest, AFullDiskLeavesTheFileAsItWasAndSaysSo) {
   limit.reset();
   EXPECT_EQ(Read("PLG.DEF"), plg_def);
   EXPECT_FALSE(fs::exists(dir / "PLG.OLD"));
-  EXPECT_FALSE(fs::exists(dir / "temp.bak"));
 }
 
 TEST_F(UtilitiesTest, PrinterCodeEditors) {
@@ -171,7 +172,7 @@ TEST_F(UtilitiesTest, AfterSetplgTheSettingsItChangedAreReadAgain) {
   plgrun::Run_Utility(plgrun::Configuration);
   const plgrun::Program_Settings& p = plgrun::Program();
   EXPECT_EQ(p.course_file, "OTHER.DAT");
-  EXPECT_EQ(p.data_path_header, "new/");
+  EXPECT_EQ(p.data_path, "new/");
   EXPECT_TRUE(p.advanced);
   EXPECT_EQ(p.doc_path, "docs/");
   EXPECT_TRUE(p.long_form);
@@ -195,4 +196,36 @@ TEST_F(UtilitiesTest, MissingCompanionsGiveTheirErrorLines) {
     plgrun::Run_Companion(c.program);
     EXPECT_EQ(Screen_Text(25).substr(0, c.message.size()), c.message) << c.program;
   }
+}
+
+// The command loop is one session of lines: the full screen is left once, each command runs
+// once, and the banner, prompt and empty line stand between the commands.
+TEST_F(UtilitiesTest, CommandLoopIsOneSessionOfLines) {
+  Start();
+  const std::string here = platform::dos::Current_Directory();
+  head->Type("echo one >> out\r\r  Exit \r");
+  plgrun::Command_Loop();
+  EXPECT_EQ(head->suspends, 1);
+  EXPECT_EQ(Read("out"), "one\n");
+  const std::string banner_start = "Temporarily in DOS (";
+  const std::string banner_end = "K available) ... Type EXIT to return to PLG\n" + here + ">";
+  std::string shown = head->Line_Output();
+  // Three banners: before the command, before the empty line and before EXIT.
+  size_t at = 0;
+  for (const char* typed : {"echo one >> out\n\n", "\n\n", "  Exit \n"}) {
+    at = shown.find(banner_start, at);
+    ASSERT_NE(at, std::string::npos) << shown;
+    at = shown.find(banner_end, at);
+    ASSERT_NE(at, std::string::npos) << shown;
+    at += banner_end.size();
+    EXPECT_EQ(shown.substr(at, std::strlen(typed)), typed) << shown;
+  }
+  bool exit_highlighted = false;
+  for (const auto& piece : head->line_output) exit_highlighted |= piece.text == "EXIT" && piece.attr == 112;
+  EXPECT_TRUE(exit_highlighted);
+  // Ctrl-D on an empty line ends the loop as EXIT does.
+  head->Type("\x04");
+  plgrun::Command_Loop();
+  EXPECT_EQ(head->suspends, 2);
+  EXPECT_TRUE(head->keys.empty());
 }

@@ -19,6 +19,7 @@
 #include "ui/bar_menu.h"
 #include "ui/choices.h"
 #include "ui/file_picker.h"
+#include "ui/header_window.h"
 #include "ui/messages.h"
 #include "ui/pick_list.h"
 #include "ui/screen.h"
@@ -55,25 +56,12 @@ std::string Title_Line(std::string_view title) {
   return t;
 }
 
-// The header box at the top left: one row per (label, value), values from value_column.
-// Wide enough for the data path, and for the longest value as far as the screen allows.
-struct Header_Row {
-  std::string label, value;
-};
-void Open_Header(int bottom, int value_column, const std::vector<Header_Row>& rows) {
-  const Program_State& s = State();
-  int width = int(s.data_path.size());
-  for (const Header_Row& r : rows) width = std::max(width, int(r.value.size()) - 3);
-  int right = std::min(80, width + 25);
-  ui::Open_Window(3, 3, right, bottom, ui::Double, 0x70, "");
-  crt::Text_Attr(0x70);
-  const int room = right - 3 - 1 - value_column + 1;  // cells from value_column to the frame
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    crt::GotoXY(2, int(i) + 1);
-    crt::Write(rows[i].label);
-    crt::GotoXY(value_column, int(i) + 1);
-    crt::Write(rows[i].value.substr(0, std::size_t(std::max(0, room))));
-  }
+// The header box at the top left: one row per line, texts from text_column. Wide enough for
+// the data path, and for the longest text as far as the screen allows.
+void Open_Header(int text_column, const std::vector<ui::Header_Line>& lines) {
+  int width = ui::Name_Width(State().data_path);
+  for (const ui::Header_Line& l : lines) width = std::max(width, ui::Name_Width(l.text) - 3);
+  ui::Open_Header_Window(width + 25, text_column, lines);
 }
 
 // Entries of a menu from its menu file in the data path, else the built-in ones.
@@ -255,7 +243,7 @@ void Course_Menu() {
     crt::Clr_Scr();
     ui::Fill_Rows(0, 24, 219, 0x03);
     ui::Status_Text(1, Title_Line("PRUNO Course Menu"));
-    Open_Header(6, 19, {{"COURSE FILE \x10 ", s.course_file}, {"DATA PATH   \x10 ", s.data_path}});
+    Open_Header(19, {{"COURSE FILE \x10 ", s.course_file}, {"DATA PATH   \x10 ", s.data_path}});
     Status("   Use up-down arrow keys with ENTER to select or press highlighted key.");
     ui::Menu_Entries entries{};
     std::string hot;
@@ -263,7 +251,7 @@ void Course_Menu() {
       Menu_Texts("PRUCRS_A.MNU", {"Sort", "Delete course", "set Access", "Erase file", "eXit"}, "SDAEX", entries, hot);
     else
       Menu_Texts("PRUCRS_S.MNU",
-                 {"Sort courses in " + s.course_file, "select course(s) for Deletion",
+                 {"Sort courses in " + ui::Name_For_Screen(s.course_file), "select course(s) for Deletion",
                   "set times Accessed variable", "Erase a course file from disk", "eXit to previous"},
                  "SDAEX", entries, hot);
     Menu_Settings(s.advanced ? 4 : 1);
@@ -290,7 +278,7 @@ void Round_Menu() {
     crt::Window(1, 1, 80, 25);
     ui::Fill_Rows(0, 24, 178, 0x02);
     ui::Status_Text(1, Title_Line("PRUNO Round Menu"));
-    Open_Header(6, 14, {{"GLF FILE  \x10 ", s.round_file}, {"DATA PATH \x10 ", s.data_path}});
+    Open_Header(14, {{"GLF FILE  \x10 ", s.round_file}, {"DATA PATH \x10 ", s.data_path}});
     Status("         Use \x18\x19 keys with ENTER to select or press highlighted key.");
     ui::Menu_Entries entries{};
     std::string hot;
@@ -318,7 +306,7 @@ int Main_Menu() {
   crt::Window(1, 1, 80, 25);
   ui::Fill_Rows(0, 24, 178, 0x0B);
   ui::Status_Text(1, Title_Line("Delete-Sort Menu"));
-  Open_Header(7, 19,
+  Open_Header(19,
               {{"GLF FILE    \x10 ", s.round_file},
                {"COURSE FILE \x10 ", s.course_file},
                {"DATA PATH   \x10 ", s.data_path}});

@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(g++ cmake ninja-build pkg-config libncurses-dev)
 if [[ "${1:-}" == test ]]; then
-  pkgs+=(libgtest-dev libvterm-dev faketime)
+  pkgs+=(libgtest-dev libvterm-dev faketime man-db groff-base)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

@@ -10,8 +10,10 @@
 #include "platform/exec.h"
 #include "ui/choices.h"
 #include "ui/fields.h"
+#include "ui/header_window.h"
 #include "ui/help_files.h"
 #include "ui/keyboard.h"
+#include "ui/launch.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
 #include "ui/status_lines.h"
@@ -28,6 +30,8 @@ constexpr uint8_t kScreenAttr = 0x1F, kLabelAttr = 0x1E, kHelpAttr = 0x1B;
 constexpr const char* kMenuModes = "Standard\\Advanced";
 constexpr const char* kEntryForms = "Short\\Long";
 constexpr const char* kHelpFile = "SETPLG.PCS";
+// A warning and its ". Save anyway (Y/N)?" within the message box's 76 columns.
+constexpr int kWarningWidth = 76 - 20;
 
 // Help screens: 1 the form, then one for each field that is edited, in the order of the form.
 const std::vector<uint8_t>& Help_Table() {
@@ -115,9 +119,8 @@ ui::Command_Code Field_At(size_t i, Form_Values& values, bool edit) {
 // Asks whether to save in spite of the warnings: true for Y.
 bool Save_Anyway(const std::vector<std::string>& warnings) {
   for (const std::string& w : warnings) {
-    ui::Message = w + ". Save anyway";  // the box adds its (Y/N)?
-    ui::Display_Message(ui::msg::Verify);
-    if (ui::Message_Settings().answer_char != 'Y') return false;
+    // The box adds its (Y/N)?
+    if (ui::Display_Message(ui::msg::Verify, w + ". Save anyway") != 'Y') return false;
   }
   return true;
 }
@@ -163,16 +166,12 @@ std::vector<std::string> Warnings(const Form_Values& values) {
   for (size_t i = 0; i < fields.size(); ++i) {
     const std::string& v = values.edited[i];
     if (v.empty()) continue;
+    // A long path shows its end, so that the question keeps its (Y/N) in the message box.
     if ((fields[i].line == 2 || fields[i].line == 6) && !Is_Directory(v)) {
-      out.push_back(std::string(fields[i].line == 2 ? "The data path " : "The DOC path ") + v + " is no directory");
-    } else if (fields[i].line == 6 && v.size() > size_t(data::kPlgDef.Doc_Path.capacity)) {
-      out.push_back("PLGRUN reads only the first 25 characters of the DOC path");
-    } else if (fields[i].line == 10) {
-      int error = 0;
-      if (platform::dos::Find_Program(v, false, "", &error).empty())
-        out.push_back("The viewer " + v + " is not found");
-      else if (v.size() > size_t(data::kPlgDef.Viewer_Doc.capacity))
-        out.push_back("View DOC reads only the first 20 characters of the viewer's name");
+      out.push_back(ui::Row_With_Name(fields[i].line == 2 ? "The data path " : "The DOC path ", v, " is no directory",
+                                      kWarningWidth));
+    } else if (fields[i].line == 10 && !ui::Program_Available(v)) {
+      out.push_back(ui::Row_With_Name("The viewer ", v, " is not found", kWarningWidth));
     }
   }
   return out;
@@ -193,10 +192,10 @@ int Run_Form() {
   Config_Lines config;
   int error = Read_Config(&config);
   if (error != 0 && error != platform::doserr::FileNotFound) {
-    ui::Message = error == platform::doserr::AccessDenied
-                      ? std::string("PLG.DEF is no ordinary file of at most 16 MB. Nothing was changed.")
-                      : "PLG.DEF cannot be read: " + ui::DOS_Error_Text(error) + ". Nothing was changed.";
-    ui::Display_Message(ui::msg::Notice);
+    ui::Display_Message(ui::msg::Notice,
+                        error == platform::doserr::AccessDenied
+                            ? std::string("PLG.DEF is no ordinary file of at most 16 MB. Nothing was changed.")
+                            : "PLG.DEF cannot be read: " + ui::DOS_Error_Text(error) + ". Nothing was changed.");
     return 1;
   }
   Form_Values values = Values_Of(config);
@@ -234,8 +233,7 @@ int Run_Form() {
     if (!Apply(values, config)) return 0;
     error = Write_Config(config);
     if (error == 0) return 0;
-    ui::Message = "PLG.DEF was not saved: " + ui::DOS_Error_Text(error);
-    ui::Display_Message(ui::msg::Notice);
+    ui::Display_Message(ui::msg::Notice, "PLG.DEF was not saved: " + ui::DOS_Error_Text(error));
   }
 }
 

@@ -45,14 +45,22 @@ TEST(SetplgForm, WarningsForPathsAndTheViewer) {
   } cases[] = {
       {2, here, false}, {2, "/no/such/folder/", true}, {6, here, false}, {6, "/no/such/docs/", true},
       {10, "/bin/sh", false}, {10, "no-such-viewer-here", true}, {2, "", false}, {10, "", false},
-      {10, "/bin/../bin/../bin/sh", true},  // found, but longer than View DOC reads
-      {6, "/tmp/./././././././././././", true},  // a folder, but longer than PLGRUN reads
+      // Long paths and a viewer with its options are read whole: nothing to say about them.
+      {10, "/bin/../bin/../bin/../bin/sh", false}, {10, "sh -e -u", false},
+      {6, "/tmp/./././././././././././", false},
   };
   for (const Case& c : cases) {
     Form_Values v = Values_Of(Config_Lines{});
     v.edited[Field_Of_Line(c.line)] = c.value;
     EXPECT_EQ(Warnings(v).size(), c.warned ? 1u : 0u) << c.line << " " << c.value;
   }
+  // A long path that is no folder: its end, within the message box with the question.
+  Form_Values v = Values_Of(Config_Lines{});
+  v.edited[Field_Of_Line(6)] = "/home/ann/golf/parledger/documents/of/the/club/that/are/not/here/";
+  std::vector<std::string> w = Warnings(v);
+  ASSERT_EQ(w.size(), 1u);
+  EXPECT_EQ(w[0], "The DOC path .../club/that/are/not/here/ is no directory");
+  EXPECT_LE(w[0].size() + std::string(". Save anyway (Y/N)?").size(), 76u);
 }
 
 TEST(SetplgForm, ChangedPathsGetTheirClosingSeparator) {

@@ -13,6 +13,7 @@
 #include "platform/video.h"
 #include "ui/keyboard.h"
 #include "ui/messages.h"
+#include "ui/test_support.h"
 
 using namespace ui;
 using platform::Attr_At;
@@ -363,7 +364,7 @@ namespace {
 class PopUpTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    head = &platform::Use_Headless();
+    head = ui::testing::Use_Backend<ui::testing::Recording_Backend>();
     Start_Screen();
     Start_Bar_Menus();
     Keyboard() = Keyboard_State{};
@@ -380,7 +381,7 @@ class PopUpTest : public ::testing::Test {
   void Keys(std::initializer_list<platform::Key> keys) { head->keys.assign(keys.begin(), keys.end()); }
   bool Screen_Unchanged() const { return std::memcmp(before, platform::Video_Memory(), sizeof before) == 0; }
 
-  platform::Headless_Backend* head = nullptr;
+  ui::testing::Recording_Backend* head = nullptr;
   uint8_t before[platform::kScreenBytes];
 };
 
@@ -421,10 +422,9 @@ TEST_F(PopUpTest, KeysMoveAndChoose) {
     o.rows = c.rows;
     o.initial = c.initial;
     head->keys.assign(c.keys.begin(), c.keys.end());
-    int chosen = -1;
-    EXPECT_EQ(Pop_Up_List(Numbered(c.items), o, &chosen), c.chosen) << c.what;
-    EXPECT_EQ(chosen, c.chosen) << c.what;
-    EXPECT_EQ(Keyboard().command, c.ending) << c.what;
+    Pop_Up_Result r = Pop_Up_List(Numbered(c.items), o);
+    EXPECT_EQ(r.chosen, c.chosen) << c.what;
+    EXPECT_EQ(r.command, c.ending) << c.what;
     EXPECT_TRUE(Screen_Unchanged()) << c.what;
     EXPECT_EQ(Keyboard().arrow_mode, 2) << c.what;
     EXPECT_TRUE(head->keys.empty()) << c.what;
@@ -436,49 +436,47 @@ TEST_F(PopUpTest, SkippedItemsArePassedOver) {
   o.skip.set(2).set(3).set(5);
   o.initial = 2;  // skipped: the next one is current
   Keys({kEnterKey});
-  int chosen;
-  EXPECT_EQ(Pop_Up_List(Numbered(5), o, &chosen), 4);
+  EXPECT_EQ(Pop_Up_List(Numbered(5), o).chosen, 4);
   Keys({kDownKey, kEnterKey});  // 4 -> (5 skipped) -> 1
   o.initial = 4;
-  EXPECT_EQ(Pop_Up_List(Numbered(5), o, &chosen), 1);
+  EXPECT_EQ(Pop_Up_List(Numbered(5), o).chosen, 1);
   Keys({kUpKey, kEnterKey});  // 1 -> (5 skipped) -> 4
   o.initial = 1;
-  EXPECT_EQ(Pop_Up_List(Numbered(5), o, &chosen), 4);
+  EXPECT_EQ(Pop_Up_List(Numbered(5), o).chosen, 4);
   Keys({kUpKey, kEnterKey});  // 4 -> (3, 2 skipped) -> 1
   o.initial = 4;
-  EXPECT_EQ(Pop_Up_List(Numbered(5), o, &chosen), 1);
+  EXPECT_EQ(Pop_Up_List(Numbered(5), o).chosen, 1);
   // A page jump onto a skipped item goes on in its direction.
   Pop_Up_Options p;
   p.rows = 10;
   p.skip.set(11).set(12);
   Keys({kPgDnKey, kEnterKey});
-  EXPECT_EQ(Pop_Up_List(Numbered(30), p, &chosen), 13);
+  EXPECT_EQ(Pop_Up_List(Numbered(30), p).chosen, 13);
   // Hot letters do not choose skipped items.
   Pop_Up_Options h;
   h.skip.set(1);
   Keys({{'a', 30}, kEnterKey});
-  EXPECT_EQ(Pop_Up_List({"Apple", "Avocado", "Banana"}, h, &chosen), 2);
+  EXPECT_EQ(Pop_Up_List({"Apple", "Avocado", "Banana"}, h).chosen, 2);
 }
 
 TEST_F(PopUpTest, AllItemsSkippedGivesTheNoticeAndNoChoice) {
   Pop_Up_Options o;
   o.skip.set(1).set(2);
   Keys({kEscKey});  // for the notice
-  int chosen = -1;
-  EXPECT_EQ(Pop_Up_List(Numbered(2), o, &chosen), 0);
-  EXPECT_EQ(chosen, 0);
-  EXPECT_EQ(Message, "Error! All menu entries are marked for skipping.");
+  Pop_Up_Result r = Pop_Up_List(Numbered(2), o);
+  EXPECT_EQ(r.chosen, 0);
+  EXPECT_EQ(r.command, cmd::Exit);
+  EXPECT_TRUE(head->Saw("Error! All menu entries are marked for skipping. Press ESC"));
   EXPECT_TRUE(head->keys.empty());
   EXPECT_TRUE(Screen_Unchanged());
 }
 
 TEST_F(PopUpTest, MoreThan256ItemsAreCut) {
   Keys({kEscKey, kEndKey, kEnterKey});
-  int chosen;
-  EXPECT_EQ(Pop_Up_List(Numbered(300), Pop_Up_Options{}, &chosen), 256);
-  EXPECT_EQ(Message, "Too many menu items.");
+  EXPECT_EQ(Pop_Up_List(Numbered(300), Pop_Up_Options{}).chosen, 256);
+  EXPECT_TRUE(head->Saw("Too many menu items. Press ESC"));
   Keys({kEscKey, kUpKey, kEnterKey});
-  EXPECT_EQ(Pop_Up_List(Numbered(300), Pop_Up_Options{}, &chosen), 256);
+  EXPECT_EQ(Pop_Up_List(Numbered(300), Pop_Up_Options{}).chosen, 256);
 }
 
 TEST_F(PopUpTest, HotLettersEndTheListAsEnter) {
@@ -490,34 +488,34 @@ TEST_F(PopUpTest, HotLettersEndTheListAsEnter) {
   } cases[] = {{'w', 3}, {'W', 3}, {'g', 2}, {'G', 2}, {'p', 1}};
   for (const Case& c : cases) {
     Keys({{c.key, 0}});
-    int chosen;
-    EXPECT_EQ(Pop_Up_List(items, o, &chosen), c.chosen) << c.key;
-    EXPECT_EQ(Keyboard().command, cmd::Enter);
+    Pop_Up_Result r = Pop_Up_List(items, o);
+    EXPECT_EQ(r.chosen, c.chosen) << c.key;
+    EXPECT_EQ(r.command, cmd::Enter);
   }
   // From another column of the text, and a caller's hot-letter string.
   o.hot_column = 2;
   Keys({{'o', 0}});
-  int chosen;
-  EXPECT_EQ(Pop_Up_List(items, o, &chosen), 2);
+  EXPECT_EQ(Pop_Up_List(items, o).chosen, 2);
   o.hot_letters = "PGYT";
   Keys({{'y', 0}});
-  EXPECT_EQ(Pop_Up_List(items, o, &chosen), 3);
+  EXPECT_EQ(Pop_Up_List(items, o).chosen, 3);
   Keys({{'x', 0}, kEnterKey});  // no such letter: ignored
-  EXPECT_EQ(Pop_Up_List(items, o, &chosen), 1);
+  EXPECT_EQ(Pop_Up_List(items, o).chosen, 1);
 }
 
 TEST_F(PopUpTest, ExitSetAndEdgesEndTheList) {
   Pop_Up_Options o;
   o.exit_set = Command_Set{cmd::Print, cmd::Left};
   Keys({kDownKey, {0, scan::F8}});  // F8 is Print
-  int chosen;
-  EXPECT_EQ(Pop_Up_List(Numbered(4), o, &chosen), 2);
-  EXPECT_EQ(Keyboard().command, cmd::Exit_Key);
-  EXPECT_EQ(Keyboard().exit_command, cmd::Print);
+  Pop_Up_Result r = Pop_Up_List(Numbered(4), o);
+  EXPECT_EQ(r.chosen, 2);
+  EXPECT_EQ(r.command, cmd::Exit_Key);
+  EXPECT_EQ(r.exit_command, cmd::Print);
   EXPECT_TRUE(Keyboard().exit_set.Empty());  // the caller's set is back
   Keys({kLeftKey});
-  EXPECT_EQ(Pop_Up_List(Numbered(4), o, &chosen), 1);
-  EXPECT_EQ(Keyboard().exit_command, cmd::Left);
+  r = Pop_Up_List(Numbered(4), o);
+  EXPECT_EQ(r.chosen, 1);
+  EXPECT_EQ(r.exit_command, cmd::Left);
 
   Pop_Up_Options e;
   e.end_at_edges = true;
@@ -535,13 +533,14 @@ TEST_F(PopUpTest, ExitSetAndEdgesEndTheList) {
     e.columns = c.columns;
     e.initial = c.initial;
     Keys({c.key});
-    EXPECT_EQ(Pop_Up_List(Numbered(4), e, &chosen), c.initial) << c.columns << " " << c.initial;
-    EXPECT_EQ(Keyboard().command, c.ending) << c.columns << " " << c.initial;
+    r = Pop_Up_List(Numbered(4), e);
+    EXPECT_EQ(r.chosen, c.initial) << c.columns << " " << c.initial;
+    EXPECT_EQ(r.command, c.ending) << c.columns << " " << c.initial;
   }
   e.columns = 1;
   Keys({kDownKey, kEnterKey});  // inside the list Down just moves
   e.initial = 1;
-  EXPECT_EQ(Pop_Up_List(Numbered(4), e, &chosen), 2);
+  EXPECT_EQ(Pop_Up_List(Numbered(4), e).chosen, 2);
 }
 
 TEST_F(PopUpTest, BoxBarDescriptionsAndHelpIndex) {
@@ -555,8 +554,7 @@ TEST_F(PopUpTest, BoxBarDescriptionsAndHelpIndex) {
   o.set_help_index = true;
   o.bar_attr = 0x4F;
   Keys({kRightKey});
-  int chosen;
-  EXPECT_THROW(Pop_Up_List({"One", "Two", "Three"}, o, &chosen), platform::Keys_Exhausted);
+  EXPECT_THROW(Pop_Up_List({"One", "Two", "Three"}, o), platform::Keys_Exhausted);
   // Item width: "Help Menu" + 2 over 2 columns -> 6, + 2 -> 8; box 18 wide below the cursor.
   EXPECT_EQ(Screen_Text(6, 10, 27), "\xDA\xC4\xC4 Help Menu \xC4\xC4\xC4\xBF");
   EXPECT_EQ(Screen_Text(7, 10, 27), "\xB3 One     Two    \xB3");
@@ -577,14 +575,12 @@ TEST_F(PopUpTest, HelpOfTheCurrentItem) {
   Screen().view.help.table_size = sizeof table;
   Pop_Up_Options o;
   o.set_help_index = true;
-  Message = "";
   Keys({{0, scan::F1}, kEnterKey});
-  int chosen;
-  EXPECT_EQ(Pop_Up_List(Numbered(3), o, &chosen), 1);
-  EXPECT_EQ(Message, "");
+  EXPECT_EQ(Pop_Up_List(Numbered(3), o).chosen, 1);
+  EXPECT_FALSE(head->Saw("not available"));
   Keys({kDownKey, {0, scan::F1}, kEscKey, kEscKey, kEnterKey});
-  EXPECT_EQ(Pop_Up_List(Numbered(3), o, &chosen), 2);
-  EXPECT_NE(Message.find("not available"), std::string::npos) << Message;
+  EXPECT_EQ(Pop_Up_List(Numbered(3), o).chosen, 2);
+  EXPECT_TRUE(head->Saw("not available"));
   EXPECT_EQ(Screen().view.help.field_index, 0);  // the caller's view is back
   EXPECT_TRUE(Screen_Unchanged());
 }
@@ -594,8 +590,7 @@ TEST_F(PopUpTest, PagesScrollWithTheCurrentItem) {
   o.rows = 3;
   o.place = Pop_Up_Options::Place::Centred;
   Keys({kPgDnKey, kDownKey});
-  int chosen;
-  EXPECT_THROW(Pop_Up_List(Numbered(10), o, &chosen), platform::Keys_Exhausted);
+  EXPECT_THROW(Pop_Up_List(Numbered(10), o), platform::Keys_Exhausted);
   // Item 5 is current: rows 3..5 are shown.
   bool found = false;
   for (int r = 1; r <= 25 && !found; ++r)
@@ -631,22 +626,22 @@ TEST_F(PopUpTest, HelpMenuPicksATopicScreen) {
   // Beta's screen loads and shows (Esc leaves it); Alpha's is not in the file.
   Start_Screen();
   Keyboard() = Keyboard_State{};
-  Message = "";
+  head->screens.clear();
   Keys({{0, scan::F1}, {'b', 48}, kEscKey});
-  EXPECT_EQ(Get_Command(), cmd::None);
-  EXPECT_EQ(Message, "");
+  EXPECT_EQ(Get_Command().command, cmd::None);
+  EXPECT_TRUE(head->Saw("HELLO"));
+  EXPECT_FALSE(head->Saw("not available"));
   EXPECT_TRUE(head->keys.empty());
   Keys({{0, scan::F1}, {'a', 30}, kEscKey, kEscKey});
   Get_Command();
-  EXPECT_NE(Message.find("Help not available."), std::string::npos) << Message;
+  EXPECT_TRUE(head->Saw("Help not available."));
   EXPECT_TRUE(head->keys.empty());
 
   // Esc in the help menu ends help without a screen.
   Start_Screen();
   Keyboard() = Keyboard_State{};
   Keys({{0, scan::F1}, kEscKey, kEnterKey});
-  Get_Command();
-  EXPECT_EQ(Keyboard().command, cmd::None);
-  EXPECT_EQ(Get_Command(), cmd::Enter);
+  EXPECT_EQ(Get_Command().command, cmd::None);
+  EXPECT_EQ(Get_Command().command, cmd::Enter);
   std::filesystem::remove(path);
 }

@@ -84,9 +84,8 @@ void Edit_Choice(uint16_t& value) {
   std::vector<std::string> words = o.last_words;
   if (words.empty()) words.push_back("");
   if (int(words.size()) > kMaxPopUpEntries) {
-    Message = "You must increase Max_Pop_Up_Entries in s-M";
-    Display_Message(msg::Notice);
-    r.command = cmd::Next_Field;
+    Display_Message(msg::Notice, "You must increase Max_Pop_Up_Entries in s-M");
+    r.command = cmd::Next_Field, r.exit_command = cmd::None;
     r.changed = false;
     return;
   }
@@ -115,7 +114,7 @@ void Edit_Choice(uint16_t& value) {
   Set_Cursor_Shape(0, 0);
   Show_Field_Prompt(f.prompt.empty() ? Choice_Prompt() : f.prompt);
   bool dismissed = false;
-  Command_Code c = cmd::None;
+  Command_Code c = cmd::None, c_exit = cmd::None;
   auto leave = [&](Command_Code how) {
     c = how;
     return true;
@@ -124,6 +123,8 @@ void Edit_Choice(uint16_t& value) {
     show(f.edit_attr);
     platform::Set_Cursor_Position(f.row, std::clamp(f.col + width - 1, 1, platform::kScreenCols));
     Command_Code got;
+    uint8_t key_char = 0;
+    Command_Code exit_command = cmd::None;
     if (o.automatic_list && !dismissed) {
       std::vector<Coded_String> items(words.begin(), words.end());
       Pop_Up_Options po;
@@ -137,10 +138,10 @@ void Edit_Choice(uint16_t& value) {
       if (!o.hot_letters.empty()) po.hot_letters = o.hot_letters;
       po.exit_set = Command_Set{cmd::Abort, 22, 23, 24, 25, 26, 27, 28, cmd::Next_Field, cmd::Pop_Up};
       if (o.columns <= 1) po.exit_set.Add(cmd::Left), po.exit_set.Add(cmd::Right);
-      int chosen = 0;
       platform::Set_Cursor_Position(f.row, std::clamp(f.col, 1, platform::kScreenCols));  // the list opens under the field
-      Pop_Up_List(items, po, &chosen);
-      got = k.command == cmd::Exit_Key ? k.exit_command : k.command;
+      Pop_Up_Result list = Pop_Up_List(items, po);
+      const int chosen = list.chosen;
+      got = list.command == cmd::Exit_Key ? list.exit_command : list.command;
       if (got == cmd::Left || got == cmd::Right) got = Apply_Arrow_Mode(k.tables, 2, got);
       if (got == cmd::Exit) {
         dismissed = true;
@@ -150,7 +151,10 @@ void Edit_Choice(uint16_t& value) {
         current = chosen - 1;
       show(f.edit_attr);
     } else {
-      got = Get_Command();
+      Key_Command read = Get_Command();
+      got = read.command;
+      key_char = read.key_char;
+      exit_command = read.exit_command;
     }
     bool done = false;
     switch (got) {
@@ -164,10 +168,10 @@ void Edit_Choice(uint16_t& value) {
         current = entry;
         break;
       case cmd::Bottom_Line:
-        Show_Bottom_Line();
+        Show_Bottom_Line(cmd::Bottom_Line);
         break;
       case cmd::Character: {
-        uint8_t ch = Upper(k.key_char);
+        uint8_t ch = Upper(key_char);
         if (ch == ' ') {
           current = (current + 1) % n;
           if (f.space_advances) done = leave(cmd::Space_Accept);
@@ -212,9 +216,13 @@ void Edit_Choice(uint16_t& value) {
           done = leave(got);
         break;
     }
-    if (done) break;
+    if (done) {
+      if (c == cmd::Exit_Key) c_exit = exit_command;
+      break;
+    }
   }
   r.command = c;
+  r.exit_command = c_exit;
   r.changed = current != entry;
   show(f.show_attr);
   guard.Restore();

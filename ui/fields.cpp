@@ -19,6 +19,7 @@ namespace {
 struct Field_Edit {
   bool first_key = true;  // no key read yet in this field
   int pending = -1;       // a first key kept for the cleared field
+  platform::Key key{};    // the key read last
 };
 Field_Edit g_edit;
 
@@ -35,9 +36,8 @@ uint8_t Lower(uint8_t c) { return c >= 'A' && c <= 'Z' ? uint8_t(c + 32) : c; }
 
 // A refusal, told once however long the key that caused it is held down.
 void Timed_Message(const std::string& text) {
-  Message = text;
-  Display_Message(msg::Timed);
-  platform::Drop_Repeats(Keyboard().last_key);
+  Display_Message(msg::Timed, text);
+  platform::Drop_Repeats(g_edit.key);
 }
 
 void Set_Edit_Cursor() {
@@ -84,8 +84,7 @@ bool Ignored_In_Line(Command_Code c) {
 std::string Cut_Picture(std::string_view p) { return std::string(p.substr(0, std::min<size_t>(p.size(), kPictureCapacity))); }
 
 [[noreturn]] void Too_Many_Subfields() {
-  Message = "Too many subfields. Read about _Max_Number_of_Subfields.";
-  Display_Message(msg::Notice);
+  Display_Message(msg::Notice, "Too many subfields. Read about _Max_Number_of_Subfields.");
   platform::Halt(1);
 }
 
@@ -132,7 +131,7 @@ void Run_Field(std::string& value, const Field_Call& call) {
   }
   if (parts.empty()) {  // nothing to type into
     Draw_Field(value, pic, f.show_attr);
-    r.command = cmd::Next_Field;
+    r.command = cmd::Next_Field, r.exit_command = cmd::None;
     r.changed = false;
     return;
   }
@@ -415,7 +414,6 @@ void Show_Field_Prompt(const std::string& prompt) {
   k.field_prompt = prompt;
   // A longer prompt would stop the program with the over-long message warning.
   while (TextLen(k.field_prompt) > kPromptCapacity) k.field_prompt.pop_back();
-  k.command = cmd::None;
   Show_Bottom_Line();
 }
 
@@ -470,8 +468,10 @@ Command_Code Edit_Line(std::string& t, const Line_Part& part) {
   p = std::clamp(p, 1, w);
   Set_Edit_Cursor();
 
+  Key_Command read;
   auto finish = [&](Command_Code c) {
     r.cursor_column = p;
+    r.exit_command = c == cmd::Exit_Key ? read.exit_command : cmd::None;
     return c;
   };
   // Types ch at the cursor; true when the edit ends (the last cell typed, leave when full).
@@ -509,8 +509,10 @@ Command_Code Edit_Line(std::string& t, const Line_Part& part) {
       ch = uint8_t(g_edit.pending);
       g_edit.pending = -1;
     } else {
-      c = Get_Command();
-      ch = k.key_char;
+      read = Get_Command();
+      g_edit.key = read.key;
+      c = read.command;
+      ch = read.key_char;
     }
     const bool first = g_edit.first_key;
     g_edit.first_key = false;
@@ -554,7 +556,7 @@ Command_Code Edit_Line(std::string& t, const Line_Part& part) {
         Set_Edit_Cursor();
         break;
       case cmd::Bottom_Line:
-        Show_Bottom_Line();
+        Show_Bottom_Line(cmd::Bottom_Line);
         break;
       case cmd::Delete_Char:
         if (size_t(p - 1) < t.size()) t.erase(size_t(p - 1), 1);

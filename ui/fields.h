@@ -84,6 +84,7 @@ Field_Settings& Field();
 // Keyboard().insert.
 struct Field_Results {
   Command_Code command = cmd::None;  // how the field was left
+  Command_Code exit_command = cmd::None;  // with 48: the command of the caller's Exit_Set
   bool changed = false;              // the value on leaving differs from the value on entry
   int cursor_column = 1;             // column inside the part at leaving (for keep_cursor_column)
 };
@@ -108,7 +109,7 @@ double No_Value(int type);  // the marker of an integer type; 1.0E37 for a real
 // Each leaves in Field_Result().command how the field was left: 30 next field (Enter, Right
 // at the end, a full last part with leave_when_full), 22 previous field (Left at the start),
 // 1 Abort (the value as on entry), 11 Esc, 48 a key of the caller's Exit_Set (the command
-// in Keyboard().exit_command), or the direction, page and grey-key commands 23 to 29, 37 to
+// in exit_command), or the direction, page and grey-key commands 23 to 29, 37 to
 // 44, 52 and 53. Every leaving command but Abort passes the field's tests first.
 
 // Picture-driven text field (short pictures allowed). Asks before Abort.

@@ -112,40 +112,37 @@ Command_Code Apply_Arrow_Mode(const Key_Tables& t, uint8_t mode, Command_Code c)
   return t.arrows[mode][size_t(c - cmd::Up)];
 }
 
-Command_Code Get_Command() {
-  Keyboard_State& k = Keyboard();
-  k.command = cmd::None;
-  platform::Key key = platform::Read_Key();
-  k.last_key = key;
-  k.key_char = key.ch;
+Key_Command Get_Command() {
+  const Keyboard_State& k = Keyboard();
+  Key_Command r;
+  r.key = platform::Read_Key();
+  r.key_char = r.key.ch;
   Command_Code c;
-  if (key.ch == kCtrlQ) {
-    key = platform::Read_Key();
-    k.last_key = key;
-    k.key_char = key.ch;
-    c = Translate_Ctrl_Q(k.tables, key);
+  if (r.key.ch == kCtrlQ) {
+    r.key = platform::Read_Key();
+    r.key_char = r.key.ch;
+    c = Translate_Ctrl_Q(k.tables, r.key);
   } else {
-    c = Translate_Key(k.tables, key);
+    c = Translate_Key(k.tables, r.key);
   }
   c = Apply_Arrow_Mode(k.tables, k.arrow_mode, c);
   if (k.exit_set.Has(c)) {
-    k.exit_command = c;
-    k.command = cmd::Exit_Key;
-    return k.command;
+    r.exit_command = c;
+    r.command = cmd::Exit_Key;
+    return r;
   }
   if (c == cmd::Help) {
-    k.command = c;
-    Run_Help();
-    return k.command;
+    Key_Command h = Run_Help();
+    if (h.key == platform::Key{}) h.key = r.key, h.key_char = r.key_char;  // help read no key
+    return h;
   }
   if (c == cmd::Literal) {
-    key = platform::Read_Key();
-    k.last_key = key;
-    c = Translate_Literal(key, &k.key_char);
-    if (c == cmd::None) k.key_char = key.ch;
+    r.key = platform::Read_Key();
+    c = Translate_Literal(r.key, &r.key_char);
+    if (c == cmd::None) r.key_char = r.key.ch;
   }
-  k.command = c;
-  return c;
+  r.command = c;
+  return r;
 }
 
 void Build_Key_Bars() {
@@ -182,10 +179,10 @@ void Build_Key_Bars() {
   }
 }
 
-void Show_Bottom_Line() {
+void Show_Bottom_Line(Command_Code after) {
   Keyboard_State& k = Keyboard();
   if (!Message_Settings().status_line_enabled) return;
-  if (k.command == cmd::Bottom_Line && k.first_bar >= 0)
+  if (after == cmd::Bottom_Line && k.first_bar >= 0)
     k.current_bar = k.current_bar < 0 ? k.first_bar : k.bars[size_t(k.current_bar)].next;
   if (k.current_bar >= 0) {
     std::memcpy(platform::Video_Memory() + platform::Cell_Offset(25, 1), k.bars[size_t(k.current_bar)].cells, 160);

@@ -81,10 +81,6 @@ struct Keyboard_State {
   Key_Tables tables = Default_Key_Tables();
   uint8_t arrow_mode = 2;     // 0 plain arrows, 1 leave the field, 2 forms, 3 Left/Right as Up/Down
   Command_Set exit_set;       // the caller's commands that end its dialogue (returned as 48)
-  Command_Code command = 0;   // the command just read
-  uint8_t key_char = 0;       // its key character
-  Command_Code exit_command = 0;  // the actual command when command is 48
-  platform::Key last_key;     // the key just read (the second one after a prefix)
   bool insert = false;        // insert mode; off (overwrite) at start, shared by all fields
   // The field prompt of the field being edited, shown on the bottom row when no key bar is
   // selected; the single letter "N" means no prompt. The fields set it.
@@ -104,16 +100,24 @@ Command_Code Translate_Literal(platform::Key key, uint8_t* key_char);
 // A command 37 to 40 through the arrow mode; any other command unchanged.
 Command_Code Apply_Arrow_Mode(const Key_Tables& tables, uint8_t mode, Command_Code c);
 
-// Waits for a key and leaves its command and key character in Keyboard() (and returns the
-// command). Handles Help (runs the help dispatcher) and literal entry itself and maps members
-// of the Exit_Set to 48.
-Command_Code Get_Command();
+// A command read from the keyboard.
+struct Key_Command {
+  Command_Code command = cmd::None;
+  uint8_t key_char = 0;                   // the key character (of a literal: the character entered)
+  Command_Code exit_command = cmd::None;  // with Exit_Key: the command of the Exit_Set
+  platform::Key key{};                    // the key read (the second one after a prefix)
+};
+
+// Waits for a key and returns its command. Handles Help (runs the help dispatcher, whose
+// ending command it returns) and literal entry itself and maps members of the Exit_Set to 48.
+Key_Command Get_Command();
 
 // Builds the key bars from the tables and the colour roles (at start-up).
 void Build_Key_Bars();
-// The bottom row: after command 9 moves to the next key bar of the ring; shows the selected
-// bar, or the field prompt when none is selected. Nothing when the status line is disabled.
-void Show_Bottom_Line();
+// The bottom row: after command 9 (the command just read) moves to the next key bar of the
+// ring; shows the selected bar, or the field prompt when none is selected. Nothing when the
+// status line is disabled.
+void Show_Bottom_Line(Command_Code after = cmd::None);
 
 // Sets Arrow_Mode for the lifetime of the object and puts the previous one back.
 class Arrow_Mode_Scope {

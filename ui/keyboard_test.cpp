@@ -81,11 +81,12 @@ TEST_F(KeyboardTest, EveryKeyReducesToItsCommand) {
                                       << ") mode " << c.arrow_mode);
     for (Key k : c.keys) head->keys.push_back(k);
     Keyboard().arrow_mode = uint8_t(c.arrow_mode);
-    EXPECT_EQ(Get_Command(), c.command);
-    EXPECT_EQ(Keyboard().command, c.command);
+    Key_Command read = Get_Command();
+    EXPECT_EQ(read.command, c.command);
     if (c.key_char >= 0) {
-      EXPECT_EQ(Keyboard().key_char, c.key_char);
+      EXPECT_EQ(read.key_char, c.key_char);
     }
+    EXPECT_EQ(read.key, c.keys[c.keys.size() - 1]);  // the last key read
     EXPECT_TRUE(head->keys.empty());
   }
 }
@@ -98,7 +99,7 @@ TEST_F(KeyboardTest, ControlKeysFollowTheirTable) {
     if (expected[ch] < 0) continue;
     SCOPED_TRACE(ch);
     head->Press(uint8_t(ch));
-    EXPECT_EQ(Get_Command(), expected[ch]);
+    EXPECT_EQ(Get_Command().command, expected[ch]);
   }
 }
 
@@ -111,19 +112,21 @@ TEST_F(KeyboardTest, ExitSetMembersComeBackAs48WithTheirCommand) {
   head->Press_Extended(sc::PgUp);
   const int exits[] = {44, 44, 22, 6};
   for (int e : exits) {
-    EXPECT_EQ(Get_Command(), cmd::Exit_Key);
-    EXPECT_EQ(Keyboard().exit_command, e);
+    Key_Command read = Get_Command();
+    EXPECT_EQ(read.command, cmd::Exit_Key);
+    EXPECT_EQ(read.exit_command, e);
   }
-  EXPECT_EQ(Get_Command(), cmd::Page_Up);
-  EXPECT_EQ(Keyboard().exit_command, 6);  // kept from the last exit key
+  Key_Command read = Get_Command();
+  EXPECT_EQ(read.command, cmd::Page_Up);
+  EXPECT_EQ(read.exit_command, cmd::None);
 }
 
 TEST_F(KeyboardTest, HelpWithNothingToShowLeavesNoCommandAndTheScreenAlone) {
   std::vector<uint8_t> before(platform::Video_Memory(), platform::Video_Memory() + platform::kScreenBytes);
   head->Press_Extended(sc::F1);
-  EXPECT_EQ(Get_Command(), cmd::None);
+  EXPECT_EQ(Get_Command().command, cmd::None);
   head->Press(10);  // Ctrl-J is help too
-  EXPECT_EQ(Get_Command(), cmd::None);
+  EXPECT_EQ(Get_Command().command, cmd::None);
   EXPECT_EQ(std::memcmp(before.data(), platform::Video_Memory(), before.size()), 0);
   EXPECT_TRUE(Keyboard().exit_set.Empty());
 }
@@ -162,14 +165,13 @@ TEST_F(KeyboardTest, BottomLineCyclesThroughTheBarsAndBackToThePrompt) {
   auto row25 = [] { return platform::Screen_Text(25); };
   std::string prompt = std::string(29, ' ') + "Enter the course name" + std::string(30, ' ');
 
-  k.command = cmd::None;
   Show_Bottom_Line();
   EXPECT_EQ(row25(), prompt);
   std::vector<std::string> seen;
   for (int i = 0; i < 4; ++i) {
     head->Press_Extended(sc::F2);
-    ASSERT_EQ(Get_Command(), cmd::Bottom_Line);
-    Show_Bottom_Line();
+    ASSERT_EQ(Get_Command().command, cmd::Bottom_Line);
+    Show_Bottom_Line(cmd::Bottom_Line);
     seen.push_back(row25());
   }
   EXPECT_EQ(seen[0].substr(0, 8), " 1 Help ");
@@ -177,8 +179,7 @@ TEST_F(KeyboardTest, BottomLineCyclesThroughTheBarsAndBackToThePrompt) {
   EXPECT_EQ(seen[2].substr(0, 8), "C1      ");
   EXPECT_EQ(seen[3], prompt);
   // Another command does not move the ring.
-  k.command = cmd::Next_Field;
-  Show_Bottom_Line();
+  Show_Bottom_Line(cmd::Next_Field);
   EXPECT_EQ(row25(), prompt);
 }
 
@@ -189,8 +190,7 @@ TEST_F(KeyboardTest, WithoutKeyBarsCommand9LeavesThePrompt) {
   Build_Key_Bars();
   EXPECT_EQ(k.first_bar, -1);
   k.field_prompt = "Putts";
-  k.command = cmd::Bottom_Line;
-  Show_Bottom_Line();
+  Show_Bottom_Line(cmd::Bottom_Line);
   EXPECT_EQ(platform::Screen_Text(25, 37, 43), " Putts ");
   EXPECT_EQ(platform::Attr_At(25, 38), Screen().role77_at_start);
 }
@@ -203,8 +203,7 @@ TEST_F(KeyboardTest, NoPromptOrDisabledStatusLineLeavesRow25Alone) {
   EXPECT_EQ(platform::Char_At(25, 1), 'Z');
   Message_Settings().status_line_enabled = false;
   k.field_prompt = "Strokes";
-  k.command = cmd::Bottom_Line;
-  Show_Bottom_Line();
+  Show_Bottom_Line(cmd::Bottom_Line);
   EXPECT_EQ(platform::Char_At(25, 1), 'Z');
   EXPECT_EQ(k.current_bar, -1);
 }
@@ -214,7 +213,7 @@ TEST_F(KeyboardTest, ArrowModeScopePutsThePreviousModeBack) {
   {
     Arrow_Mode_Scope s(0);
     head->Press_Extended(sc::Up);
-    EXPECT_EQ(Get_Command(), cmd::Up);
+    EXPECT_EQ(Get_Command().command, cmd::Up);
   }
   EXPECT_EQ(Keyboard().arrow_mode, 3);
 }

@@ -11,6 +11,7 @@
 #include "platform/program.h"
 #include "platform/video.h"
 #include "ui/dates.h"
+#include "ui/header_window.h"
 #include "ui/screen.h"
 #include "ui/status_lines.h"
 
@@ -112,7 +113,7 @@ void Show_Start_Error(std::string_view program_name, std::string_view error_text
     crt::Write_Ln(std::string(size_t(pad > 0 ? pad : 0), ' ') + t);
   };
   crt::Write_Ln();
-  centred("Unable to load " + std::string(program_name));
+  centred(Row_With_Name("Unable to load ", program_name, "", 56));  // a long name shows its end
   centred("ERROR: " + std::string(error_text));
   // Keys typed before the window showed are dropped; the key that closes it is discarded.
   platform::Flush_Type_Ahead();

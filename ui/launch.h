@@ -11,8 +11,8 @@ namespace ui {
 // never through a shell), waits for it and returns "" or the text of the failed start's
 // DOS error ("File not found", ...). The system's own programs (ROUNDLST.EXE and the rest)
 // are found beside the running program first, then where the name says (the current
-// directory); others where the name says, or for a bare name in the current directory,
-// then on PATH. A program named with options ("less -R") gets them before the parameters.
+// directory); others where the name says, or for a bare name on PATH, then in the current
+// directory. A program named with options ("less -R") gets them before the parameters.
 // The child's exit code is not examined.
 std::string Start_Program(std::string_view program, std::string_view parameters);
 // The same with the arguments given one by one, each passed whole (a file name with blanks).

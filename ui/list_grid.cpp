@@ -58,10 +58,7 @@ int Pop_Up_Move(int at, Command_Code direction, int count, int columns) {
 
 namespace {
 
-void Notice(const char* text) {
-  Message = text;
-  Display_Message(msg::Notice);
-}
+void Notice(const char* text) { Display_Message(msg::Notice, text); }
 
 // Writes a Coded_String into image cells from `col` (0-based), at most `width` cells;
 // a 0 byte takes the next byte as the attribute.
@@ -161,25 +158,20 @@ struct Pop_Up {
 
 }  // namespace
 
-int Pop_Up_List(const std::vector<Coded_String>& items, const Pop_Up_Options& o, int* chosen) {
+Pop_Up_Result Pop_Up_List(const std::vector<Coded_String>& items, const Pop_Up_Options& o) {
   Keyboard_State& k = Keyboard();
-  *chosen = 0;
   Pop_Up p(items, o);
   p.count = int(items.size());
   if (p.count > kMaxPopUpItems) {
     Notice("Too many menu items.");
     p.count = kMaxPopUpItems;
   }
-  if (p.count == 0) {
-    k.command = cmd::Exit;
-    return 0;
-  }
+  if (p.count == 0) return Pop_Up_Result{};
   bool any = false;
   for (int i = 1; i <= p.count && !any; ++i) any = !p.Skipped(i);
   if (!any) {
     Notice("Error! All menu entries are marked for skipping.");
-    k.command = cmd::Exit;
-    return 0;
+    return Pop_Up_Result{};
   }
 
   // Sizes: the item width from the longest item (or the caller's), raised for the title
@@ -255,8 +247,7 @@ int Pop_Up_List(const std::vector<Coded_String>& items, const Pop_Up_Options& o,
     if (o.describe != Pop_Up_Options::Describe::None) {
       Coded_String text = d < o.descriptions.size() ? o.descriptions[d] : Coded_String();
       if (o.describe == Pop_Up_Options::Describe::Status_Line) {
-        Message = text;
-        Display_Message(msg::Status);
+        Display_Message(msg::Status, text);
       } else {
         int row = o.describe == Pop_Up_Options::Describe::Above_Box ? p.box_top - 1 : p.box_top + p.page_rows + 2;
         if (row >= 1 && row <= platform::kScreenRows) {
@@ -292,9 +283,11 @@ int Pop_Up_List(const std::vector<Coded_String>& items, const Pop_Up_Options& o,
   };
 
   k.exit_set = o.exit_set;
+  Key_Command read;
   for (;;) {
     show();
-    Command_Code c = Get_Command();
+    read = Get_Command();
+    const Command_Code c = read.command;
     bool done = false;
     switch (c) {
       case cmd::Up:
@@ -324,7 +317,7 @@ int Pop_Up_List(const std::vector<Coded_String>& items, const Pop_Up_Options& o,
         if (p.Skipped(current)) current = step(cmd::Left);
         break;
       case cmd::Character: {
-        uint8_t ch = k.key_char;
+        uint8_t ch = read.key_char;
         if (ch == ' ') {
           current = step(cmd::Down);
           break;
@@ -338,7 +331,7 @@ int Pop_Up_List(const std::vector<Coded_String>& items, const Pop_Up_Options& o,
         if (!hit && ch >= 'a' && ch <= 'z') hit = find(uint8_t(ch - 32));
         if (hit) {
           current = hit;
-          k.command = cmd::Enter;
+          read.command = cmd::Enter;
           done = true;
         }
         break;
@@ -353,11 +346,8 @@ int Pop_Up_List(const std::vector<Coded_String>& items, const Pop_Up_Options& o,
     }
     if (done) break;
   }
-  Command_Code ending = k.command;
   guard.Restore();
-  k.command = ending;
-  *chosen = current;
-  return current;
+  return Pop_Up_Result{current, read.command, read.exit_command};
 }
 
 }  // namespace ui

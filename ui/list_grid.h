@@ -59,10 +59,14 @@ struct Pop_Up_Options {
   int list_flag = 0;            // the choice fields' flag; kept for them, the list does not use it
 };
 
-// Runs the list. *chosen receives the current item when the list ended (0 when nothing could
-// be chosen); the command that ended it is left in Keyboard().command (Enter for a hot
-// letter; 48 with Keyboard().exit_command for a command of the exit set). Returns *chosen.
-int Pop_Up_List(const std::vector<Coded_String>& items, const Pop_Up_Options& options, int* chosen);
+struct Pop_Up_Result {
+  int chosen = 0;                    // the current item when the list ended; 0 when nothing could be chosen
+  Command_Code command = cmd::Exit;  // what ended it: Enter (also for a hot letter), Exit, an edge command, 48
+  Command_Code exit_command = cmd::None;  // with 48: the command of the exit set
+};
+
+// Runs the list until Enter, a hot letter, Esc, an exit command or (with end_at_edges) an edge.
+Pop_Up_Result Pop_Up_List(const std::vector<Coded_String>& items, const Pop_Up_Options& options);
 
 // The grid movement of the list, for items 1..count in `columns` columns: the item reached
 // from item `at` by an arrow command (cmd::Up, Down, Left, Right). Wraps as the list does.

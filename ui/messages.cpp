@@ -18,8 +18,6 @@
 
 namespace ui {
 
-Coded_String Message;
-
 namespace {
 
 struct Kind_Style {
@@ -49,7 +47,6 @@ const Kind_Style kKinds[7] = {
 constexpr int kStatusRow = 25;
 constexpr int kStatusLimit = 80, kBoxLimit = 76;
 constexpr size_t kCutLength = 39;
-constexpr size_t kAnswerCapacity = 5;
 
 uint8_t Text_Colour(int role) {
   uint8_t a = Role(role);
@@ -169,27 +166,21 @@ void Draw_Box(const Box& b, const Kind_Style& k, const Coded_String& coloured) {
 
 uint8_t Upper(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : c; }
 
-// Waits for the key that ends a message of kind k.
-void Wait_For_Answer(const Kind_Style& k) {
-  Keyboard_State& kb = Keyboard();
-  Message_Settings_State& m = Message_Settings();
+// Waits for the key that ends a message of kind k; the answer letter, or 0 for Esc.
+uint8_t Wait_For_Answer(const Kind_Style& k, std::string_view letters) {
   for (;;) {
-    Command_Code c = Get_Command();
+    Key_Command read = Get_Command();
     // The caller's exit keys mean here what they are.
-    if (c == cmd::Exit_Key) c = kb.exit_command;
-    m.answer_char = Upper(kb.key_char);
-    if (c == cmd::Exit && k.esc) {
-      m.answer_char = 0;
-      return;
-    }
-    if (c == cmd::Character && k.letters && m.answer_char != 0 &&
-        m.answer_letters.find(char(m.answer_char)) != std::string::npos)
-      return;
+    Command_Code c = read.command == cmd::Exit_Key ? read.exit_command : read.command;
+    uint8_t answer = Upper(read.key_char);
+    if (c == cmd::Exit && k.esc) return 0;
+    if (c == cmd::Character && k.letters && answer != 0 && letters.find(char(answer)) != std::string_view::npos)
+      return answer;
   }
 }
 
-void Show_Text(int kind, Coded_String text) {
-  if (kind < 0 || kind > 6) return;
+uint8_t Show_Text(int kind, Coded_String text, std::string_view letters) {
+  if (kind < 0 || kind > 6) return 0;
   const Kind_Style& k = kKinds[kind];
   Dialog_Guard guard;
   guard.Cursor();
@@ -200,7 +191,7 @@ void Show_Text(int kind, Coded_String text) {
       Check_Length(text, kStatusLimit);
       Write_Coded(kStatusRow, 1, 80, Colour_Text(text, Text_Colour(k.text), Highlight_Colour(k.highlight)));
     }
-    return;
+    return 0;
   }
   text.append(k.suffix, k.suffix_length);
   Cut_Coded(text, kMessageCapacity);
@@ -211,33 +202,25 @@ void Show_Text(int kind, Coded_String text) {
   guard.Screen_Area(1, b.top, platform::kScreenCols, b.top + 2);
   Draw_Box(b, k, coloured);
 
-  Keyboard_State& kb = Keyboard();
-  Command_Code command = kb.command, exit_command = kb.exit_command;
-  uint8_t key_char = kb.key_char;
-  if (kind == msg::Verify || kind == msg::Verify_Esc) Message_Settings().answer_letters = "YN";
+  if (kind == msg::Verify || kind == msg::Verify_Esc) letters = "YN";
+  letters = letters.substr(0, std::min(letters.size(), kAnswerCapacity));
+  uint8_t answer = 0;
   if (kind == msg::Timed) {
     Beep();
     double t = Screen().defaults.message_time;
     platform::Delay(int(double(text.size()) / 80.0 * 2.0 * t + 1.0));
   } else {
-    Wait_For_Answer(k);
+    answer = Wait_For_Answer(k, letters);
   }
-  kb.command = command, kb.exit_command = exit_command, kb.key_char = key_char;
+  return answer;
 }
 
-void Notice_Hook(const std::string& text) {
-  // The caller's message is kept: the notice interrupts it.
-  Coded_String keep = Message;
-  Message = text;
-  Display_Message(msg::Notice);
-  Message = keep;
-}
+void Notice_Hook(const std::string& text) { Display_Message(msg::Notice, text); }
 
 }  // namespace
 
 Message_Settings_State& Message_Settings() {
   static Message_Settings_State s;
-  if (s.answer_letters.size() > kAnswerCapacity) s.answer_letters.resize(kAnswerCapacity);
   return s;
 }
 
@@ -246,7 +229,9 @@ void Start_Messages() {
   Screen().dos_error_notice = Show_DOS_Error;
 }
 
-void Display_Message(int kind) { Show_Text(kind, Message); }
+uint8_t Display_Message(int kind, const Coded_String& text, std::string_view answer_letters) {
+  return Show_Text(kind, text, answer_letters);
+}
 
 void Show_Status(const Coded_String& text) {
   Coded_String s = text;
@@ -256,23 +241,14 @@ void Show_Status(const Coded_String& text) {
   uint8_t r77 = Role(77), r78 = Role(78);
   Set_Role(77, scr.role77_at_start);
   Set_Role(78, scr.role78_at_start);
-  Show_Text(msg::Status, s);
+  Show_Text(msg::Status, s, {});
   Set_Role(77, r77);
   Set_Role(78, r78);
 }
 
-void Show_Status() { Show_Status(Message); }
+void Please_Wait() { Display_Message(msg::Status, " Please wait ..."); }
 
-void Please_Wait() {
-  Message = " Please wait ...";
-  Display_Message(msg::Status);
-}
-
-bool Ask_Abort() {
-  Message = "Abort";
-  Display_Message(msg::Verify);
-  return Message_Settings().answer_char == 'Y';
-}
+bool Ask_Abort() { return Display_Message(msg::Verify, "Abort") == 'Y'; }
 
 std::string DOS_Error_Text(int code) {
   struct Text {
@@ -290,10 +266,7 @@ std::string DOS_Error_Text(int code) {
   return "Error: " + std::to_string(code);
 }
 
-void Show_DOS_Error(int code) {
-  Message = DOS_Error_Text(code);
-  Display_Message(msg::Notice);
-}
+void Show_DOS_Error(int code) { Display_Message(msg::Notice, DOS_Error_Text(code)); }
 
 // ---------------------------------------------------------------- help-screen files
 
@@ -448,20 +421,20 @@ bool Load_Screen(int source, const uint8_t* library, size_t library_size, std::s
   if (io && failure == Load_Failure::None) failure = source == From_File ? Load_Failure::Io : Load_Failure::Damaged_Library;
 
   if (failure != Load_Failure::None) {
-    Keyboard().command = cmd::None;
     out->image = Screen_Image{};
+    Coded_String text;
     if (failure == Load_Failure::Io) {
       Show_DOS_Error(io);
       // 28, not 30: the notice with its suffix must stay within the 76 columns of a box.
-      Message = "Error with file: " + Short_Path(path, 28);
+      text = "Error with file: " + Short_Path(path, 28);
     } else if (failure == Load_Failure::Memory) {
-      Message = "Not Enough Memory";
+      text = "Not Enough Memory";
     } else {
-      Message = "Damaged help library";
+      text = "Damaged help library";
     }
-    Message += what == Form_Screen ? ". Form" : ". Help";
-    Message += " not available.";
-    Display_Message(msg::Notice);
+    text += what == Form_Screen ? ". Form" : ". Help";
+    text += " not available.";
+    Display_Message(msg::Notice, text);
     return false;
   }
   // Cells the stream does not reach are blanks.
@@ -473,7 +446,7 @@ bool Load_Screen(int source, const uint8_t* library, size_t library_size, std::s
   return true;
 }
 
-void Show_Screen(Loaded_Screen& s, const Show_Options& o) {
+Key_Command Show_Screen(Loaded_Screen& s, const Show_Options& o) {
   const Screen_Header& h = s.header;
   Dialog_Guard guard;
   if (o.save_screen) guard.Whole_Screen();
@@ -507,22 +480,18 @@ void Show_Screen(Loaded_Screen& s, const Show_Options& o) {
   Draw_View();
   Reset_Output();
 
-  if (!o.show_only) {
-    Keyboard_State& k = Keyboard();
-    Arrow_Mode_Scope arrows(0);
-    for (;;) {
-      Command_Code c = Get_Command();
-      if (c == cmd::Exit_Key || c == cmd::Abort || c == cmd::Exit) break;
-      int delta = 0;
-      if (c == cmd::Up || c == cmd::Scroll_Up) delta = -1;
-      if (c == cmd::Down || c == cmd::Scroll_Down) delta = 1;
-      if (c == cmd::Page_Up) delta = -v.visible_rows;
-      if (c == cmd::Page_Down) delta = v.visible_rows;
-      if (delta) {
-        Scroll_View(delta);
-        k.command = cmd::Scrolled;
-      }
-    }
+  if (o.show_only) return Key_Command{};
+  Arrow_Mode_Scope arrows(0);
+  for (;;) {
+    Key_Command read = Get_Command();
+    Command_Code c = read.command;
+    if (c == cmd::Exit_Key || c == cmd::Abort || c == cmd::Exit) return read;
+    int delta = 0;
+    if (c == cmd::Up || c == cmd::Scroll_Up) delta = -1;
+    if (c == cmd::Down || c == cmd::Scroll_Down) delta = 1;
+    if (c == cmd::Page_Up) delta = -v.visible_rows;
+    if (c == cmd::Page_Down) delta = v.visible_rows;
+    if (delta) Scroll_View(delta);
   }
 }
 
@@ -545,15 +514,14 @@ int Pick_Help_Topic(const Help_Context& help) {
   o.frame_style = 2;
   o.frame_attr = Role(15), o.text_attr = Role(16), o.title_attr = Role(17), o.bar_attr = Role(18);
   o.exit_set = Command_Set{cmd::Help};  // F1 in the menu does not open help again
-  int chosen = 0;
-  Pop_Up_List(topics, o, &chosen);
-  if (Keyboard().command != cmd::Enter || chosen < 1) return 0;
-  return help.help_menu[size_t(chosen - 1)].screen;
+  Pop_Up_Result r = Pop_Up_List(topics, o);
+  if (r.command != cmd::Enter || r.chosen < 1) return 0;
+  return help.help_menu[size_t(r.chosen - 1)].screen;
 }
 
 }  // namespace
 
-void Run_Help() {
+Key_Command Run_Help() {
   Keyboard_State& k = Keyboard();
   Dialog_Guard guard;
   guard.View_State().Cursor_Position().Exit_Set();
@@ -564,19 +532,14 @@ void Run_Help() {
   during.Add(cmd::Help);
   for (int c : {cmd::Up, cmd::Down, cmd::Scroll_Up, cmd::Scroll_Down, cmd::Page_Up, cmd::Page_Down}) during.Remove(c);
 
-  auto finish = [&](Command_Code result) {
-    guard.Restore();
-    k.command = result;
-  };
 
   int level;
   if (help.source == 0) {
     level = 2;
   } else if (help.source == 2 && (!help.library || help.library_size < 2 || (help.library[0] | help.library[1]) == 0)) {
-    Message = "Help Not Ready!";
-    Display_Message(msg::Notice);
-    finish(cmd::None);
-    return;
+    Display_Message(msg::Notice, "Help Not Ready!");
+    guard.Restore();
+    return Key_Command{};
   } else {
     level = help.field_index != 0 ? 0 : 1;
   }
@@ -587,7 +550,7 @@ void Run_Help() {
   };
 
   k.exit_set = during;
-  Command_Code result = cmd::None;
+  Key_Command result;
   for (;;) {
     int screen = 0;
     if (level == 0 && table_entry(help.field_index) != 0) screen = table_entry(help.field_index) + help.base;
@@ -607,17 +570,19 @@ void Run_Help() {
     Show_Options o;
     o.centre = level != 0;
     o.save_screen = true;
-    Show_Screen(loaded, o);
+    Key_Command shown = Show_Screen(loaded, o);
+    result.key = shown.key, result.key_char = shown.key_char;
     Screen().view = saved_view;
     // Esc closes help even when the caller exits on it: the field must not see it.
-    if (k.command == cmd::Exit || (k.command == cmd::Exit_Key && k.exit_command == cmd::Exit)) break;
-    if (k.command == cmd::Exit_Key && caller.Has(k.exit_command)) {
-      result = cmd::Exit_Key;
+    if (shown.command == cmd::Exit || (shown.command == cmd::Exit_Key && shown.exit_command == cmd::Exit)) break;
+    if (shown.command == cmd::Exit_Key && caller.Has(shown.exit_command)) {
+      result = shown;
       break;
     }
     if (level < 2) ++level;
   }
-  finish(result);
+  guard.Restore();
+  return result;
 }
 
 // ---------------------------------------------------------------- word-choice box

@@ -12,10 +12,10 @@
 
 namespace ui {
 
-// The text the next Display_Message shows. A Coded_String of capacity 160 (a longer text is
-// cut when shown); the byte pair 0, 0 marks where highlighting starts or ends.
-extern Coded_String Message;
+// A message text is a Coded_String of capacity 160 (a longer text is cut when shown); the
+// byte pair 0, 0 marks where highlighting starts or ends.
 constexpr size_t kMessageCapacity = 160;
+constexpr size_t kAnswerCapacity = 5;
 
 // Message kinds.
 namespace msg {
@@ -30,8 +30,6 @@ constexpr int Select_Esc = 6;  // a key of the answer letters, or Esc
 
 struct Message_Settings_State {
   bool status_line_enabled = true;
-  std::string answer_letters;   // capacity 5; kinds 2 and 3 set "YN"
-  uint8_t answer_char = 0;      // the upper-cased key that ended the message, 0 for Esc
   std::string help_directory;   // where help-screen files are; empty: the current directory
 };
 Message_Settings_State& Message_Settings();
@@ -39,10 +37,11 @@ Message_Settings_State& Message_Settings();
 // Start-up of the unit: the screen layer's notices go through the message boxes.
 void Start_Messages();
 
-// Shows Message as the given kind (0 to 6). The caller's command survives.
-void Display_Message(int kind);
-// Centres Message (or text) on the status line in the start-up colours of roles 77 and 78.
-void Show_Status();
+// Shows text as the given kind (0 to 6) and returns the upper-cased key that ended it: one of
+// answer_letters (at most 5; kinds 2 and 3 always take "YN") for kinds 2, 3, 5 and 6, 0 for
+// Esc and for the kinds that take no answer.
+uint8_t Display_Message(int kind, const Coded_String& text, std::string_view answer_letters = {});
+// Centres text on the status line in the start-up colours of roles 77 and 78.
 void Show_Status(const Coded_String& text);
 void Please_Wait();
 // "Abort (Y/N)?"; true for Y.
@@ -81,8 +80,7 @@ enum Screen_Source : int { From_Library = 0, From_File = 1 };
 enum Screen_Use : int { Form_Screen = 0, Help_Screen = 1 };
 
 // Loads screen number (1-based) from a help-screen file (the help directory + file_name) or
-// from a help library in memory. On failure shows the notices, sets the command to 0 and
-// returns false.
+// from a help library in memory. On failure shows the notices and returns false.
 bool Load_Screen(int source, const uint8_t* library, size_t library_size, std::string_view file_name,
                  int number, int what, Loaded_Screen* out);
 
@@ -94,13 +92,15 @@ struct Show_Options {
   bool show_only = false;    // no key loop
 };
 // Shows a loaded screen through the View (the screen must outlive the View's use of it) and,
-// unless show_only, runs the viewer's key loop; the command that ended it is left in Keyboard().
-void Show_Screen(Loaded_Screen& screen, const Show_Options& options);
+// unless show_only, runs the viewer's key loop; returns the command that ended it (Exit,
+// Abort or 48; none with show_only).
+Key_Command Show_Screen(Loaded_Screen& screen, const Show_Options& options);
 
 // The palette of help screens: identity, with the six help codes in the colours of roles 62 to 67.
 void Set_Help_Palette();
-// The help dispatcher, called by Get_Command for Help; leaves its command in Keyboard().
-void Run_Help();
+// The help dispatcher, called by Get_Command for Help; returns 48 with the caller's exit
+// command that ended help, else no command (with the last key read in help, if any).
+Key_Command Run_Help();
 
 // The word-choice box: 0 for Esc, else the number (1-based) of the chosen word. Non-zero
 // colours replace the defaults: box, title and list foreground, highlight background.

@@ -26,22 +26,7 @@ namespace sc = platform::scan;
 namespace {
 
 using ui::testing::All_Text;
-
-// The headless backend, keeping the screen as it was at every wait for a key.
-struct Recording_Backend : platform::Headless_Backend {
-  std::vector<std::string> screens;
-  std::vector<std::vector<uint8_t>> memory;
-  bool Poll_Key(Key* key, int timeout_ms) override {
-    screens.push_back(All_Text());
-    memory.emplace_back(platform::Video_Memory(), platform::Video_Memory() + platform::kScreenBytes);
-    return Headless_Backend::Poll_Key(key, timeout_ms);
-  }
-  bool Saw(const std::string& text) const {
-    for (const std::string& s : screens)
-      if (s.find(text) != std::string::npos) return true;
-    return false;
-  }
-};
+using ui::testing::Recording_Backend;
 
 std::vector<uint8_t> Video_Snapshot() {
   return std::vector<uint8_t>(platform::Video_Memory(), platform::Video_Memory() + platform::kScreenBytes);
@@ -61,7 +46,6 @@ class MessagesTest : public ::testing::Test {
     Message_Settings() = Message_Settings_State{};
     Screen().view = View{};
     Build_Key_Bars();
-    Message.clear();
   }
   void Esc() { head->Press(27, 1); }
   Recording_Backend* head = nullptr;
@@ -75,50 +59,38 @@ TEST_F(MessagesTest, VerifyTakesYOrNAndIgnoresEsc) {
   Fill_Pattern();
   auto before = Video_Snapshot();
   platform::Set_Cursor_Position(5, 10);
-  Message = "Save this round?";
   Esc();
   head->Type("y");
-  Display_Message(msg::Verify);
-  EXPECT_EQ(Message_Settings().answer_char, 'Y');
-  EXPECT_EQ(Message_Settings().answer_letters, "YN");
+  EXPECT_EQ(Display_Message(msg::Verify, "Save this round?", "AB"), 'Y');  // kind 2 takes Y and N only
   EXPECT_TRUE(head->keys.empty());
   // The box stayed through the Esc.
   ASSERT_EQ(head->screens.size(), 2u);
   for (const std::string& s : head->screens) EXPECT_NE(s.find("Save this round? (Y/N)?"), std::string::npos);
   EXPECT_EQ(Video_Snapshot(), before);
-  EXPECT_EQ(Message, "Save this round?");  // the suffix is not added to the caller's text
 }
 
 TEST_F(MessagesTest, VerifyWithEscGivesAnswerZero) {
-  Message = "Replace the file?";
   Esc();
-  Display_Message(msg::Verify_Esc);
-  EXPECT_EQ(Message_Settings().answer_char, 0);
+  EXPECT_EQ(Display_Message(msg::Verify_Esc, "Replace the file?"), 0);
   head->Type("n");
-  Display_Message(msg::Verify_Esc);
-  EXPECT_EQ(Message_Settings().answer_char, 'N');
+  EXPECT_EQ(Display_Message(msg::Verify_Esc, "Replace the file?"), 'N');
 }
 
 TEST_F(MessagesTest, SelectEndsOnlyOnItsAnswerLetters) {
-  Message_Settings().answer_letters = "ABC";
-  Message = "Pick A, B or C";
   head->Type("x");
+  head->Type("f");  // beyond the five answer letters
   Esc();  // kind 5 does not take Esc
   head->Type("b");
-  Display_Message(msg::Select);
-  EXPECT_EQ(Message_Settings().answer_char, 'B');
+  EXPECT_EQ(Display_Message(msg::Select, "Pick A, B or C", "ABCDEF"), 'B');
   EXPECT_TRUE(head->keys.empty());
   Esc();
-  Display_Message(msg::Select_Esc);
-  EXPECT_EQ(Message_Settings().answer_char, 0);
+  EXPECT_EQ(Display_Message(msg::Select_Esc, "Pick A, B or C", "ABC"), 0);
 }
 
 TEST_F(MessagesTest, NoticeEndsOnEscOnly) {
-  Message_Settings().answer_letters = "YN";
-  Message = "Disk full";
   head->Type("y");
   Esc();
-  Display_Message(msg::Notice);
+  EXPECT_EQ(Display_Message(msg::Notice, "Disk full", "YN"), 0);
   EXPECT_TRUE(head->keys.empty());
   EXPECT_TRUE(head->Saw("Disk full Press ESC"));
 }
@@ -126,8 +98,7 @@ TEST_F(MessagesTest, NoticeEndsOnEscOnly) {
 TEST_F(MessagesTest, TimedMessageBeepsAndPausesFiftyMsACharacter) {
   Fill_Pattern();
   auto before = Video_Snapshot();
-  Message = std::string(40, 'x');
-  Display_Message(msg::Timed);  // no key is needed: the script is empty
+  Display_Message(msg::Timed, std::string(40, 'x'));  // no key is needed: the script is empty
   EXPECT_EQ(head->bells, 1);
   ASSERT_EQ(head->delays.size(), 2u);
   EXPECT_EQ(head->delays[0], 80);    // the beep
@@ -135,44 +106,28 @@ TEST_F(MessagesTest, TimedMessageBeepsAndPausesFiftyMsACharacter) {
   EXPECT_EQ(Video_Snapshot(), before);
 }
 
-TEST_F(MessagesTest, CallersCommandSurvivesAMessage) {
-  Keyboard_State& k = Keyboard();
-  k.command = cmd::Next_Field, k.key_char = 'q', k.exit_command = cmd::Page_Down;
-  Message = "Sure?";
-  head->Type("n");
-  Display_Message(msg::Verify);
-  EXPECT_EQ(k.command, cmd::Next_Field);
-  EXPECT_EQ(k.key_char, 'q');
-  EXPECT_EQ(k.exit_command, cmd::Page_Down);
-}
-
 TEST_F(MessagesTest, CallersExitKeysStillEndAMessage) {
   // Esc and the letters in the caller's Exit_Set would otherwise never reach the box.
   Keyboard().exit_set = Command_Set{cmd::Exit, cmd::Character};
-  Message = "Notice";
   Esc();
-  Display_Message(msg::Notice);
-  Message = "Question";
+  Display_Message(msg::Notice, "Notice");
   head->Type("y");
-  Display_Message(msg::Verify);
-  EXPECT_EQ(Message_Settings().answer_char, 'Y');
+  EXPECT_EQ(Display_Message(msg::Verify, "Question"), 'Y');
   EXPECT_TRUE(head->keys.empty());
 }
 
 TEST_F(MessagesTest, LengthLimitCountsTheSuffixAndNotTheHighlightPairs) {
   // Kind 4 adds " Press ESC" (10 visible characters): 66 + 10 = 76 fits.
-  Message = std::string(33, 'a') + std::string("\0\0", 2) + std::string(33, 'b') + std::string("\0\0", 2);
   Esc();
-  Display_Message(msg::Notice);
+  Display_Message(msg::Notice, std::string(33, 'a') + std::string("\0\0", 2) + std::string(33, 'b') + std::string("\0\0", 2));
   EXPECT_EQ(head->screens.size(), 1u);
   EXPECT_FALSE(head->Saw("too long"));
   EXPECT_TRUE(head->Saw(std::string(33, 'a') + std::string(33, 'b') + " Press ESC"));
 
   head->screens.clear(), head->memory.clear();
-  Message = std::string(67, 'c');
   head->Type(" ");  // the warning's key
   Esc();
-  Display_Message(msg::Notice);
+  Display_Message(msg::Notice, std::string(67, 'c'));
   ASSERT_EQ(head->screens.size(), 2u);
   EXPECT_EQ(head->screens[0].substr(0, 80),
             "String in _Message is too long for proc Display_Message. Hit any key.           ");
@@ -185,12 +140,10 @@ TEST_F(MessagesTest, LengthLimitCountsTheSuffixAndNotTheHighlightPairs) {
 }
 
 TEST_F(MessagesTest, StatusLineLimitIs80) {
-  Message = std::string(80, 's');
-  Display_Message(msg::Status);
+  Display_Message(msg::Status, std::string(80, 's'));
   EXPECT_EQ(Screen_Text(25), std::string(80, 's'));
-  Message = std::string(81, 't');
   head->Type(" ");
-  Display_Message(msg::Status);
+  Display_Message(msg::Status, std::string(81, 't'));
   EXPECT_EQ(Screen_Text(25), std::string(39, 't') + std::string(41, ' '));
 }
 
@@ -209,9 +162,8 @@ TEST_F(MessagesTest, BoxGoesBelowOrAboveTheCursorAndStaysOnTheScreen) {
     SCOPED_TRACE(c.row);
     head->screens.clear(), head->memory.clear();
     platform::Set_Cursor_Position(c.row, c.col);
-    Message = c.text;
     Esc();
-    Display_Message(msg::Notice);
+    Display_Message(msg::Notice, c.text);
     ASSERT_EQ(head->memory.size(), 1u);
     const std::vector<uint8_t>& m = head->memory[0];
     int width = int(c.text.size()) + 14;
@@ -228,8 +180,7 @@ TEST_F(MessagesTest, BoxGoesBelowOrAboveTheCursorAndStaysOnTheScreen) {
 }
 
 TEST_F(MessagesTest, HighlightPairsColourTheTextInTurn) {
-  Message = std::string("Par \0\0" "4\0\0 hole", 14);
-  Display_Message(msg::Status);
+  Display_Message(msg::Status, std::string("Par \0\0" "4\0\0 hole", 14));
   EXPECT_EQ(Screen_Text(25, 1, 11), "Par 4 hole ");
   EXPECT_EQ(Attr_At(25, 1), Role(77));
   EXPECT_EQ(Attr_At(25, 5), Role(78));
@@ -238,9 +189,8 @@ TEST_F(MessagesTest, HighlightPairsColourTheTextInTurn) {
 
   // The box suffix: ESC in the notice highlight.
   platform::Set_Cursor_Position(1, 1);
-  Message = "Gone";
   Esc();
-  Display_Message(msg::Notice);
+  Display_Message(msg::Notice, "Gone");
   const std::vector<uint8_t>& m = head->memory.back();
   std::string row3 = head->screens.back().substr(81 * 2, 80);
   size_t esc = row3.find("ESC");
@@ -253,8 +203,7 @@ TEST_F(MessagesTest, HighlightPairsColourTheTextInTurn) {
 TEST_F(MessagesTest, ZeroRolesFallBackToSevenAndFifteen) {
   Set_Role(77, 0);
   Set_Role(78, 0);
-  Message = std::string("a\0\0b", 4);
-  Display_Message(msg::Status);
+  Display_Message(msg::Status, std::string("a\0\0b", 4));
   EXPECT_EQ(Attr_At(25, 1), 0x07);
   EXPECT_EQ(Attr_At(25, 2), 0x0F);
 }
@@ -262,20 +211,17 @@ TEST_F(MessagesTest, ZeroRolesFallBackToSevenAndFifteen) {
 TEST_F(MessagesTest, StatusOffShowsNothingOnRow25) {
   platform::Put_Cell(25, 1, 'Q', 0x12);
   Message_Settings().status_line_enabled = false;
-  Message = "hidden";
-  Display_Message(msg::Status);
+  Display_Message(msg::Status, "hidden");
   Please_Wait();
   EXPECT_EQ(Char_At(25, 1), 'Q');
 }
 
 TEST_F(MessagesTest, ShowStatusCentresInTheStartUpColours) {
   Set_Role(77, 0x1F);
-  Message = "Working";
-  Show_Status();
+  Show_Status("Working");
   EXPECT_EQ(Screen_Text(25, 36, 44), " Working ");
   EXPECT_EQ(Attr_At(25, 37), Screen().role77_at_start);
   EXPECT_EQ(Role(77), 0x1F);
-  EXPECT_EQ(Message, "Working");
   Please_Wait();
   EXPECT_EQ(Screen_Text(25, 1, 17), " Please wait ... ");
 }
@@ -300,15 +246,12 @@ TEST_F(MessagesTest, DosErrorTexts) {
   Esc();
   Show_DOS_Error(152);
   EXPECT_TRUE(head->Saw("Drive not ready. Press ESC"));
-  EXPECT_EQ(Message, "Drive not ready.");
 }
 
-TEST_F(MessagesTest, MalformedTextGivesTheScreenLayersNoticeAndKeepsTheMessage) {
-  Message = std::string(1, '\0');
+TEST_F(MessagesTest, MalformedTextGivesTheScreenLayersNotice) {
   Esc();
-  Display_Message(msg::Status);
+  Display_Message(msg::Status, std::string(1, '\0'));
   EXPECT_TRUE(head->Saw("Improper color coded string detected by function TextLen."));
-  EXPECT_EQ(Message, std::string(1, '\0'));
 }
 
 // ---------------------------------------------------------------- file names
@@ -480,7 +423,6 @@ TEST_F(HelpFileTest, DamagedFilesGiveTheNoticesAndNeverReadOutOfBounds) {
     SCOPED_TRACE(c.what);
     head->screens.clear();
     Write("BAD.PCS", c.file);
-    Keyboard().command = cmd::Next_Field;
     Esc();
     Esc();
     Loaded_Screen s;
@@ -490,7 +432,6 @@ TEST_F(HelpFileTest, DamagedFilesGiveTheNoticesAndNeverReadOutOfBounds) {
     EXPECT_NE(head->screens[0].find(std::string(c.dos_text) + " Press ESC"), std::string::npos);
     EXPECT_NE(head->screens[1].find("Error with file: "), std::string::npos);
     EXPECT_NE(head->screens[1].find("BAD.PCS. Help not available. Press ESC"), std::string::npos);
-    EXPECT_EQ(Keyboard().command, cmd::None);
     EXPECT_TRUE(s.image.cells.empty());
     // The same damage in a library in memory.
     Esc();
@@ -530,7 +471,7 @@ TEST_F(HelpFileTest, ShowScreenCentresScrollsAndPutsTheScreenBack) {
   Show_Options o;
   o.centre = true;
   o.save_screen = true;
-  Show_Screen(s, o);
+  Key_Command ended = Show_Screen(s, o);
   // Height 4, width 30: rows 11 to 14, columns 26 to 55.
   ASSERT_EQ(head->screens.size(), 5u);
   auto at = [&](size_t i, int row) { return head->screens[i].substr(size_t(row - 1) * 81 + 25, 30); };
@@ -544,7 +485,7 @@ TEST_F(HelpFileTest, ShowScreenCentresScrollsAndPutsTheScreenBack) {
   EXPECT_NE(at(2, 14).find(" PgUp "), std::string::npos);
   EXPECT_EQ(at(3, 12).substr(0, 5), "row 4");
   EXPECT_EQ(at(4, 12).substr(0, 5), "row 3");
-  EXPECT_EQ(Keyboard().command, cmd::Exit);
+  EXPECT_EQ(ended.command, cmd::Exit);
   EXPECT_EQ(Video_Snapshot(), before);
   EXPECT_EQ(Keyboard().arrow_mode, 2);
 }
@@ -558,7 +499,7 @@ TEST_F(HelpFileTest, ShowScreenClearsInThePaletteColourAndEndsOnAbortOrExitKeys)
   Set_Help_Palette();
   Show_Options o;
   o.row = 2, o.col = 5, o.show_only = true;
-  Show_Screen(s, o);
+  EXPECT_EQ(Show_Screen(s, o).command, cmd::None);
   EXPECT_EQ(Attr_At(25, 80), Role(62));
   EXPECT_EQ(Screen_Text(2, 5, 8), "FORM");
   EXPECT_EQ(Screen().view.top_row, 2);
@@ -567,13 +508,12 @@ TEST_F(HelpFileTest, ShowScreenClearsInThePaletteColourAndEndsOnAbortOrExitKeys)
 
   head->Press_Extended(sc::F10);
   o.show_only = false;
-  Show_Screen(s, o);
-  EXPECT_EQ(Keyboard().command, cmd::Abort);
+  EXPECT_EQ(Show_Screen(s, o).command, cmd::Abort);
   Keyboard().exit_set = Command_Set{cmd::Print};
   head->Press_Extended(sc::F8);
-  Show_Screen(s, o);
-  EXPECT_EQ(Keyboard().command, cmd::Exit_Key);
-  EXPECT_EQ(Keyboard().exit_command, cmd::Print);
+  Key_Command ended = Show_Screen(s, o);
+  EXPECT_EQ(ended.command, cmd::Exit_Key);
+  EXPECT_EQ(ended.exit_command, cmd::Print);
 }
 
 // ---------------------------------------------------------------- help dispatcher
@@ -602,10 +542,12 @@ class HelpTest : public HelpFileTest {
   }
   // Get_Command, without the screen seen before its first key.
   Command_Code Command() {
-    Command_Code c = Get_Command();
+    Key_Command c = Get_Command();
     if (!head->screens.empty()) head->screens.erase(head->screens.begin()), head->memory.erase(head->memory.begin());
-    return c;
+    exit_command = c.exit_command;
+    return c.command;
   }
+  Command_Code exit_command = cmd::None;  // of the last Command()
   bool Shows(size_t i, const std::string& text) const {
     return i < head->screens.size() && head->screens[i].find(text) != std::string::npos;
   }
@@ -666,7 +608,7 @@ TEST_F(HelpTest, ScrollKeysScrollTheHelpEvenWhenTheCallerExitsOnThem) {
   head->Press_Extended(sc::PgDn);  // scrolls inside help (nothing to scroll here)
   head->Press_Extended(sc::F10);   // Abort is the caller's: help ends with it
   EXPECT_EQ(Command(), cmd::Exit_Key);
-  EXPECT_EQ(Keyboard().exit_command, cmd::Abort);
+  EXPECT_EQ(exit_command, cmd::Abort);
   EXPECT_EQ(head->screens.size(), 2u);
   EXPECT_EQ(Keyboard().exit_set, (Command_Set{cmd::Page_Down, cmd::Abort}));
   // Esc ends help and is not passed on, even to a caller that exits on Esc.

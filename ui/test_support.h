@@ -3,6 +3,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/headless.h"
 #include "platform/video.h"
@@ -28,6 +29,22 @@ B* Use_Backend() {
   platform::Set_Backend(std::move(b));
   return in_use;
 }
+
+// A headless backend that keeps the screen (text and memory) each time a key is awaited.
+struct Recording_Backend : platform::Headless_Backend {
+  std::vector<std::string> screens;
+  std::vector<std::vector<uint8_t>> memory;
+  bool Poll_Key(platform::Key* key, int timeout_ms) override {
+    screens.push_back(All_Text());
+    memory.emplace_back(platform::Video_Memory(), platform::Video_Memory() + platform::kScreenBytes);
+    return Headless_Backend::Poll_Key(key, timeout_ms);
+  }
+  bool Saw(const std::string& text) const {
+    for (const std::string& s : screens)
+      if (s.find(text) != std::string::npos) return true;
+    return false;
+  }
+};
 
 // The screen (windows open without a sound), the messages and the keyboard started afresh.
 inline void Start_Quiet_Screen() {

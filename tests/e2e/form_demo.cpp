@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
       Field(i, ui::Edit_Mode, v);
       ui::Command_Code c = ui::Field_Result().command;
       last = c;
-      if (c == ui::cmd::Exit_Key && ui::Keyboard().exit_command == ui::cmd::Print) {
+      if (c == ui::cmd::Exit_Key && ui::Field_Result().exit_command == ui::cmd::Print) {
         ui::Show_Calendar(44, 3, 14, 1, 5);
         continue;
       }

@@ -61,15 +61,16 @@ int main(int argc, char** argv) {
 
     std::string log;
     for (int n = 1;; ++n) {
-      ui::Command_Code c = ui::Get_Command();
+      ui::Key_Command read = ui::Get_Command();
+      ui::Command_Code c = read.command;
       std::string line = "#" + std::string(4 - std::to_string(n % 10000).size(), '0') + std::to_string(n % 10000) +
-                         " cmd=" + Three(c).substr(1) + " ch=" + Three(k.key_char) + " key=" + Three(k.last_key.ch) +
-                         "," + Three(k.last_key.scan) + " exit=" + Three(k.exit_command).substr(1);
+                         " cmd=" + Three(c).substr(1) + " ch=" + Three(read.key_char) + " key=" + Three(read.key.ch) +
+                         "," + Three(read.key.scan) + " exit=" + Three(read.exit_command).substr(1);
       ui::Write_Coded(3, 1, 80, std::string("\0\x07", 2) + line);
       log += line.substr(6) + "\n";
-      ui::Show_Bottom_Line();
+      ui::Show_Bottom_Line(c);
       platform::Set_Cursor_Position(3, 1);
-      if (c == ui::cmd::Character && k.key_char == '!') break;
+      if (c == ui::cmd::Character && read.key_char == '!') break;
     }
     if (!::isatty(1)) std::fputs(log.c_str(), stdout);
     return 0;

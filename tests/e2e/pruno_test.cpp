@@ -315,6 +315,34 @@ TEST_F(Pruno, WholeRoundFileErasedAfterEnter) {
   Leave(s);
 }
 
+// A file the user made read-only is not erased, and the screen says why.
+TEST_F(Pruno, AReadOnlyFileIsNotErased) {
+  Config("OFF");
+  const std::string old = File_Of({Record(kRound, 2, "ELM")}, kRound);
+  Write("golf/OLD1990.GLF", old);
+  std::filesystem::permissions(dir + "/golf/OLD1990.GLF", std::filesystem::perms::owner_read |
+                                                               std::filesystem::perms::group_read |
+                                                               std::filesystem::perms::others_read);
+  Session s(Options());
+  ASSERT_TRUE(s.Wait_For_Text("manipulate Round data"));
+  s.Send("r");
+  ASSERT_TRUE(s.Wait_For_Text("Erase an entire GLF file"));
+  s.Send("e");
+  ASSERT_TRUE(s.Wait_For_Text("OLD1990.GLF"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Down);
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_For_Text("Are you sure you want to delete OLD1990.GLF?"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_For_Text(" ERROR:  Unable to delete OLD1990.GLF.  File access denied."));
+  EXPECT_EQ(Read("golf/OLD1990.GLF"), old);
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_For_Text("Erase an entire GLF file"));
+  Leave(s);
+}
+
 TEST_F(Pruno, EraseWithoutFilesOfTheKindSaysSo) {
   Config("OFF");
   Write("golf/VOSS.GLF", File_Of({Record(kRound, 1, "OAK")}, kRound));

@@ -244,7 +244,8 @@ void Expect_Jane_Doe(const std::string& r, bool edited) {
   EXPECT_EQ(r[off::LongForm], 0);
   EXPECT_EQ(r[off::HolesPlayed], 18);
   EXPECT_EQ(uint8_t(r[off::TotalGross]), edited ? 76 : 77);
-  EXPECT_EQ(uint8_t(r[off::AdjustedScore]), 77);  // 0 became the first save's total
+  // 0 became the first save's total; the edit derives it again from the new scores.
+  EXPECT_EQ(uint8_t(r[off::AdjustedScore]), edited ? 76 : 77);
   EXPECT_EQ(r[off::TotalPutts], 35);
   EXPECT_EQ(r[off::TotalFairways], 10);
   EXPECT_EQ(r[off::TotalRegulations], edited ? 14 : 13);
@@ -845,4 +846,43 @@ TEST_F(Rounds, EscAtTheNamePromptPicksAFile) {
   // Its rounds are the ones listed.
   s.Send("A");
   ASSERT_TRUE(s.Wait_For_Text("  1:HERON CREEK G"));
+}
+
+// Names from the file system in UTF-8 show in every header as the picker shows them: one
+// code-page letter for each UTF-8 letter, never its bytes one by one.
+TEST_F(Rounds, Utf8NamesShowAsThePickerShowsThem) {
+  Write("J\xC3\xBCrgen/M\xC3\xBCller.GLF", std::string(366, '\0') + Round("Ann Smith", "HERON CREEK GOLF CLUB"));
+  Write("PLG.DEF", "M\xC3\xBCller.DAT\r\nJ\xC3\xBCrgen/\r\nOFF\r\n");
+  Session s(Options());
+  ASSERT_TRUE(Main_Menu(s));
+  EXPECT_EQ(s.Row_Text(4, 5, 31), "COURSE FILE \x10    M\x81ller.DAT") << s.Describe();
+  EXPECT_EQ(s.Row_Text(5, 5, 28), "DATA PATH   \x10    J\x81rgen/") << s.Describe();
+  EXPECT_EQ(s.Char(3, 32), 0xBB);  // the window as wide as the name's letters need
+  // No round file yet: Esc at the name prompt opens the picker, which shows the name right.
+  s.Send("R");
+  ASSERT_TRUE(s.Wait_For_Text("or ESC to select"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_For_Text("M\x81ller.GLF"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Down);  // past ".."
+  s.Send(keys::Enter);
+  ASSERT_TRUE(Round_Menu(s));
+  EXPECT_EQ(Line(4), "M\xC3\xBCller.GLF");  // stored as the file system names it
+  EXPECT_EQ(s.Row_Text(4, 5, 26), "GLF FILE  \x10 M\x81ller.GLF") << s.Describe();
+  EXPECT_EQ(s.Row_Text(5, 5, 23), "DATA PATH \x10 J\x81rgen/") << s.Describe();
+  EXPECT_FALSE(s.Has_Text("\xC3"));
+  s.Send("U");
+  ASSERT_TRUE(s.Wait_For_Text("view .glf Summary on screen"));
+  ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_EQ(s.Row_Text(4, 5, 33), "GLF FILE  \x10 J\x81rgen/M\x81ller.GLF") << s.Describe();
+  s.Send("X");
+  ASSERT_TRUE(Round_Menu(s));
+  s.Send("X");
+  ASSERT_TRUE(Main_Menu(s));
+  s.Send("C");
+  ASSERT_TRUE(s.Wait_For_Text("* COURSE MENU *"));
+  ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_EQ(s.Row_Text(4, 5, 31), "COURSE FILE \x10    M\x81ller.DAT") << s.Describe();
+  EXPECT_EQ(s.Row_Text(5, 5, 28), "DATA PATH   \x10    J\x81rgen/") << s.Describe();
 }

@@ -59,7 +59,7 @@ TEST_F(Setplg, F1ShowsTheHelpOfTheFieldThenOfTheForm) {
   ASSERT_TRUE(s.Wait_Idle());
   s.Send(keys::F(1));
   ASSERT_TRUE(s.Wait_For_Text(" DATA PATH "));
-  ASSERT_TRUE(s.Wait_For_Text("The main menu shows its first 25 characters."));
+  ASSERT_TRUE(s.Wait_For_Text("Read whole; a screen narrower than the path shows"));
   s.Send(keys::F(1));
   ASSERT_TRUE(s.Wait_For_Text("Lines 8 and 9 are written by FILOX after a backup."));
   s.Send(keys::Esc);

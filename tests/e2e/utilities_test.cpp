@@ -81,42 +81,63 @@ TEST_F(Utilities, CompanionsMissingOrFoundThroughTheirPointerFile) {
   EXPECT_FALSE(s.Exited());
 }
 
-TEST_F(Utilities, CommandLoopRunsEachCommandOnceThroughTheShell) {
+TEST_F(Utilities, CommandLoopIsASessionOnTheTerminalsOwnScreen) {
   Write("fails", "#!/bin/sh\necho run >> count\nexit 3\n", true);
   harness::Options o = Alone();
   o.env["SHELL"] = "/bin/sh";
   Session s(o);
   ASSERT_TRUE(Open_Utilities(s));
   s.Send("o");
-  ASSERT_TRUE(s.Wait_For_Text(" to return to PLG"));
-  EXPECT_TRUE(s.Has_Text("Temporarily in DOS ("));
   ASSERT_TRUE(s.Wait_For_Text(dir + ">"));
+  EXPECT_FALSE(s.Alt_Screen());  // the full screen is left for the whole loop
   ASSERT_TRUE(s.Wait_Idle());
-  s.Send("echo hello");
+  // Banner, prompt, the command as typed (echoed by the terminal), its output, an empty line,
+  // and the next banner and prompt: no key in between.
+  s.Send("echo one");
   s.Send(keys::Enter);
-  // The command's output stays in view until Enter.
-  ASSERT_TRUE(s.Wait_For_Text("[Press Enter to return to PLG]"));
-  EXPECT_TRUE(s.Has_Text("hello"));
-  EXPECT_FALSE(s.Alt_Screen());
+  ASSERT_TRUE(s.Wait_For_Text_At(5, 1, "Temporarily in DOS ("));
+  ASSERT_TRUE(s.Wait_For_Text_At(6, 1, dir + ">"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("printf 'two\\nthree\\n'");
   s.Send(keys::Enter);
-  ASSERT_TRUE(s.Wait_For_Text(dir + ">"));
-  // A command that fails is run once, with its case as typed. (The normal screen still
-  // shows the first command's prompt: wait for the one sent after it.)
-  const size_t from = s.Transcript().size();
+  ASSERT_TRUE(s.Wait_For_Text_At(11, 1, dir + ">"));
+  ASSERT_TRUE(s.Wait_Idle());
+  const std::string banner = s.Row_Text(1);
+  EXPECT_NE(banner.find(" to return to PLG"), std::string::npos) << banner;
+  const int exit_at = int(banner.find("EXIT")) + 1;
+  EXPECT_EQ(s.Attr(1, exit_at) & 0x7F, 0x70);  // EXIT stands out, black on grey
+  EXPECT_EQ(s.Row_Text(2, 1, int(dir.size()) + 9), dir + ">echo one");
+  EXPECT_EQ(s.Row_Text(3, 1, 4), "one ");
+  EXPECT_EQ(s.Row_Text(4), std::string(80, ' '));
+  EXPECT_EQ(s.Row_Text(5), banner);
+  EXPECT_EQ(s.Row_Text(7, 1, 4), "two ");
+  EXPECT_EQ(s.Row_Text(8, 1, 6), "three ");
+  EXPECT_EQ(s.Row_Text(9), std::string(80, ' '));
+  EXPECT_EQ(s.Row_Text(10), banner);
+  EXPECT_FALSE(s.Has_Text("[Press Enter"));
+  // A command that fails is run once, with its case as typed.
   s.Send("./fails");
   s.Send(keys::Enter);
-  ASSERT_TRUE(Wait_Sent(s, "[Press Enter to return to PLG]", 5000, from));
-  s.Send(keys::Enter);
-  ASSERT_TRUE(s.Wait_For_Text("./fails"));
+  ASSERT_TRUE(s.Wait_For_Text_At(14, 1, dir + ">"));
   ASSERT_TRUE(s.Wait_Idle());
   EXPECT_EQ(Read("count"), "run\n");
+  // Exit in any case, blanks around it: the utilities menu on the full screen again.
   s.Send("  exit  ");
   s.Send(keys::Enter);
-  ASSERT_TRUE(s.Wait_For_Text("* UTILITIES *"));
   ASSERT_TRUE(s.Wait_For_Text("Edit or view configuration setup"));
+  EXPECT_TRUE(s.Alt_Screen());
   EXPECT_FALSE(s.Has_Text("Temporarily in DOS"));
   s.Send(keys::Esc);
   ASSERT_TRUE(s.Wait_For_Text("Utilities and miscellaneous functions"));
+  // The program's own modes came back with the full screen, and the shell's at the end.
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("d");
+  ASSERT_TRUE(s.Wait_For_Text("EXIT   INFO   RESUME"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_Exit());
+  EXPECT_EQ(s.Exit_Code(), 0);
+  EXPECT_EQ(s.Tty_Modes(), s.Initial_Tty_Modes());
 }
 
 TEST_F(Utilities, CommandLoopShellTextsAndInterruptedCommands) {
@@ -130,27 +151,29 @@ TEST_F(Utilities, CommandLoopShellTextsAndInterruptedCommands) {
   ASSERT_TRUE(s.Wait_Idle());
   s.Send("echo 'a;b' \"c d\" > out; echo second >> out");
   s.Send(keys::Enter);
-  ASSERT_TRUE(s.Wait_For_Text("[Press Enter to return to PLG]"));
+  ASSERT_TRUE(s.Wait_For_Text_At(5, 1, dir + ">"));
   EXPECT_EQ(Read("out"), "a;b c d\nsecond\n");
-  s.Send(keys::Enter);
-  ASSERT_TRUE(s.Wait_For_Text("Temporarily in DOS"));
   ASSERT_TRUE(s.Wait_Idle());
-  // Ctrl-C stops the command; its output stays in view until Enter. (cat shows the file,
-  // then waits on the terminal: once "started" is out, the program that Ctrl-C stops runs.)
+  // Ctrl-C stops the command, not the loop: the next prompt follows at once. (cat shows the
+  // file, then waits on the terminal: once "started" is out, the program that Ctrl-C stops runs.)
   Write("started.txt", "started\n");
   s.Send("cat started.txt -; echo never");
   s.Send(keys::Enter);
-  const size_t from = s.Transcript().size();
-  ASSERT_TRUE(Wait_Sent(s, "started\r\n", 5000, from));
+  ASSERT_TRUE(s.Wait_For_Text_At(6, 1, "started"));
   s.Send("\x03");
-  ASSERT_TRUE(Wait_Sent(s, "[Press Enter to return to PLG]", 5000, from));
-  EXPECT_FALSE(s.Has_Text("never"));
-  s.Send(keys::Enter);
-  ASSERT_TRUE(s.Wait_For_Text("Temporarily in DOS"));
+  ASSERT_TRUE(s.Wait_For_Text_At(9, 1, dir + ">"));
   ASSERT_TRUE(s.Wait_Idle());
-  s.Send("EXIT");
-  s.Send(keys::Enter);
+  EXPECT_EQ(s.Screen_Text().find("\nnever"), std::string::npos) << s.Describe();  // only as typed
+  // Ctrl-C at the prompt forgets the line typed: nothing runs, a fresh prompt.
+  s.Send("echo forgotten > gone");
+  s.Send("\x03");
+  ASSERT_TRUE(s.Wait_For_Text_At(12, 1, dir + ">"));
+  ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_FALSE(fs::exists(fs::path(dir) / "gone"));
+  // Ctrl-D on an empty line leaves the loop as EXIT does.
+  s.Send("\x04");
   ASSERT_TRUE(s.Wait_For_Text("Edit or view configuration setup"));
+  EXPECT_TRUE(s.Alt_Screen());
   EXPECT_FALSE(s.Exited());
 }
 
@@ -200,6 +223,32 @@ TEST_F(Utilities, ViewDocPicksAFileAndShowsItWithTheViewer) {
   // The drive-status box counts the .DOC files.
   ASSERT_TRUE(s.Wait_For_Text("DOC Qty"));
   EXPECT_TRUE(s.Wait_For_Text_At(23, 45, "  2"));
+}
+
+// A DOC path and a viewer longer than the old capacities (25 and 20) are read whole; the
+// viewer is named with its options, and a bare viewer name is the one on PATH, not a file of
+// the same name in the current directory.
+TEST_F(Utilities, ViewDocWithALongDocPathAndAViewerWithOptions) {
+  const std::string docs = dir + "/home/ann/golf/parledger/docs/";
+  Write("home/ann/golf/parledger/docs/START.DOC", "start\n");
+  Write("tools/show", "#!/bin/sh\necho \"tools $*\" >> viewed\n", true);
+  Write("show", "#!/bin/sh\necho \"stand-in $*\" >> viewed\n", true);
+  Write("PLG.DEF", "\r\n\r\nOFF\r\n\r\n\r\n" + docs + "\r\n\r\n\r\n\r\nshow --raw-control-chars -S\r\n");
+  harness::Options o = Built();
+  o.env["PATH"] = dir + "/tools:/usr/bin:/bin";
+  Session s(o);
+  ASSERT_TRUE(Open_Utilities(s));
+  ASSERT_TRUE(s.Wait_For_Text_At(23, 45, "  1"));  // the drive-status box counts the whole path's files
+  s.Send("v");
+  ASSERT_TRUE(s.Wait_For_Text("START.DOC"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Down);  // past ".."
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_For_Text("START.DOC"));
+  ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_EQ(Read("viewed"), "tools --raw-control-chars -S " + docs + "START.DOC\n");
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_For_Text("Edit or view configuration setup"));
 }
 
 TEST_F(Utilities, DemoFolderNamesTheUsersGuideAsItsDocPath) {

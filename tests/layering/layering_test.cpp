@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::set<std::string> kPrograms = {"plgrun", "filox", "pruno", "listers", "tilter", "pikrun", "setplg", "helptool", "taly", "demo"};
+const std::set<std::string> kPrograms = {"plgrun", "filox", "pruno", "listers", "tilter", "pikrun", "setplg", "helptool", "taly", "demo", "launcher"};
 const std::set<std::string> kFree = {"tests", "bench", "fuzz"};
 
 // Level of a folder: platform 0, data 1, ui and stats 2, a program 3; -1 for folders outside the layers.
