@@ -480,20 +480,31 @@ Rebuild_Result Read_Keys(File_Kind kind, std::string_view not_found, Key_Of key_
     return Rebuild_Result::Failed;
   }
   if (!May_Rebuild(info.file_name, ".SRT") || !Source_Writable(kind)) return Rebuild_Result::Failed;
-  keys.reserve(std::size_t(in.Count()));
-  slots.reserve(std::size_t(in.Count()));
+  // The whole records, a window at a time; stray bytes after the last one are no record.
+  const std::size_t n = std::size_t(in.Count());
   *stray_bytes = in.Stray_Bytes();
-  for (int32_t k = 1;; ++k) {
-    auto r = in.Read();
-    if (r == data::Slot_File::Read_Result::End) return Rebuild_Result::Done;
-    if (r == data::Slot_File::Read_Result::Failed && in.At_Stray_Tail()) return Rebuild_Result::Done;
-    if (r == data::Slot_File::Read_Result::Failed) {
+  platform::dos::File file;
+  if (file.Open(Source_Path(kind), platform::dos::Mode::Read) != 0) {
+    Notice(not_found);
+    return Rebuild_Result::Not_Found;
+  }
+  Source_Reader reader(file);
+  keys.reserve(n);
+  slots.reserve(n);
+  const std::size_t per_window = std::max<std::size_t>(1, kWindow / info.record_size);
+  for (std::size_t first = 1; first <= n; first += per_window) {
+    const std::size_t count = std::min(per_window, n + 1 - first);
+    const uint8_t* records = reader.Window(int64_t(first * info.record_size), count * info.record_size);
+    if (!records) {
       Notice(" ERROR:  File format error reading " + info.file_name);
       return Rebuild_Result::Failed;
     }
-    keys.push_back(key_of(in.data()));
-    slots.push_back(k);
+    for (std::size_t k = 0; k < count; ++k) {
+      keys.push_back(key_of(records + k * info.record_size));
+      slots.push_back(int32_t(first + k));
+    }
   }
+  return Rebuild_Result::Done;
 }
 
 // Sorts the file of the given kind by the keys that key_of gives each record.
