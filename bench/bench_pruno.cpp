@@ -104,13 +104,16 @@ void Make_Courses(const std::string& path, int n, std::mt19937& rng, const std::
   }
 }
 
+// The figure beside cp and cp with a sync of the same run (0: not measured yet).
+double g_sync_ms = 0;
 void Row(const char* what, const Measure& m, double cp_ms, long size) {
-  std::printf("  %-36s %9.1f ms  %5.2f x cp  peak %7ld KB (file %ld KB)%s\n", what, m.ms, cp_ms > 0 ? m.ms / cp_ms : 0,
-              m.peak_kb, size / 1024, WIFEXITED(m.status) && WEXITSTATUS(m.status) == 0 ? "" : "  FAILED");
+  std::printf("  %-36s %9.1f ms  %5.2f x cp  %5.2f x cp+sync  peak %7ld KB (%4.1f%% of the file)%s\n", what, m.ms,
+              cp_ms > 0 ? m.ms / cp_ms : 0, g_sync_ms > 0 ? m.ms / g_sync_ms : 0, m.peak_kb,
+              100.0 * double(m.peak_kb) / double(size / 1024), WIFEXITED(m.status) && WEXITSTATUS(m.status) == 0 ? "" : "  FAILED");
 }
 
-// The best of three runs, each made ready by prepare (outside the time).
-constexpr int kRuns = 3;
+// The best of five runs, each made ready by prepare (outside the time).
+constexpr int kRuns = 5;
 Measure Best(const std::function<void()>& prepare, const std::function<Measure()>& run) {
   Measure best;
   for (int i = 0; i < kRuns; ++i) {
@@ -155,9 +158,10 @@ void Measure_In(const std::string& dir, int rounds, int courses) {
   auto nothing = [] {};
   Measure cp = Best(nothing, [] { return Command({"cp", "RANDOM.GLF", "COPY.GLF"}); });
   Row("cp", cp, cp.ms, round_size);
-  Row("cp and sync (dd conv=fsync)",
-      Best(nothing, [] { return Command({"dd", "if=RANDOM.GLF", "of=COPY.GLF", "bs=1M", "conv=fsync", "status=none"}); }),
-      cp.ms, round_size);
+  g_sync_ms = 0;
+  Measure sync = Best(nothing, [] { return Command({"dd", "if=RANDOM.GLF", "of=COPY.GLF", "bs=1M", "conv=fsync", "status=none"}); });
+  Row("cp and sync (dd conv=fsync)", sync, cp.ms, round_size);
+  g_sync_ms = sync.ms;
   Row("sort(1) of the date keys as text",
       Best(nothing, [] { return Command({"sort", "round_keys.txt", "-o", "sorted_keys.txt"}); }), cp.ms, round_size);
   s.round_file = "VOSS.GLF";
@@ -175,9 +179,10 @@ void Measure_In(const std::string& dir, int rounds, int courses) {
   std::printf("course file: %d courses, %ld KB\n", courses, course_size / 1024);
   cp = Best(nothing, [] { return Command({"cp", "COURSE.DA0", "COPY.DAT"}); });
   Row("cp", cp, cp.ms, course_size);
-  Row("cp and sync (dd conv=fsync)",
-      Best(nothing, [] { return Command({"dd", "if=COURSE.DA0", "of=COPY.DAT", "bs=1M", "conv=fsync", "status=none"}); }),
-      cp.ms, course_size);
+  g_sync_ms = 0;
+  sync = Best(nothing, [] { return Command({"dd", "if=COURSE.DA0", "of=COPY.DAT", "bs=1M", "conv=fsync", "status=none"}); });
+  Row("cp and sync (dd conv=fsync)", sync, cp.ms, course_size);
+  g_sync_ms = sync.ms;
   Row("sort(1) of the name keys as text",
       Best(nothing, [] { return Command({"sort", "course_keys.txt", "-o", "sorted_keys.txt"}); }), cp.ms, course_size);
   auto courses_ready = ready("COURSE.DA0", "COURSE.DAT", "COURSE.OLD");
