@@ -71,15 +71,40 @@ void Report_Writer::Put_Mapped(uint8_t c) {
   for (int i = 0; i < m.count; ++i) buffer_[used_++] = m.bytes[i];
 }
 
+namespace {
+
+// Whether the eight bytes are all printable ASCII (32..126), which every character set keeps.
+bool All_Plain(uint64_t x) {
+  constexpr uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+  const uint64_t below_blank = (x - 0x20 * ones) & ~x & highs;
+  const uint64_t from_delete = (x | (x + ones)) & highs;
+  return (below_blank | from_delete) == 0;
+}
+
+}  // namespace
+
 void Report_Writer::Text(std::string_view cp437) {
   if (!Room(3 * cp437.size())) {
     for (char c : cp437) Put_Mapped(uint8_t(c));
     return;
   }
-  // Three bytes stored for each character, the room counted for what it takes.
+  // Eight printable bytes at a time as they are; three bytes stored for each other character,
+  // the room counted for what it takes.
   char* out = buffer_.data() + used_;
-  for (char c : cp437) {
-    const platform::cp437::Encoded& m = encoding_[uint8_t(c)];
+  const char* p = cp437.data();
+  const char* const end = p + cp437.size();
+  while (p < end) {
+    if (end - p >= 8) {
+      uint64_t x;
+      std::memcpy(&x, p, 8);
+      if (All_Plain(x)) {
+        std::memcpy(out, p, 8);
+        out += 8;
+        p += 8;
+        continue;
+      }
+    }
+    const platform::cp437::Encoded& m = encoding_[uint8_t(*p++)];
     std::memcpy(out, m.bytes, 3);
     out += m.count;
   }
