@@ -335,9 +335,12 @@ TEST_F(Pruno, AReadOnlyFileIsNotErased) {
   ASSERT_TRUE(s.Wait_For_Text("Are you sure you want to delete OLD1990.GLF?"));
   ASSERT_TRUE(s.Wait_Idle());
   s.Send(keys::Enter);
-  ASSERT_TRUE(s.Wait_For_Text(" ERROR:  Unable to delete OLD1990.GLF.  File access denied."));
-  EXPECT_EQ(Read("golf/OLD1990.GLF"), old);
+  // Without delays the notice gives way to the picker at once: it is looked for in what the
+  // terminal got.
+  ASSERT_TRUE(s.Wait_For_Text("Use the \x18\x19 keys to select, then hit ENTER to delete the file."));
   ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_NE(s.Transcript().find(" ERROR:  Unable to delete OLD1990.GLF.  File access denied."), std::string::npos);
+  EXPECT_EQ(Read("golf/OLD1990.GLF"), old);
   s.Send(keys::Esc);
   ASSERT_TRUE(s.Wait_For_Text("Erase an entire GLF file"));
   Leave(s);
