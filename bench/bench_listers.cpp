@@ -3,9 +3,10 @@
 //   bench_listers [records ...]   (default 100000 1000000)
 //   bench_listers --make DIR records   (only writes DIR/BENCH.GLF and DIR/BENCH.DAT, for profiling)
 // For each size: ROUNDLST /A /S to a file, ROUNDLST /@, COURSLST /A /S to a file and
-// COURSLST /@, each run in turn with a cp of the text it wrote (A B A B ...); prints the
-// median time of each, the median of the paired ratios, the size of the text and the
-// lister's peak memory. Aim: every ratio within 1.5.
+// COURSLST /@, each run in turn with a cp of the text it wrote (A B A B ...), and for the
+// report file @, which is synced before it takes its name, also with a cp and a sync (dd
+// conv=fsync); prints the median time of each, the median of the paired ratios, the size of
+// the text and the lister's peak memory. Aim: every ratio within 1.5.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -138,22 +139,32 @@ void Make_Course_File(const fs::path& path, long courses) {
 // The lister against cp of what it wrote, in turn; output names its text (in dir).
 void Pair(const char* what, const std::vector<std::string>& argv, const fs::path& dir, const std::string& output,
           bool to_stdout, int runs) {
-  std::vector<double> lister, cp, ratio;
+  std::vector<double> lister, cp, ratio, synced, synced_ratio;
   long peak = 0;
   bool ok = true;
   fs::path text = dir / output;
   for (int i = 0; i <= runs; ++i) {  // the first pair warms the caches and is not counted
     Figures l = Run(argv, dir, to_stdout ? text : fs::path());
     Figures c = Run({"cp", text.string(), (dir / "copy.txt").string()}, dir, fs::path());
-    ok = ok && l.ok && c.ok;
+    Figures d;
+    if (!to_stdout)
+      d = Run({"dd", "if=" + text.string(), "of=" + (dir / "copy.txt").string(), "bs=1M", "conv=fsync", "status=none"},
+              dir, fs::path());
+    ok = ok && l.ok && c.ok && (to_stdout || d.ok);
     if (i == 0) continue;
     lister.push_back(l.seconds);
     cp.push_back(c.seconds);
     ratio.push_back(l.seconds / c.seconds);
+    if (!to_stdout) {
+      synced.push_back(d.seconds);
+      synced_ratio.push_back(l.seconds / d.seconds);
+    }
     peak = std::max(peak, l.peak_kb);
   }
-  std::printf("%-22s %9.3f %9.3f %9.2f %10.1f %10ld%s\n", what, Median(lister), Median(cp), Median(ratio),
-              double(fs::file_size(text)) / 1e6, peak, ok ? "" : "  (failed)");
+  char with_sync[64] = "";
+  if (!to_stdout) std::snprintf(with_sync, sizeof with_sync, "   cp+sync %.3f s, x %.2f", Median(synced), Median(synced_ratio));
+  std::printf("%-22s %9.3f %9.3f %9.2f %10.1f %10ld%s%s\n", what, Median(lister), Median(cp), Median(ratio),
+              double(fs::file_size(text)) / 1e6, peak, with_sync, ok ? "" : "  (failed)");
   fs::remove(dir / "copy.txt");
   fs::remove(text);
 }
