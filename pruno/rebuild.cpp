@@ -159,9 +159,19 @@ void Sort_Keys(std::vector<uint16_t>& keys, std::vector<int32_t>& slots, int n) 
 }
 
 Text_Key Date_Key(std::string_view d) {
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (d.size() == 6 && std::all_of(d.begin(), d.end(), digit)) {
+    // The usual date: the full year, the month and the day, eight bytes.
+    const int full = data::Full_Year((d[4] - '0') * 10 + (d[5] - '0'));
+    const char key[8] = {char('0' + full / 1000), char('0' + full / 100 % 10), char('0' + full / 10 % 10),
+                         char('0' + full % 10),   d[0], d[1], d[2], d[3]};
+    Text_Key k;
+    for (char c : key) k.high = k.high << 8 | uint8_t(c);
+    k.length = 8;
+    return k;
+  }
   // Characters 5 and 6, 1 and 2, 3 and 4; those beyond the end of a short date are nothing.
   auto part = [d](std::size_t at) { return at < d.size() ? d.substr(at, 2) : std::string_view(); };
-  auto digit = [](char c) { return c >= '0' && c <= '9'; };
   char key[12];
   std::size_t n = 0;
   const std::string_view year = part(4);
