@@ -96,7 +96,7 @@ struct Digits_Memo {
   char digits[12];
   int x;
 };
-thread_local Digits_Memo memo[1024];
+thread_local Digits_Memo memo[4096];
 
 void Expand(const SixByteReal& r, uint64_t m, char digits[12], int* x) {
   const int b = int(r.bytes[0]) - 129;  // 2^b <= |r| < 2^(b + 1)
@@ -169,7 +169,7 @@ void Significant_Digits(const SixByteReal& r, char digits[12], int* x) {
   const uint64_t m = (uint64_t(1) << 39) | uint64_t(r.bytes[1]) | (uint64_t(r.bytes[2]) << 8) |
                      (uint64_t(r.bytes[3]) << 16) | (uint64_t(r.bytes[4]) << 24) |
                      (uint64_t(r.bytes[5] & 0x7F) << 32);
-  Digits_Memo& seen = memo[(m ^ (m >> 13) ^ (m >> 29) ^ r.bytes[0] * 0x9E5u) % 1024];
+  Digits_Memo& seen = memo[((m ^ (uint64_t(r.bytes[0]) << 40)) * 0x9E3779B97F4A7C15ULL) >> 52];
   std::array<uint8_t, 6> key = r.bytes;
   key[5] &= 0x7F;  // the sign is not in the digits
   if (seen.bytes == key) {
