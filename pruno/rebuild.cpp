@@ -25,6 +25,7 @@
 #include "platform/temporaries.h"
 #include "pruno/pruno.h"
 #include "ui/file_picker.h"
+#include "ui/header_window.h"
 #include "ui/messages.h"
 #include "ui/status_lines.h"
 
@@ -226,11 +227,11 @@ bool Derived_Is_Source(const std::string& file_name, std::string_view extension)
 // False, with the notice, when the source cannot be rebuilt as rebuilt_extension and swapped.
 bool May_Rebuild(const std::string& file_name, std::string_view rebuilt_extension) {
   if (Derived_Is_Source(file_name, rebuilt_extension)) {
-    Notice(" ERROR:  " + ui::Name_For_Screen(file_name) + " cannot be rebuilt under its own name.  Rename it first.");
+    Notice(ui::Row_With_Name(" ERROR:  ", file_name, " cannot be rebuilt under its own name.  Rename it first."));
     return false;
   }
   if (Derived_Is_Source(file_name, ".OLD")) {
-    Notice(" ERROR:  " + ui::Name_For_Screen(file_name) + " would be its own .OLD copy.  Rename it first.");
+    Notice(ui::Row_With_Name(" ERROR:  ", file_name, " would be its own .OLD copy.  Rename it first."));
     return false;
   }
   return true;
@@ -320,10 +321,10 @@ class Rebuilt_File {
 
 // The messages of a rebuild that cannot write its file.
 void Create_Failed(std::string_view name, int error) {
-  Notice(" ERROR:  Unable to create " + ui::Name_For_Screen(name) + ".  " + ui::DOS_Error_Text(error) + "  File unchanged.");
+  Notice(ui::Row_With_Name(" ERROR:  Unable to create ", name, ".  " + ui::DOS_Error_Text(error) + "  File unchanged."));
 }
 std::string Write_Failed_Text(std::string_view name, int error) {
-  return " ERROR:  Unable to write " + ui::Name_For_Screen(name) + ".  " + ui::DOS_Error_Text(error) + "  File unchanged.";
+  return ui::Row_With_Name(" ERROR:  Unable to write ", name, ".  " + ui::DOS_Error_Text(error) + "  File unchanged.");
 }
 void Write_Failed(std::string_view name, int error) { Notice(Write_Failed_Text(name, error)); }
 
@@ -713,7 +714,7 @@ bool Round_List(std::vector<std::string>* entries) {
   const Program_State& s = State();
   data::Slot_File in(data::RoundRecord::kSize, 256);
   if (in.Open(Source_Path(File_Kind::Round)) != 0) {
-    Notice(" Sorry bucko. " + ui::Name_For_Screen(s.round_file) + " not found in " + ui::Name_For_Screen(s.data_path));
+    Notice(ui::Row_With_Name(" Sorry bucko. " + ui::Name_For_Screen(s.round_file) + " not found in ", s.data_path));
     return false;
   }
   if (!in.Seek_Slot(1)) {
@@ -761,7 +762,7 @@ bool Write_Times_Accessed(int n, uint16_t accesses) {
   if (e == 0) e = f.Write(bytes, 2);
   if (e == 0) e = f.Close();
   if (e != 0) {
-    Notice(" ERROR:  Unable to write " + s.course_file + ".  " + ui::DOS_Error_Text(e));
+    Notice(ui::Row_With_Name(" ERROR:  Unable to write ", s.course_file, ".  " + ui::DOS_Error_Text(e)));
     return false;
   }
   return true;

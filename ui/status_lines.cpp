@@ -45,11 +45,6 @@ void Reading_Pause(std::string_view text) { platform::Delay(75 * int(text.size()
 
 }  // namespace
 
-Status_Lines_Settings& Status_Lines() {
-  static Status_Lines_Settings s;
-  return s;
-}
-
 // ---- status line, notices and error line ----
 
 void Status_Text(int row, std::string_view text) {

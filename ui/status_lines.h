@@ -14,7 +14,7 @@
 
 namespace ui {
 
-// The unit's settings that persist between calls.
+// The unit's settings that persist between calls (kept in ui/settings.h).
 struct Status_Lines_Settings {
   // The six colour settings of the pick list (Set_List_Colours), in the toolkit's order.
   uint8_t list_colours[6] = {4, 0, 0, 3, 14, 1};

@@ -335,12 +335,44 @@ TEST_F(Pruno, AReadOnlyFileIsNotErased) {
   ASSERT_TRUE(s.Wait_For_Text("Are you sure you want to delete OLD1990.GLF?"));
   ASSERT_TRUE(s.Wait_Idle());
   s.Send(keys::Enter);
-  // Without delays the notice gives way to the picker at once: it is looked for in what the
-  // terminal got.
-  ASSERT_TRUE(s.Wait_For_Text("Use the \x18\x19 keys to select, then hit ENTER to delete the file."));
-  ASSERT_TRUE(s.Wait_Idle());
-  EXPECT_NE(s.Transcript().find(" ERROR:  Unable to delete OLD1990.GLF.  File access denied."), std::string::npos);
+  ASSERT_TRUE(s.Wait_Sent(" ERROR:  Unable to delete OLD1990.GLF.  File access denied."));
   EXPECT_EQ(Read("golf/OLD1990.GLF"), old);
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_For_Text("Erase an entire GLF file"));
+  Leave(s);
+}
+
+// The longest name a directory holds: every row that names it shows its end after "...", and
+// what follows the name stays on the row.
+TEST_F(Pruno, AFileOfTheLongestNameIsAskedForAndRefusedOnOneRowEach) {
+  Config("OFF");
+  const std::string name = std::string(240, 'n') + "LASTPART.GLF";
+  Write("golf/" + name, File_Of({Record(kRound, 2, "ELM")}, kRound));
+  std::filesystem::permissions(dir + "/golf/" + name, std::filesystem::perms::owner_read);
+  // Delays a twentieth of their length: the refusal stays on its row long enough to be read.
+  harness::Options o = Options();
+  o.env["PLG_TIME_SCALE"] = std::string("0.05");
+  Session s(o);
+  ASSERT_TRUE(s.Wait_For_Text("manipulate Round data"));
+  s.Send("r");
+  ASSERT_TRUE(s.Wait_For_Text("Erase an entire GLF file"));
+  s.Send("e");
+  ASSERT_TRUE(s.Wait_For_Text("This feature is to delete round files from disk."));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Down);
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_For_Text("nnLASTPART.GLF?"));
+  EXPECT_EQ(s.Row_Text(12, 13, 44), "Are you sure you want to delete ");
+  EXPECT_EQ(s.Row_Text(12, 45, 47), "...");
+  EXPECT_EQ(s.Row_Text(12, 65, 80), "nnnLASTPART.GLF?");
+  ASSERT_TRUE(s.Wait_For_Text("nLASTPART.GLF  Any other key to cancel."));
+  EXPECT_EQ(s.Row_Text(25, 1, 26), " Press ENTER to delete ...");
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_For_Text("LASTPART.GLF.  File access denied."));
+  EXPECT_EQ(s.Row_Text(25, 1, 29), " ERROR:  Unable to delete ...");
+  ASSERT_TRUE(s.Wait_Idle());
   s.Send(keys::Esc);
   ASSERT_TRUE(s.Wait_For_Text("Erase an entire GLF file"));
   Leave(s);

@@ -713,6 +713,35 @@ TEST_F(Rounds, CalendarAndFormToggle) {
   EXPECT_EQ(s.Row_Text(1, 1, 9), "LONG FORM");
 }
 
+// The name prompt ends itself at its eighth character: what came in the same burst of typing
+// (typed quickly, or pasted) is dropped, not taken by the menu as its hot letters.
+TEST_F(Rounds, KeysThatComeWithTheEighthCharacterOfANameAreDropped) {
+  Config("");
+  Session s(Options());
+  ASSERT_TRUE(Main_Menu(s));
+  s.Send("R");
+  ASSERT_TRUE(s.Wait_For_Text("Enter the new file name and then press ENTER or hit ESC."));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("abcdefghun");  // one write: u would open the round utilities, n the name prompt
+  ASSERT_TRUE(Round_Menu(s));
+  EXPECT_NE(s.Row_Text(4).find("abcdefgh.GLF"), std::string::npos) << s.Describe();
+  EXPECT_FALSE(s.Has_Text("* ROUND UTILS *")) << s.Describe();
+  EXPECT_FALSE(s.Has_Text("Enter the new file name")) << s.Describe();
+  EXPECT_EQ(Line(4), "abcdefgh.GLF");
+
+  s.Send("N");
+  ASSERT_TRUE(s.Wait_For_Text("Enter the new file name and then press ENTER or hit ESC."));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("tournament");  // pasted: n and t are hot letters of the round menu
+  ASSERT_TRUE(Round_Menu(s));
+  EXPECT_NE(s.Row_Text(4).find("tourname.GLF"), std::string::npos) << s.Describe();
+  EXPECT_FALSE(s.Has_Text("Enter the new file name")) << s.Describe();
+  EXPECT_EQ(Line(4), "tourname.GLF");
+  // Keys typed after the menu came are its own again.
+  s.Send("N");
+  ASSERT_TRUE(s.Wait_For_Text("Enter the new file name and then press ENTER or hit ESC."));
+}
+
 TEST_F(Rounds, ARoundFileThatFailsTheTestIsRefused) {
   Write("GOOD.GLF", std::string(366, '\0') + Round("Ann Smith", "HERON CREEK GOLF CLUB"));
   std::string bad = Round("Bob", "HERON CREEK GOLF CLUB");
