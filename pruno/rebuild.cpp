@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -99,6 +102,54 @@ void Quick_Sort(Entry* at, int lo, int hi, Before before) {
   }
 }
 
+// Runs work(t) for t = 0 .. threads - 1, each on a thread of its own (the first on this one);
+// a share whose thread cannot be started is done here. The shares must not depend on each
+// other, so that the result is the same whichever runs first.
+void In_Parallel(int threads, const std::function<void(int)>& work) {
+  std::vector<std::thread> started;
+  std::vector<int> here = {0};
+  for (int t = 1; t < threads; ++t) {
+    try {
+      started.emplace_back(work, t);
+    } catch (const std::system_error&) {
+      here.push_back(t);
+    }
+  }
+  for (int t : here) work(t);
+  for (std::thread& th : started) th.join();
+}
+
+// How many threads share the sorting and the copying.
+int Worker_Count() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores >= 4 ? 4 : cores >= 2 ? int(cores) : 1;
+}
+
+// The same order as Quick_Sort: the first partitions are made here, and the two parts of each
+// are sorted at the same time; each part is what Quick_Sort would go on to sort.
+template <typename Entry, typename Before>
+void Quick_Sort_Parts(Entry* at, int lo, int hi, Before before, int depth) {
+  if (depth <= 0 || hi - lo < 50000) {
+    Quick_Sort(at, lo, hi, before);
+    return;
+  }
+  const Entry pivot = at[(lo + hi) / 2 - 1];
+  int i = lo, j = hi;
+  do {
+    while (before(at[i - 1], pivot)) ++i;
+    while (before(pivot, at[j - 1])) --j;
+    if (i <= j) {
+      std::swap(at[i - 1], at[j - 1]);
+      ++i;
+      --j;
+    }
+  } while (i <= j);
+  In_Parallel(2, [&](int part) {
+    if (part == 0 && lo < j) Quick_Sort_Parts(at, lo, j, before, depth - 1);
+    if (part == 1 && i < hi) Quick_Sort_Parts(at, i, hi, before, depth - 1);
+  });
+}
+
 // Each key is sorted together with its slot number, so that a swap moves one entry. The
 // order depends on the outcomes of the comparisons only, so any entry that compares as its
 // key does gives the same result.
@@ -109,7 +160,7 @@ void Sort_Entries(std::vector<Key>& keys, std::vector<int32_t>& slots, int n, Ma
   std::vector<Entry> entries;
   entries.reserve(std::size_t(n));
   for (std::size_t i = 0; i < std::size_t(n); ++i) entries.push_back(make(keys[i], slots[i]));
-  Quick_Sort(entries.data(), 1, n, before);
+  Quick_Sort_Parts(entries.data(), 1, n, before, Worker_Count() > 1 ? 2 : 0);
   for (std::size_t i = 0; i < std::size_t(n); ++i) {
     keys[i] = key_of(entries[i]);
     slots[i] = entries[i].slot;

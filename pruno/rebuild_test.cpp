@@ -164,12 +164,13 @@ void Reference_Sort(std::vector<Key>& keys, std::vector<int32_t>& slots, int lo,
 }  // namespace
 
 // Random keys with few distinct values (many equal), dates of one length, texts of mixed
-// lengths and tails, sorted and reversed input, and a part of the list only (n below the
-// size): the slots end exactly where the original quicksort puts them.
+// lengths and tails, sorted and reversed input, a part of the list only (n below the size)
+// and a list long enough to be sorted in parts on several threads: the slots end exactly
+// where the original quicksort puts them.
 TEST(Sort_Keys, SameOrderAsTheOriginalQuicksort) {
   std::mt19937 rng(3);
   for (int round = 0; round < 12; ++round) {
-    const int n = 1 + int(rng() % 5000);
+    const int n = round == 11 ? 200000 : 1 + int(rng() % 5000);  // the last one large enough to be sorted in parts at once
     const int distinct = round % 3 == 0 ? 3 : round % 3 == 1 ? 300 : 100000;
     std::vector<pruno::Text_Key> texts, dates;
     std::vector<uint16_t> counts;
