@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -486,17 +487,19 @@ class Block_Memory {
 // window at a time, only the windows that hold records of the block, and each of those records
 // is put in its place there. Block, window and the tables together take less than a quarter of
 // the file. Returns 0, -1 for a read failure, or the DOS number of a write failure.
-int Copy_In_Order(Source_Reader& source, std::size_t record_size, const std::vector<int32_t>& slots,
+int Copy_In_Order(const platform::dos::File& source, std::size_t record_size, const std::vector<int32_t>& slots,
                   Rebuilt_File& out) {
   const std::size_t n = slots.size();
   if (n == 0) return 0;
+  const int workers = Worker_Count();
   const std::size_t file_bytes = (n + 1) * record_size;
-  const std::size_t window_records = std::max<std::size_t>(1, std::min(file_bytes / 32, kWindow) / record_size);
+  const std::size_t window_records =
+      std::max<std::size_t>(1, std::min(file_bytes / 32, kWindow / std::size_t(workers)) / record_size);
   const std::size_t windows = (n + window_records - 1) / window_records;
-  // Besides the block: the slots, their places, the window, the rebuilt file's buffer and the
-  // program itself.
+  // Besides the block: the slots, their places, a window for each thread, the rebuilt file's
+  // buffer and the program itself.
   const std::size_t held = n * sizeof(int32_t) + (n + 1) * sizeof(uint32_t) + windows +
-                           window_records * record_size + kRebuiltBuffer + kProgram;
+                           std::size_t(workers) * window_records * record_size + kRebuiltBuffer + kProgram;
   const std::size_t budget = file_bytes / 4 > held ? file_bytes / 4 - held : 0;
   const std::size_t block_records = std::min(n, std::max<std::size_t>(kReadPiece / record_size, budget / record_size));
 
@@ -505,22 +508,32 @@ int Copy_In_Order(Source_Reader& source, std::size_t record_size, const std::vec
   Block_Memory block(block_records * record_size);
   if (!block.get()) return -1;
   std::vector<char> needed(windows);
+  std::vector<std::unique_ptr<Source_Reader>> readers;
+  for (int t = 0; t < workers; ++t) readers.push_back(std::make_unique<Source_Reader>(source));
 
   for (std::size_t start = 0; start < n; start += block_records) {
     const std::size_t m = std::min(block_records, n - start);
     std::fill(needed.begin(), needed.end(), 0);
     for (std::size_t i = start; i < start + m; ++i) needed[std::size_t(slots[i] - 1) / window_records] = 1;
-    for (std::size_t w = 0; w < windows; ++w) {
-      if (!needed[w]) continue;
-      const std::size_t first = 1 + w * window_records;  // slot of the window's first record
-      const std::size_t count = std::min(window_records, n + 1 - first);
-      const uint8_t* records = source.Window(int64_t(first) * int64_t(record_size), count * record_size);
-      if (!records) return -1;
-      for (std::size_t k = 0; k < count; ++k) {
-        const std::size_t at = std::size_t(place[first + k]) - start;  // wraps for the other blocks
-        if (at < m) std::memcpy(block.get() + at * record_size, records + k * record_size, record_size);
+    // The threads take every workers-th window: each record goes to a place of its own.
+    std::atomic<bool> failed{false};
+    In_Parallel(workers, [&](int t) {
+      for (std::size_t w = std::size_t(t); w < windows && !failed; w += std::size_t(workers)) {
+        if (!needed[w]) continue;
+        const std::size_t first = 1 + w * window_records;  // slot of the window's first record
+        const std::size_t count = std::min(window_records, n + 1 - first);
+        const uint8_t* records = readers[std::size_t(t)]->Window(int64_t(first) * int64_t(record_size), count * record_size);
+        if (!records) {
+          failed = true;
+          return;
+        }
+        for (std::size_t k = 0; k < count; ++k) {
+          const std::size_t at = std::size_t(place[first + k]) - start;  // wraps for the other blocks
+          if (at < m) std::memcpy(block.get() + at * record_size, records + k * record_size, record_size);
+        }
       }
-    }
+    });
+    if (failed) return -1;
     if (int e = out.Append(block.get(), m * record_size)) return e;
   }
   return 0;
@@ -550,21 +563,33 @@ Rebuild_Result Read_Keys(File_Kind kind, std::string_view not_found, Key_Of key_
     Notice(not_found);
     return Rebuild_Result::Not_Found;
   }
-  Source_Reader reader(file);
-  keys.reserve(n);
-  slots.reserve(n);
-  const std::size_t per_window = std::max<std::size_t>(1, kWindow / info.record_size);
-  for (std::size_t first = 1; first <= n; first += per_window) {
-    const std::size_t count = std::min(per_window, n + 1 - first);
-    const uint8_t* records = reader.Window(int64_t(first * info.record_size), count * info.record_size);
-    if (!records) {
-      Notice(" ERROR:  File format error reading " + info.file_name);
-      return Rebuild_Result::Failed;
+  const int workers = Worker_Count();
+  std::vector<std::unique_ptr<Source_Reader>> readers;
+  for (int t = 0; t < workers; ++t) readers.push_back(std::make_unique<Source_Reader>(file));
+  keys.resize(n);
+  slots.resize(n);
+  const std::size_t per_window = std::max<std::size_t>(1, kWindow / std::size_t(workers) / info.record_size);
+  // The threads take every workers-th window; each key has its place.
+  std::atomic<bool> failed{false};
+  In_Parallel(workers, [&](int t) {
+    for (std::size_t first = 1 + std::size_t(t) * per_window; first <= n && !failed;
+         first += std::size_t(workers) * per_window) {
+      const std::size_t count = std::min(per_window, n + 1 - first);
+      const uint8_t* records =
+          readers[std::size_t(t)]->Window(int64_t(first * info.record_size), count * info.record_size);
+      if (!records) {
+        failed = true;
+        return;
+      }
+      for (std::size_t k = 0; k < count; ++k) {
+        keys[first - 1 + k] = key_of(records + k * info.record_size);
+        slots[first - 1 + k] = int32_t(first + k);
+      }
     }
-    for (std::size_t k = 0; k < count; ++k) {
-      keys.push_back(key_of(records + k * info.record_size));
-      slots.push_back(int32_t(first + k));
-    }
+  });
+  if (failed) {
+    Notice(" ERROR:  File format error reading " + info.file_name);
+    return Rebuild_Result::Failed;
   }
   return Rebuild_Result::Done;
 }
@@ -600,10 +625,7 @@ Rebuild_Result Sort_File(File_Kind kind, std::string_view not_found, Key_Of key_
   }
   std::vector<uint8_t> zero = Slot_Zero(source, info.record_size);
   int e = out.Append(zero.data(), zero.size());
-  if (e == 0) {
-    Source_Reader reader(source);
-    e = Copy_In_Order(reader, info.record_size, slots, out);
-  }
+  if (e == 0) e = Copy_In_Order(source, info.record_size, slots, out);
   if (e == 0) e = out.Commit();
   (void)source.Close();  // read only
   if (e != 0) {
