@@ -8,11 +8,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -25,6 +22,7 @@
 #include "data/text_file.h"
 #include "data/years.h"
 #include "platform/dos.h"
+#include "platform/parallel.h"
 #include "platform/errors.h"
 #include "platform/temporaries.h"
 #include "pruno/pruno.h"
@@ -103,28 +101,8 @@ void Quick_Sort(Entry* at, int lo, int hi, Before before) {
   }
 }
 
-// Runs work(t) for t = 0 .. threads - 1, each on a thread of its own (the first on this one);
-// a share whose thread cannot be started is done here. The shares must not depend on each
-// other, so that the result is the same whichever runs first.
-void In_Parallel(int threads, const std::function<void(int)>& work) {
-  std::vector<std::thread> started;
-  std::vector<int> here = {0};
-  for (int t = 1; t < threads; ++t) {
-    try {
-      started.emplace_back(work, t);
-    } catch (const std::system_error&) {
-      here.push_back(t);
-    }
-  }
-  for (int t : here) work(t);
-  for (std::thread& th : started) th.join();
-}
-
-// How many threads share the sorting and the copying.
-int Worker_Count() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores >= 4 ? 4 : cores >= 2 ? int(cores) : 1;
-}
+using platform::In_Parallel;
+using platform::Worker_Count;
 
 // The same order as Quick_Sort: the first partitions are made here, and the two parts of each
 // are sorted at the same time; each part is what Quick_Sort would go on to sort.
