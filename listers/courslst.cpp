@@ -58,15 +58,8 @@ int Main() {
   listers::Report_Writer out(listers::Report_Writer::Fd_Sink(1), charset);
   listers::Report_File report(charset);
 
-  // The courses of the file, listed a batch at a time.
-  listers::Batch_Lister<data::CourseRecord> lister(
-      out, [viewer, &name, form_feed](listers::Report_Writer& w, const data::CourseRecord& c, long) {
-        if (viewer) listers::List_Course_Viewer(w, c, name);
-        else listers::List_Course_Standard(w, c, name, form_feed);
-      });
   // Whatever was listed is written out before the program ends.
   auto finish = [&] {
-    lister.Flush();
     out.Flush();
     report.Close();
   };
@@ -101,8 +94,10 @@ int Main() {
       if (got == data::Slot_File::Read_Result::Failed) read_failure();
       course.Decode(file.data());
       if (!data::Check_Course_Record(course)) return format_error();
-      if (viewer && !report.Created()) lister.Set_Out(report.Create());
-      lister.Add(course, 0);
+      if (viewer)
+        listers::List_Course_Viewer(report.Created() ? report.Out() : report.Create(), course, name);
+      else
+        listers::List_Course_Standard(out, course, name, form_feed);
     }
   }
   file.Close();

@@ -1,7 +1,6 @@
 // What both listers share around their layouts: the settings they read, the outputs, and
 // where their screens go.
 #pragma once
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,7 +10,6 @@
 #include "listers/report_writer.h"
 #include "listers/screens.h"
 #include "platform/dos.h"
-#include "platform/parallel.h"
 
 namespace listers {
 
@@ -40,53 +38,6 @@ class Console {
 // when the program is done.
 bool Start_Listing(std::string_view program, const std::vector<Window_Line>& help, Console& console,
                    std::string_view record_switch, std::string* name, long* wanted);
-
-// Lists records a batch at a time on several threads, each thread into text of its own, and
-// writes the texts in their order: the same bytes as listing the records one after another.
-// The records are taken (and checked) in order by the caller; listing them may not fail.
-template <typename Record>
-class Batch_Lister {
- public:
-  using List = std::function<void(Report_Writer&, const Record&, long number)>;
-  Batch_Lister(Report_Writer& out, List list) : out_(&out), list_(std::move(list)) {}
-  // The writer the records go to from now on (after what was added is written).
-  void Set_Out(Report_Writer& out) {
-    Flush();
-    out_ = &out;
-  }
-  void Add(const Record& record, long number) {
-    batch_.push_back({record, number});
-    if (batch_.size() == kBatch) Flush();
-  }
-  // Lists and writes what was added.
-  void Flush() {
-    if (batch_.empty()) return;
-    const int threads = batch_.size() < 64 ? 1 : platform::Worker_Count();
-    texts_.resize(std::size_t(threads));
-    platform::In_Parallel(threads, [&](int t) {
-      std::string& text = texts_[std::size_t(t)];
-      text.clear();
-      Report_Writer w([&text](const char* p, std::size_t n) { text.append(p, n); }, out_->charset(), 1 << 16);
-      const std::size_t from = batch_.size() * std::size_t(t) / std::size_t(threads);
-      const std::size_t to = batch_.size() * std::size_t(t + 1) / std::size_t(threads);
-      for (std::size_t i = from; i < to; ++i) list_(w, batch_[i].record, batch_[i].number);
-      w.Flush();
-    });
-    batch_.clear();
-    for (const std::string& text : texts_) out_->Write_Through(text);
-  }
-
- private:
-  static constexpr std::size_t kBatch = 1024;
-  struct Item {
-    Record record;
-    long number;
-  };
-  Report_Writer* out_;
-  List list_;
-  std::vector<Item> batch_;
-  std::vector<std::string> texts_;
-};
 
 // The report file @ in the current directory, created when the first record is written. It is
 // written whole under a hidden name and renamed over @ when it is closed: a link named @ is

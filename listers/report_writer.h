@@ -86,11 +86,6 @@ class Report_Writer {
 
   // Hands the buffered bytes to the sink.
   void Flush();
-  // Text made elsewhere (already in the character set), after what is buffered, as it is.
-  void Write_Through(std::string_view bytes) {
-    Flush();
-    if (!bytes.empty()) sink_(bytes.data(), bytes.size());
-  }
   Charset charset() const { return charset_; }
 
  private:

@@ -58,15 +58,8 @@ int Main() {
   bool advanced = false;
   if (summary && wanted == 0) advanced = listers::Advanced_Menu_Mode();
 
-  // The rounds of the file, listed a batch at a time.
-  listers::Batch_Lister<data::RoundRecord> lister(
-      out, [summary, &name, form_feed](listers::Report_Writer& w, const data::RoundRecord& r, long number) {
-        if (summary) listers::List_Round_Summary(w, r, number);
-        else listers::List_Round_Standard(w, r, number, name, form_feed);
-      });
   // Whatever was listed is written out before the program ends.
   auto finish = [&] {
-    lister.Flush();
     out.Flush();
     if (report.Created()) {
       if (!advanced) listers::Write_Summary_Closing(report.Out());
@@ -98,11 +91,12 @@ int Main() {
       if (got == data::Slot_File::Read_Result::End) break;
       if (got == data::Slot_File::Read_Result::Failed) return format_error();
       round.Decode(file.data());
-      if (summary && !report.Created()) {
-        listers::Write_Summary_Header(report.Create(), round, advanced);
-        lister.Set_Out(report.Out());
+      if (summary) {
+        if (!report.Created()) listers::Write_Summary_Header(report.Create(), round, advanced);
+        listers::List_Round_Summary(report.Out(), round, count);
+      } else {
+        listers::List_Round_Standard(out, round, count, name, form_feed);
       }
-      lister.Add(round, count);
     }
   }
   file.Close();
