@@ -127,6 +127,7 @@ Measure Best(const std::function<void()>& prepare, const std::function<Measure()
 
 // Every measurement of one directory: the round file, then the course file.
 void Measure_In(const std::string& dir, int rounds, int courses) {
+  g_sync_ms = 0;
   fs::current_path(dir);
   std::mt19937 rng(1);
   Make_Rounds("RANDOM.GLF", rounds, rng, "round_keys.txt", false);
@@ -177,6 +178,7 @@ void Measure_In(const std::string& dir, int rounds, int courses) {
       cp.ms, round_size);
 
   std::printf("course file: %d courses, %ld KB\n", courses, course_size / 1024);
+  g_sync_ms = 0;
   cp = Best(nothing, [] { return Command({"cp", "COURSE.DA0", "COPY.DAT"}); });
   Row("cp", cp, cp.ms, course_size);
   g_sync_ms = 0;

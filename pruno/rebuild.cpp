@@ -102,7 +102,10 @@ void Quick_Sort(Entry* at, int lo, int hi, Before before) {
 }
 
 using platform::In_Parallel;
-using platform::Worker_Count;
+
+// Threads to share the reading and copying of a file of that many bytes: one for a small file,
+// where starting them would cost more than they save.
+int Workers_For(std::size_t file_bytes) { return file_bytes >= (std::size_t(16) << 20) ? platform::Worker_Count() : 1; }
 
 // The same order as Quick_Sort: the first partitions are made here, and the two parts of each
 // are sorted at the same time; each part is what Quick_Sort would go on to sort.
@@ -139,7 +142,7 @@ void Sort_Entries(std::vector<Key>& keys, std::vector<int32_t>& slots, int n, Ma
   std::vector<Entry> entries;
   entries.reserve(std::size_t(n));
   for (std::size_t i = 0; i < std::size_t(n); ++i) entries.push_back(make(keys[i], slots[i]));
-  Quick_Sort_Parts(entries.data(), 1, n, before, Worker_Count() > 1 ? 2 : 0);
+  Quick_Sort_Parts(entries.data(), 1, n, before, platform::Worker_Count() > 1 ? 2 : 0);
   for (std::size_t i = 0; i < std::size_t(n); ++i) {
     keys[i] = key_of(entries[i]);
     slots[i] = entries[i].slot;
@@ -469,8 +472,8 @@ int Copy_In_Order(const platform::dos::File& source, std::size_t record_size, co
                   Rebuilt_File& out) {
   const std::size_t n = slots.size();
   if (n == 0) return 0;
-  const int workers = Worker_Count();
   const std::size_t file_bytes = (n + 1) * record_size;
+  const int workers = Workers_For(file_bytes);
   const std::size_t window_records =
       std::max<std::size_t>(1, std::min(file_bytes / 32, kWindow / std::size_t(workers)) / record_size);
   const std::size_t windows = (n + window_records - 1) / window_records;
@@ -541,7 +544,7 @@ Rebuild_Result Read_Keys(File_Kind kind, std::string_view not_found, Key_Of key_
     Notice(not_found);
     return Rebuild_Result::Not_Found;
   }
-  const int workers = Worker_Count();
+  const int workers = Workers_For((n + 1) * info.record_size);
   std::vector<std::unique_ptr<Source_Reader>> readers;
   for (int t = 0; t < workers; ++t) readers.push_back(std::make_unique<Source_Reader>(file));
   keys.resize(n);

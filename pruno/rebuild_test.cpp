@@ -310,9 +310,10 @@ TEST_F(Pruno_Files, AThousandRoundsSortedAndThinned) {
 }
 
 TEST_F(Pruno_Files, ALargeFileIsCopiedInTheOrderOfItsSortedKeys) {
-  // Large enough to be rebuilt in several blocks, each gathered from several reads.
+  // Large enough to be rebuilt in several blocks, each gathered from several windows, by
+  // several threads.
   const std::size_t z = data::RoundRecord::kSize;
-  const int n = 30000;
+  const int n = 50000;
   std::mt19937 rng(3);
   std::string file = Slot_Zero(z);
   std::vector<pruno::Text_Key> keys;
