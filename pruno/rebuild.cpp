@@ -232,6 +232,7 @@ constexpr std::size_t kReadPiece = 1 << 18;  // bytes of one read of a source at
 constexpr std::size_t kWindow = 1 << 23;     // bytes of the source seen at once while copying in order
 constexpr std::size_t kRebuiltBuffer = 1 << 20;  // bytes of a rebuilt file gathered before a write
 constexpr std::size_t kProgram = 6 << 20;        // about what the program takes before it sorts
+constexpr std::size_t kSmallBlock = 1 << 20;     // bytes of a block at least
 
 void Notice(std::string_view text) { ui::Notice_Text(25, text); }
 
@@ -474,15 +475,16 @@ int Copy_In_Order(const platform::dos::File& source, std::size_t record_size, co
   if (n == 0) return 0;
   const std::size_t file_bytes = (n + 1) * record_size;
   const int workers = Workers_For(file_bytes);
-  const std::size_t window_records =
-      std::max<std::size_t>(1, std::min(file_bytes / 32, kWindow / std::size_t(workers)) / record_size);
+  // A thirty-second of the file a window, a piece at least: small files take few windows.
+  const std::size_t window_records = std::max<std::size_t>(
+      1, std::max(kReadPiece, std::min(file_bytes / 32, kWindow / std::size_t(workers))) / record_size);
   const std::size_t windows = (n + window_records - 1) / window_records;
   // Besides the block: the slots, their places, a window for each thread, the rebuilt file's
   // buffer and the program itself.
   const std::size_t held = n * sizeof(int32_t) + (n + 1) * sizeof(uint32_t) + windows +
                            std::size_t(workers) * window_records * record_size + kRebuiltBuffer + kProgram;
   const std::size_t budget = file_bytes / 4 > held ? file_bytes / 4 - held : 0;
-  const std::size_t block_records = std::min(n, std::max<std::size_t>(kReadPiece / record_size, budget / record_size));
+  const std::size_t block_records = std::min(n, std::max<std::size_t>(kSmallBlock / record_size, budget / record_size));
 
   std::vector<uint32_t> place(n + 1);  // slot -> its position in the output
   for (std::size_t i = 0; i < n; ++i) place[std::size_t(slots[i])] = uint32_t(i);
