@@ -177,8 +177,8 @@ reset_ok:
          (Cap_Param("setaf", 9) == "\x1b[91m" && Cap_Param("setab", 12) == "\x1b[104m");
 }
 
-// The pen of a style: colours by their SGR numbers (curses numbers 8..15 are the bright ones);
-// white on black is the terminal's own colours, as colour pair 0 of the library.
+// The pen of a style: colours by their SGR numbers (curses numbers 8..15 are the bright ones),
+// white on black too, whatever the terminal's own colours are.
 Pen Pen_Of(const colours::Style& s, colours::Palette palette) {
   Pen p;
   if (s.invisible) return p;  // drawn as a blank in the default colours, as the library does
@@ -186,7 +186,7 @@ Pen Pen_Of(const colours::Style& s, colours::Palette palette) {
   p.blink = s.blink;
   p.reverse = s.reverse;
   p.underline = s.underline;
-  if (palette != colours::Palette::Mono && !(s.fg == 7 && s.bg == 0)) {
+  if (palette != colours::Palette::Mono) {
     p.fg = s.fg < 8 ? 30 + s.fg : 90 + s.fg - 8;
     p.bg = s.bg < 8 ? 40 + s.bg : 100 + s.bg - 8;
   }
