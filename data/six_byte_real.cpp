@@ -92,7 +92,7 @@ const Powers kPowers;
 // The digits of the values met last, by their six bytes: the same few values come again and
 // again in a listing.
 struct Digits_Memo {
-  std::array<uint8_t, 6> bytes{};  // exponent 0: empty
+  uint64_t key = 0;  // exponent and fraction bits; 0 (exponent 0) is empty
   char digits[12];
   int x;
 };
@@ -169,16 +169,15 @@ void Significant_Digits(const SixByteReal& r, char digits[12], int* x) {
   const uint64_t m = (uint64_t(1) << 39) | uint64_t(r.bytes[1]) | (uint64_t(r.bytes[2]) << 8) |
                      (uint64_t(r.bytes[3]) << 16) | (uint64_t(r.bytes[4]) << 24) |
                      (uint64_t(r.bytes[5] & 0x7F) << 32);
-  Digits_Memo& seen = memo[((m ^ (uint64_t(r.bytes[0]) << 40)) * 0x9E3779B97F4A7C15ULL) >> 52];
-  std::array<uint8_t, 6> key = r.bytes;
-  key[5] &= 0x7F;  // the sign is not in the digits
-  if (seen.bytes == key) {
+  const uint64_t key = m | (uint64_t(r.bytes[0]) << 40);  // the sign is not in the digits
+  Digits_Memo& seen = memo[(key * 0x9E3779B97F4A7C15ULL) >> 52];
+  if (seen.key == key) {
     std::memcpy(digits, seen.digits, 12);
     *x = seen.x;
     return;
   }
   Expand(r, m, digits, x);
-  seen.bytes = key;
+  seen.key = key;
   std::memcpy(seen.digits, digits, 12);
   seen.x = *x;
 }
