@@ -493,9 +493,14 @@ TEST(Picker, LinksLoopsDevicesAndDeepPaths) {
   r = Pick(t.Path() + "*.glf", in);
   ASSERT_TRUE(r);
   EXPECT_EQ(r->status, ui::pick::Nothing_To_Show);
-  // Devices are no files: /dev lists its directories only.
+  // Devices are no files: /dev lists its directories and, through links such as /dev/stdout
+  // when the output goes to a file, regular files only.
   dos::Dir_Listing dev = dos::List_Directory("/dev/", "*.*", false);
-  for (const dos::Dir_Entry& e : dev.entries) EXPECT_EQ(e.attr & dos::kDirectory, dos::kDirectory) << e.name;
+  for (const dos::Dir_Entry& e : dev.entries) {
+    struct stat st {};
+    if (e.attr & dos::kDirectory) continue;
+    EXPECT_TRUE(::stat(("/dev/" + e.name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) << e.name;
+  }
   EXPECT_TRUE(std::none_of(dev.entries.begin(), dev.entries.end(), [](auto& e) { return e.name == "null"; }));
 }
 
