@@ -2,7 +2,10 @@
 // and renamed into place in one step; the previous file can be kept under a second name.
 // Names are DOS paths (platform::dos::Resolve_Path); every result is 0 or a DOS error number.
 #pragma once
+#include <sys/types.h>
+
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -58,6 +61,16 @@ class Whole_File_Writer {
   int slot_ = -1;  // entry in the list of temporaries removed on a signal
   std::string target_, temp_;
 };
+
+// The system calls that make a replacement durable (writing, syncing a file or a directory,
+// renaming), all made through here. A kill cannot show a sync left out, since the page cache
+// outlives the program; a test puts recording wrappers in to check their order.
+struct Durable_Calls {
+  std::function<ssize_t(int fd, const void* bytes, std::size_t count)> write;
+  std::function<int(int fd)> fsync;
+  std::function<int(const char* from, const char* to)> rename;
+};
+Durable_Calls& Durable_System_Calls();
 
 // Makes SIGINT, SIGTERM and SIGHUP remove the temporary files of every open Whole_File_Writer
 // before the signal ends the program as it would have. For command-line tools.
