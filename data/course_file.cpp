@@ -1,13 +1,12 @@
 #include "data/course_file.h"
 
 #include <algorithm>
+#include <optional>
 
-#include "data/notify.h"
 #include "data/record_file.h"
-#include "platform/clock.h"
+#include "data/safe_replace.h"
 #include "platform/dos.h"
 #include "platform/errors.h"
-
 
 namespace data {
 
@@ -85,7 +84,8 @@ constexpr std::size_t kSlot = CourseRecord::kSize;
 
 int Course_Count(std::string_view path) { return detail::Record_Count(path, kSlot); }
 
-bool Read_Course(std::string_view path, int n, CourseRecord* out) {
+bool Read_Course(std::string_view path, int n, CourseRecord* out, bool* read_error) {
+  if (read_error) *read_error = false;
   File f;
   if (f.Open(path, Mode::Read) != 0) return false;
   // Positioning as the runtime's Seek: slot n may be at most the end of the file.
@@ -93,15 +93,15 @@ bool Read_Course(std::string_view path, int n, CourseRecord* out) {
   uint8_t buf[kSlot];
   if (detail::Read_Slot(f, n, kSlot, buf) != 0) {
     (void)f.Close();  // opened for reading
-    Error_Line("I/O ERROR reading course file.");
+    if (read_error) *read_error = true;
     return false;
   }
   out->Decode(buf);
   return true;
 }
 
-bool Write_Course(std::string_view path, int n, CourseRecord& record) {
-  Flash_Hook("Saving #" + std::to_string(n));
+Write_Outcome Write_Course(std::string_view path, int n, CourseRecord& record) {
+  Write_Lock lock(path);
   Total_Course(record);
   record.TimesAccessed = uint16_t(record.TimesAccessed + 1);
   for (int i = 4; i <= 6; ++i) record.Ratings[i] = SixByteReal{};
@@ -113,120 +113,117 @@ bool Write_Course(std::string_view path, int n, CourseRecord& record) {
     if (slots == 0) {
       // A file without a whole slot is taken as new.
       detail::Write_As_First_Record(f, path, rec, kSlot, false);
-      return true;
+      return {Write_Outcome::Written, 1};
     }
     if (n < 1 || n > slots) {
       (void)f.Close();  // nothing written
-      Error_Line("I/O ERROR seeking in course file.  Data NOT saved.");
-      return false;
+      return {Write_Outcome::Not_Positioned, n};
     }
     detail::Write_And_Close(f, path, int64_t(n) * int64_t(kSlot), rec, kSlot, false);
-    return true;
+    return {Write_Outcome::Written, n};
   }
   if (int err = f.Create(path)) throw platform::Run_Time_Error(err);
   detail::Write_As_First_Record(f, path, rec, kSlot, true);
-  return true;
+  return {Write_Outcome::Written, 1};
 }
 
-std::vector<std::string> List_Course_Names(std::string_view path) {
-  std::vector<std::string> names;
-  Status_Flag_Hook("WORKING", 1, 25);
+Write_Outcome Append_Course(std::string_view path, CourseRecord& record, const std::function<void(int number)>& saving) {
+  Write_Lock lock(path);
+  int n = Course_Count(path) + 1;
+  if (saving) saving(n);
+  return Write_Course(path, n, record);
+}
+
+Course_Names List_Course_Names(std::string_view path) {
+  Course_Names list;
   File f;
   if (f.Open(path, Mode::Read) != 0) {
-    Error_Line("COURSE DATA FILE NOT FOUND");
-  } else if (f.Size() < int64_t(kSlot)) {
-    (void)f.Close();  // opened for reading
-    Error_Line("I/O ERROR seeking in course data file.");
-  } else {
-    int64_t slots = detail::Slots(f, kSlot);
-    uint8_t buf[kSlot];
-    for (int64_t k = 1; k < slots; ++k) {
-      if (detail::Read_Slot(f, k, kSlot, buf) != 0) break;
-      CourseRecord r;
-      r.Decode(buf);
-      std::string_view name = r.Name.view();
-      names.emplace_back(name.substr(0, std::min<std::size_t>(name.size(), 20)));
-    }
-    (void)f.Close();  // opened for reading
+    list.problem = Course_Names::Not_Found;
+    return list;
   }
-  Clear_Row_Hook(25);
-  return names;
+  if (f.Size() < int64_t(kSlot)) {
+    (void)f.Close();  // opened for reading
+    list.problem = Course_Names::Not_A_Slot;
+    return list;
+  }
+  int64_t slots = detail::Slots(f, kSlot);
+  uint8_t buf[kSlot];
+  for (int64_t k = 1; k < slots; ++k) {
+    if (detail::Read_Slot(f, k, kSlot, buf) != 0) break;
+    CourseRecord r;
+    r.Decode(buf);
+    std::string_view name = r.Name.view();
+    list.names.emplace_back(name.substr(0, std::min<std::size_t>(name.size(), 20)));
+  }
+  (void)f.Close();  // opened for reading
+  return list;
 }
 
-bool Find_Course(std::string_view path, std::string_view file_name, std::string_view search, bool count_use,
-                 CourseRecord* found) {
-  Status_Flag_Hook("WORKING", 1, 25);
-  bool ok = false;
+namespace {
+
+// Raises the use count of the course in slot k of f (open for update) and writes it back;
+// closes f.
+void Count_One_Use(File& f, std::string_view path, int64_t k, CourseRecord& r) {
+  uint8_t buf[kSlot];
+  r.TimesAccessed = uint16_t(r.TimesAccessed + 1);
+  r.Encode(buf);
+  detail::Write_And_Close(f, path, k * int64_t(kSlot), buf, kSlot, false);
+}
+
+}  // namespace
+
+Course_Search Find_Course(std::string_view path, std::string_view search, bool count_use, CourseRecord* found) {
+  std::optional<Write_Lock> lock;
+  if (count_use) lock.emplace(path);
   File f;
-  if (f.Open(path, count_use ? Mode::Read_Write : Mode::Read) == 0 && f.Size() >= int64_t(kSlot)) {
-    int64_t size = f.Size();
-    uint8_t buf[kSlot];
-    for (int64_t k = 1; k * int64_t(kSlot) < size; ++k) {
-      if (detail::Read_Slot(f, k, kSlot, buf) != 0) {
-        (void)f.Close();  // nothing written
-        Error_Line("ERROR:  Invalid course data file");
-        platform::Delay(500);
-        break;
-      }
-      CourseRecord r;
-      r.Decode(buf);
-      std::string_view name = r.Name.view();
-      if (name.substr(0, std::min(name.size(), search.size())) != search || name.size() < search.size()) continue;
-      if (count_use && name == search) {
-        r.TimesAccessed = uint16_t(r.TimesAccessed + 1);
-        r.Encode(buf);
-        detail::Write_And_Close(f, path, k * int64_t(kSlot), buf, kSlot, false);
-      }
-      if (found) *found = r;
-      ok = true;
-      break;
+  if (f.Open(path, count_use ? Mode::Read_Write : Mode::Read) != 0 || f.Size() < int64_t(kSlot))
+    return Course_Search::Not_Found;
+  int64_t size = f.Size();
+  uint8_t buf[kSlot];
+  for (int64_t k = 1; k * int64_t(kSlot) < size; ++k) {
+    if (detail::Read_Slot(f, k, kSlot, buf) != 0) {
+      (void)f.Close();  // nothing written
+      return Course_Search::Invalid_File;
     }
+    CourseRecord r;
+    r.Decode(buf);
+    std::string_view name = r.Name.view();
+    if (name.substr(0, std::min(name.size(), search.size())) != search || name.size() < search.size()) continue;
+    if (count_use && name == search) Count_One_Use(f, path, k, r);
+    if (found) *found = r;
+    if (f.Is_Open()) (void)f.Close();  // nothing written
+    return Course_Search::Found;
   }
-  if (f.Is_Open()) (void)f.Close();  // nothing written (a write closes the file itself)
-  if (ok) {
-    Status_Line(25, "FOUND " + std::string(file_name));
-  } else {
-    Error_Line("OOPS!  Course not found in " + std::string(file_name));
-  }
-  platform::Delay(500);
-  return ok;
+  (void)f.Close();  // nothing written
+  return Course_Search::Not_Found;
 }
 
-bool Find_Course_At(std::string_view path, std::string_view file_name, int n, bool count_use, CourseRecord* found) {
-  Status_Flag_Hook("WORKING", 1, 25);
-  bool ok = false;
+Course_Search Find_Course_At(std::string_view path, int n, bool count_use, CourseRecord* found) {
+  if (n < 1) return Course_Search::Not_Found;
+  std::optional<Write_Lock> lock;
+  if (count_use) lock.emplace(path);
   File f;
   // A course file that may be read but not written (read-only) still gives its course; its
   // use is then not counted.
-  if (n >= 1 && f.Open(path, count_use ? Mode::Read_Write : Mode::Read) != 0 && count_use &&
-      f.Open(path, Mode::Read) == 0)
+  if (f.Open(path, count_use ? Mode::Read_Write : Mode::Read) != 0) {
+    if (!count_use || f.Open(path, Mode::Read) != 0) return Course_Search::Not_Found;
     count_use = false;
-  if (n >= 1 && f.Is_Open() && detail::Slots(f, kSlot) > n) {
-    uint8_t buf[kSlot];
-    if (detail::Read_Slot(f, n, kSlot, buf) != 0) {
-      (void)f.Close();  // nothing written
-      Error_Line("ERROR:  Invalid course data file");
-      platform::Delay(500);
-    } else {
-      CourseRecord r;
-      r.Decode(buf);
-      if (count_use) {
-        r.TimesAccessed = uint16_t(r.TimesAccessed + 1);
-        r.Encode(buf);
-        detail::Write_And_Close(f, path, int64_t(n) * int64_t(kSlot), buf, kSlot, false);
-      }
-      if (found) *found = r;
-      ok = true;
-    }
   }
-  if (f.Is_Open()) (void)f.Close();  // nothing written (a write closes the file itself)
-  if (ok) {
-    Status_Line(25, "FOUND " + std::string(file_name));
-  } else {
-    Error_Line("OOPS!  Course not found in " + std::string(file_name));
+  if (detail::Slots(f, kSlot) <= n) {
+    (void)f.Close();  // nothing written
+    return Course_Search::Not_Found;
   }
-  platform::Delay(500);
-  return ok;
+  uint8_t buf[kSlot];
+  if (detail::Read_Slot(f, n, kSlot, buf) != 0) {
+    (void)f.Close();  // nothing written
+    return Course_Search::Invalid_File;
+  }
+  CourseRecord r;
+  r.Decode(buf);
+  if (count_use) Count_One_Use(f, path, n, r);
+  if (found) *found = r;
+  if (f.Is_Open()) (void)f.Close();  // nothing written
+  return Course_Search::Found;
 }
 
 }  // namespace data

@@ -6,12 +6,14 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "data/six_byte_real.h"
 #include "data/text_field.h"
+#include "data/write_outcome.h"
 
 namespace data {
 
@@ -54,39 +56,58 @@ constexpr std::size_t Name = 0, Comments = 46, BlueDistance = 92, WhiteDistance 
 
 // ---- The course file: slot k at byte 336 * k; slot 0 a placeholder; course n is slot n. ----
 // Every operation takes the full path (data path + file name); files are opened and closed
-// within the call. Messages go through the hooks of data/notify.h.
+// within the call. Nothing is shown and nothing waits: the caller tells what the result says.
+// The writes hold a Write_Lock (data/safe_replace.h) for the time of the write.
 
 // File size in slots minus one; 0 when the file cannot be opened (or holds less than a slot).
 int Course_Count(std::string_view path);
 
-// Reads course n. False without a message when the file cannot be opened or slot n cannot be
-// positioned (n < 1 or beyond the end); a failing read (also a short last slot) shows
-// "I/O ERROR reading course file." and gives false.
-bool Read_Course(std::string_view path, int n, CourseRecord* out);
+// Reads course n. False when the file cannot be opened or slot n cannot be positioned (n < 1
+// or beyond the end), and when the read fails (also a short last slot): then *read_error,
+// when given, is set ("I/O ERROR reading course file.").
+bool Read_Course(std::string_view path, int n, CourseRecord* out, bool* read_error = nullptr);
 
-// Flash_Message "Saving #n"; Total_Course, TimesAccessed + 1, Ratings[4..6] = 0 (on the
-// caller's record); then writes it at slot n of the existing file, or at slot 1 of a new file.
-// Seek failure: "I/O ERROR seeking in course file.  Data NOT saved." and false. A failure while
-// creating, writing or closing throws platform::Run_Time_Error after the file is back as it
-// was. True when written.
-bool Write_Course(std::string_view path, int n, CourseRecord& record);
+// Total_Course, TimesAccessed + 1, Ratings[4..6] = 0 (on the caller's record); then writes it
+// at slot n of the existing file, or at slot 1 of a new file. Written, or Not_Positioned
+// ("I/O ERROR seeking in course file.  Data NOT saved."), the file unchanged. A failure while
+// creating, writing or closing throws platform::Run_Time_Error after the file is back as it was.
+Write_Outcome Write_Course(std::string_view path, int n, CourseRecord& record);
+// The same for a new course, written where the file ends at the moment of the write; before
+// it, under the lock, saving (when given) is told the number the course gets.
+Write_Outcome Append_Course(std::string_view path, CourseRecord& record,
+                            const std::function<void(int number)>& saving = {});
 
 // OutTotals / InTotals: plain sums over holes 1-9 / 10-18 (blue, white, red, men's, ladies').
 void Total_Course(CourseRecord& record);
 
 // The first 20 characters of every Name from slot 1 on, in slot order (entry k is course k).
-std::vector<std::string> List_Course_Names(std::string_view path);
+struct Course_Names {
+  enum Problem {
+    None,
+    Not_Found,    // "COURSE DATA FILE NOT FOUND"
+    Not_A_Slot,   // shorter than one slot: "I/O ERROR seeking in course data file."
+  };
+  std::vector<std::string> names;
+  Problem problem = None;
+};
+Course_Names List_Course_Names(std::string_view path);
+
+// What a search for a course came to.
+enum class Course_Search {
+  Found,
+  Not_Found,     // "OOPS!  Course not found in " + the file's name
+  Invalid_File,  // a slot could not be read: "ERROR:  Invalid course data file", then not found
+};
 
 // Searches from slot 1 for the first Name that begins with search; with count_use and an
 // exact match TimesAccessed is raised and the record written back to its slot. *found
-// receives the record. Shows "FOUND " or the not-found line with file_name, then waits 500 ms.
-bool Find_Course(std::string_view path, std::string_view file_name, std::string_view search, bool count_use,
-                 CourseRecord* found);
+// receives the record.
+Course_Search Find_Course(std::string_view path, std::string_view search, bool count_use, CourseRecord* found);
 
 // As Find_Course, for the course in slot n: with count_use its TimesAccessed is raised and
 // the record written back to its slot (not when the file can only be read: the course is
-// found all the same). The same messages and wait.
-bool Find_Course_At(std::string_view path, std::string_view file_name, int n, bool count_use, CourseRecord* found);
+// found all the same).
+Course_Search Find_Course_At(std::string_view path, int n, bool count_use, CourseRecord* found);
 
 // Implausible when TimesAccessed > 10000 or Name holds a character below 32 or above 126.
 bool Check_Course_Record(const CourseRecord& record);

@@ -42,7 +42,6 @@ void Make_File(const std::string& name, const std::vector<CourseRecord>& courses
 
 TEST(CourseFile, FirstCourseMakesTwoSlotsAndCountsOneUse) {
   Temp_Dir t;
-  Record_Messages m;
   platform::Use_Headless();
   CourseRecord c = Course("PINE");
   c.Ratings[5] = SixByteReal::From_Double(3.0);
@@ -56,13 +55,10 @@ TEST(CourseFile, FirstCourseMakesTwoSlotsAndCountsOneUse) {
   EXPECT_EQ(back.OutTotals[1], 301 + 302 + 303 + 304 + 305 + 306 + 307 + 308 + 309);
   EXPECT_EQ(back.InTotals[4], 36);
   EXPECT_EQ(back.InTotals[5], 45);
-  ASSERT_EQ(m.log().size(), 1u);
-  EXPECT_EQ(m.log()[0], "flash:Saving #1");
 }
 
 TEST(CourseFile, ReplacingCourseThreeCountsOnlyItsUse) {
   Temp_Dir t;
-  Record_Messages m;
   Make_File("C.DAT", {Course("A", 5), Course("B", 5), Course("C", 5), Course("D", 5), Course("E", 5)});
   auto size = std::filesystem::file_size("C.DAT");
   CourseRecord c;
@@ -80,7 +76,6 @@ TEST(CourseFile, ReplacingCourseThreeCountsOnlyItsUse) {
 
 TEST(CourseFile, WrittenBackOnlyTheUseCountChanges) {
   Temp_Dir t;
-  Record_Messages m;
   CourseRecord a = Course("OAK", 7), b = Course("ELM", 9);
   Total_Course(a);
   Total_Course(b);
@@ -102,18 +97,17 @@ TEST(CourseFile, WrittenBackOnlyTheUseCountChanges) {
 
 TEST(CourseFile, SeekAndReadFailures) {
   Temp_Dir t;
-  Record_Messages m;
   Make_File("C.DAT", {Course("A")});
   CourseRecord c;
-  EXPECT_FALSE(Read_Course("NONE.DAT", 1, &c));
-  EXPECT_FALSE(Read_Course("C.DAT", 3, &c));  // cannot be positioned: no message
-  EXPECT_TRUE(m.log().empty());
-  EXPECT_FALSE(Read_Course("C.DAT", 2, &c));  // at the end: the read fails
-  ASSERT_EQ(m.log().size(), 1u);
-  EXPECT_EQ(m.log()[0], "error:I/O ERROR reading course file.");
+  bool read_error = true;
+  EXPECT_FALSE(Read_Course("NONE.DAT", 1, &c, &read_error));
+  EXPECT_FALSE(read_error);
+  EXPECT_FALSE(Read_Course("C.DAT", 3, &c, &read_error));  // cannot be positioned: no read error
+  EXPECT_FALSE(read_error);
+  EXPECT_FALSE(Read_Course("C.DAT", 2, &c, &read_error));  // at the end: the read fails
+  EXPECT_TRUE(read_error);
   std::string before = File_Bytes("C.DAT");
-  EXPECT_FALSE(Write_Course("C.DAT", 4, c));
-  EXPECT_EQ(m.log().back(), "error:I/O ERROR seeking in course file.  Data NOT saved.");
+  EXPECT_EQ(Write_Course("C.DAT", 4, c).status, Write_Outcome::Not_Positioned);
   EXPECT_EQ(File_Bytes("C.DAT"), before);
 }
 
@@ -129,37 +123,29 @@ TEST(CourseFile, TotalCourseSumsAsStored) {
 
 TEST(CourseFile, ListCourseNames) {
   Temp_Dir t;
-  Record_Messages m;
   Make_File("C.DAT", {Course("A VERY LONG COURSE NAME OF THE CLUB"), Course("SHORT")});
-  auto names = List_Course_Names("C.DAT");
-  ASSERT_EQ(names.size(), 2u);
-  EXPECT_EQ(names[0], "A VERY LONG COURSE N");
-  EXPECT_EQ(names[1], "SHORT");
-  EXPECT_EQ(m.log(), (std::vector<std::string>{"flag:1:25:WORKING", "clear:25"}));
-  m.rec.log.clear();
-  EXPECT_TRUE(List_Course_Names("NONE.DAT").empty());
-  EXPECT_EQ(m.log(), (std::vector<std::string>{"flag:1:25:WORKING", "error:COURSE DATA FILE NOT FOUND", "clear:25"}));
-  m.rec.log.clear();
+  Course_Names list = List_Course_Names("C.DAT");
+  EXPECT_EQ(list.names, (std::vector<std::string>{"A VERY LONG COURSE N", "SHORT"}));
+  EXPECT_EQ(list.problem, Course_Names::None);
+  list = List_Course_Names("NONE.DAT");
+  EXPECT_TRUE(list.names.empty());
+  EXPECT_EQ(list.problem, Course_Names::Not_Found);
   Put_File("E.DAT", "");
-  EXPECT_TRUE(List_Course_Names("E.DAT").empty());
-  EXPECT_EQ(m.log()[1], "error:I/O ERROR seeking in course data file.");
+  EXPECT_EQ(List_Course_Names("E.DAT").problem, Course_Names::Not_A_Slot);
 }
 
 TEST(CourseFile, FindCourseStopsAtTheFirstNameThatBeginsWithTheText) {
   Temp_Dir t;
-  Record_Messages m;
   auto& h = platform::Use_Headless();
   Make_File("C.DAT", {Course("OAK", 1), Course("PINE VALLEY", 2), Course("ELM", 3), Course("PINE", 4)});
   std::string before = File_Bytes("C.DAT");
   CourseRecord c;
-  EXPECT_TRUE(Find_Course("C.DAT", "C.DAT", "PINE", true, &c));
+  EXPECT_EQ(Find_Course("C.DAT", "PINE", true, &c), Course_Search::Found);
   EXPECT_EQ(c.Name.str(), "PINE VALLEY");
   EXPECT_EQ(c.TimesAccessed, 2);
   EXPECT_EQ(File_Bytes("C.DAT"), before);  // not an exact match: no use counted
-  EXPECT_EQ(m.log(), (std::vector<std::string>{"flag:1:25:WORKING", "status:25:FOUND C.DAT"}));
-  EXPECT_EQ(h.delays, (std::vector<double>{500}));
   // An exact match with count use is written back.
-  EXPECT_TRUE(Find_Course("C.DAT", "C.DAT", "ELM", true, &c));
+  EXPECT_EQ(Find_Course("C.DAT", "ELM", true, &c), Course_Search::Found);
   EXPECT_EQ(c.TimesAccessed, 4);
   CourseRecord back;
   ASSERT_TRUE(Read_Course("C.DAT", 3, &back));
@@ -167,29 +153,24 @@ TEST(CourseFile, FindCourseStopsAtTheFirstNameThatBeginsWithTheText) {
   EXPECT_EQ(std::filesystem::file_size("C.DAT"), before.size());
   // Without count use nothing changes.
   std::string now = File_Bytes("C.DAT");
-  EXPECT_TRUE(Find_Course("C.DAT", "C.DAT", "ELM", false, &c));
+  EXPECT_EQ(Find_Course("C.DAT", "ELM", false, &c), Course_Search::Found);
   EXPECT_EQ(File_Bytes("C.DAT"), now);
-  m.rec.log.clear();
-  h.delays.clear();
-  EXPECT_FALSE(Find_Course("C.DAT", "C.DAT", "MAPLE", true, &c));
-  EXPECT_EQ(m.log().back(), "error:OOPS!  Course not found in C.DAT");
-  EXPECT_EQ(h.delays, (std::vector<double>{500}));
-  EXPECT_FALSE(Find_Course("NONE.DAT", "NONE.DAT", "PINE", true, &c));
-  EXPECT_EQ(m.log().back(), "error:OOPS!  Course not found in NONE.DAT");
+  EXPECT_EQ(Find_Course("C.DAT", "MAPLE", true, &c), Course_Search::Not_Found);
+  EXPECT_EQ(Find_Course("NONE.DAT", "PINE", true, &c), Course_Search::Not_Found);
+  EXPECT_TRUE(h.delays.empty());  // the data layer waits for nothing
 }
 
 TEST(CourseFile, FindCourseAtTakesTheSlot) {
   Temp_Dir t;
-  Record_Messages m;
-  auto& h = platform::Use_Headless();
+  platform::Use_Headless();
   // Two names that share their beginning: the slot tells them apart.
   Make_File("C.DAT", {Course("PINE VALLEY", 2), Course("PINE", 4)});
   std::string before = File_Bytes("C.DAT");
   CourseRecord c;
-  EXPECT_TRUE(Find_Course_At("C.DAT", "C.DAT", 2, false, &c));
+  EXPECT_EQ(Find_Course_At("C.DAT", 2, false, &c), Course_Search::Found);
   EXPECT_EQ(c.Name.str(), "PINE");
   EXPECT_EQ(File_Bytes("C.DAT"), before);
-  EXPECT_TRUE(Find_Course_At("C.DAT", "C.DAT", 2, true, &c));
+  EXPECT_EQ(Find_Course_At("C.DAT", 2, true, &c), Course_Search::Found);
   EXPECT_EQ(c.TimesAccessed, 5);
   std::string after = File_Bytes("C.DAT");
   ASSERT_EQ(after.size(), before.size());
@@ -199,20 +180,14 @@ TEST(CourseFile, FindCourseAtTakesTheSlot) {
       EXPECT_EQ(after[i], before[i]) << i;
     }
   EXPECT_EQ(uint8_t(after[2 * 336 + course_offsets::TimesAccessed]), 5);
-  EXPECT_EQ(m.log().back(), "status:25:FOUND C.DAT");
-  EXPECT_EQ(h.delays, (std::vector<double>{500, 500}));
-  for (int n : {0, 3, -1}) {
-    EXPECT_FALSE(Find_Course_At("C.DAT", "C.DAT", n, true, &c)) << n;
-    EXPECT_EQ(m.log().back(), "error:OOPS!  Course not found in C.DAT");
-  }
-  EXPECT_FALSE(Find_Course_At("GONE.DAT", "GONE.DAT", 1, true, &c));
+  for (int n : {0, 3, -1}) EXPECT_EQ(Find_Course_At("C.DAT", n, true, &c), Course_Search::Not_Found) << n;
+  EXPECT_EQ(Find_Course_At("GONE.DAT", 1, true, &c), Course_Search::Not_Found);
   EXPECT_EQ(File_Bytes("C.DAT"), after);
 }
 
 // A course file that can be read but not written gives its course; the use is not counted.
 TEST(CourseFile, FindCourseAtInAReadOnlyFile) {
   Temp_Dir t;
-  Record_Messages m;
   platform::Use_Headless();
   Make_File("C.DAT", {Course("OAK", 2), Course("ELM", 4)});
   const std::string before = File_Bytes("C.DAT");
@@ -222,27 +197,22 @@ TEST(CourseFile, FindCourseAtInAReadOnlyFile) {
                                  : (std::filesystem::permissions(path, std::filesystem::perms::owner_read), true);
   if (!locked) GTEST_SKIP() << "no way to make a read-only file here";
   CourseRecord c;
-  bool found = Find_Course_At("C.DAT", "C.DAT", 2, true, &c);
+  Course_Search found = Find_Course_At("C.DAT", 2, true, &c);
   std::system(("chattr -i " + path + " 2>/dev/null").c_str());
   std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-  EXPECT_TRUE(found);
+  EXPECT_EQ(found, Course_Search::Found);
   EXPECT_EQ(c.Name.str(), "ELM");
   EXPECT_EQ(c.TimesAccessed, 4);
-  EXPECT_EQ(m.log().back(), "status:25:FOUND C.DAT");
   EXPECT_EQ(File_Bytes("C.DAT"), before);
 }
 
 TEST(CourseFile, FindCourseOnABrokenFile) {
   Temp_Dir t;
-  Record_Messages m;
-  auto& h = platform::Use_Headless();
+  platform::Use_Headless();
   Make_File("C.DAT", {Course("OAK")});
   Put_File("C.DAT", File_Bytes("C.DAT") + std::string(100, 'x'));  // half a record at the end
   CourseRecord c;
-  EXPECT_FALSE(Find_Course("C.DAT", "C.DAT", "PINE", false, &c));
-  EXPECT_EQ(m.log(), (std::vector<std::string>{"flag:1:25:WORKING", "error:ERROR:  Invalid course data file",
-                                               "error:OOPS!  Course not found in C.DAT"}));
-  EXPECT_EQ(h.delays, (std::vector<double>{500, 500}));
+  EXPECT_EQ(Find_Course("C.DAT", "PINE", false, &c), Course_Search::Invalid_File);
 }
 
 TEST(CourseFile, CheckCourseRecord) {
@@ -264,7 +234,6 @@ TEST(CourseFile, CheckCourseRecord) {
 
 TEST(CourseFile, AFailedWriteLeavesTheFileAsItWas) {
   Temp_Dir t;
-  Record_Messages m;
   Make_File("C.DAT", {Course("A"), Course("B")});
   std::string before = File_Bytes("C.DAT");
   CourseRecord c = Course("NEW");

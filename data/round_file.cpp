@@ -4,11 +4,10 @@
 
 #include <string>
 
-#include "data/notify.h"
 #include "data/record_file.h"
+#include "data/safe_replace.h"
 #include "platform/dos.h"
 #include "platform/errors.h"
-
 
 namespace data {
 
@@ -132,33 +131,45 @@ bool Read_Round(std::string_view path, int n, RoundRecord* out) {
   return true;
 }
 
-bool Write_Round(std::string_view path, int n, const RoundRecord& record) {
+namespace {
+// Write_Round under a lock that the caller holds.
+Write_Outcome Write_Locked(std::string_view path, int n, const RoundRecord& record) {
   uint8_t rec[kSlot];
   record.Encode(rec);
   File f;
   if (Name_Taken(path)) {
-    if (f.Open(path, Mode::Read_Write) != 0) {
-      Error_Line(" Yipes!  I/O ERROR opening " + std::string(path) + "  Round NOT saved");
-      return false;
-    }
+    if (f.Open(path, Mode::Read_Write) != 0) return {Write_Outcome::Not_Opened, n};
     int64_t slots = detail::Slots(f, kSlot);
     if (slots == 0) {
       // A file without a whole slot is taken as new (else the round would land in the
       // reserved slot 0).
       detail::Write_As_First_Record(f, path, rec, kSlot, false);
-      return true;
+      return {Write_Outcome::Written, 1};
     }
     if (n < 1 || n > slots) {
       (void)f.Close();  // nothing written
-      Error_Line(" Yipes! I/O ERROR seeking " + std::string(path) + "  Round NOT saved!");
-      return false;
+      return {Write_Outcome::Not_Positioned, n};
     }
     detail::Write_And_Close(f, path, int64_t(n) * int64_t(kSlot), rec, kSlot, false);
-    return true;
+    return {Write_Outcome::Written, n};
   }
   if (int err = f.Create(path)) throw platform::Run_Time_Error(err);
   detail::Write_As_First_Record(f, path, rec, kSlot, true);
-  return true;
+  return {Write_Outcome::Written, 1};
+}
+}  // namespace
+
+Write_Outcome Write_Round(std::string_view path, int n, const RoundRecord& record) {
+  Write_Lock lock(path);
+  return Write_Locked(path, n, record);
+}
+
+Write_Outcome Append_Round(std::string_view path, RoundRecord record,
+                           const std::function<bool(int number, RoundRecord& record)>& prepare) {
+  Write_Lock lock(path);
+  int number = Round_Count(path) + 1;
+  if (prepare && !prepare(number, record)) return {Write_Outcome::Stopped, number};
+  return Write_Locked(path, number, record);
 }
 
 int Check_Round_File(std::string_view path) {

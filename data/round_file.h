@@ -7,10 +7,12 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "data/six_byte_real.h"
 #include "data/text_field.h"
+#include "data/write_outcome.h"
 
 namespace data {
 
@@ -86,7 +88,8 @@ constexpr std::array<const char*, 11> kScoringLabels = {"DE", "E", "B", "P", "B"
 
 // ---- The round file: slot k at byte 366 * k; slot 0 reserved; round n is slot n. ----
 // Every operation takes the full path (data path + file name); files are opened and closed
-// within the call. Messages go through the hooks of data/notify.h.
+// within the call. Nothing is shown: the caller tells what the outcome says. The writes hold a
+// Write_Lock (data/safe_replace.h) for the time of the write.
 
 // File size in slots minus one (a partial last slot does not count); 0 when the file cannot
 // be opened (or holds less than one slot). The next round is appended at Round_Count + 1.
@@ -98,11 +101,18 @@ bool Read_Round(std::string_view path, int n, RoundRecord* out);
 
 // Writes round n: an existing file is opened for update and positioned at slot n
 // (n = Round_Count + 1 appends, 1..Round_Count replaces); a missing file is created (slot 0
-// zeros) and the round goes to slot 1 whatever n is. Returns true when the round was written.
-// Opening or positioning failures show their error lines and return false, the file
+// zeros) and the round goes to slot 1 whatever n is. Written, or Not_Opened (the file is there
+// but cannot be opened for writing: a directory, a read-only file) or Not_Positioned, the file
 // unchanged. A failure while creating, writing or closing throws platform::Run_Time_Error
 // with the DOS number, after the file is back as it was (no half record is left).
-bool Write_Round(std::string_view path, int n, const RoundRecord& record);
+Write_Outcome Write_Round(std::string_view path, int n, const RoundRecord& record);
+
+// Adds the round where the file ends at the moment of the write (so that two programs adding
+// at once both keep their round): under the lock, prepare (when given) is told the number the
+// round will get and may finish the record or say no (Stopped, nothing written); then the round
+// is written as Write_Round writes it. The outcome's number is the one the round got.
+Write_Outcome Append_Round(std::string_view path, RoundRecord record,
+                           const std::function<bool(int number, RoundRecord& record)>& prepare = {});
 
 // 0 invalid, 1 valid, 2 cannot open (or position). No message.
 enum Round_File_Check { kRoundFileInvalid = 0, kRoundFileValid = 1, kRoundFileCannotOpen = 2 };

@@ -186,4 +186,12 @@ void Derive_Round_Statistics(data::RoundRecord& round, const data::CourseRecord&
   if (round.HoursPlayed.Is_Zero()) round.HoursPlayed = data::SixByteReal::From_Double(round.HolesPlayed * 14 / 60.0);
 }
 
+void Forget_Derived_Values(RoundRecord& edited, const RoundRecord& as_derived) {
+  if (edited.AdjustedScore == as_derived.AdjustedScore && as_derived.AdjustedScore == as_derived.TotalGross)
+    edited.AdjustedScore = 0;
+  const SixByteReal derived_hours = SixByteReal::From_Double(as_derived.HolesPlayed * 14 / 60.0);
+  if (edited.HoursPlayed.bytes == as_derived.HoursPlayed.bytes && as_derived.HoursPlayed.bytes == derived_hours.bytes)
+    edited.HoursPlayed = SixByteReal{};
+}
+
 }  // namespace data

@@ -29,4 +29,10 @@ int Last_Hole_Played(const RoundRecord& round);
 void Derive_Round_Statistics(RoundRecord& round, const CourseRecord& course, bool short_form,
                              const Statistics_Output& out = {});
 
+// Before a round is derived again (an edit): its AdjustedScore and HoursPlayed are cleared, so
+// that they are derived from the new scores, where they still are what the last derivation
+// (the round as last derived) made of them: its TotalGross, and its HolesPlayed x 14 / 60.
+// A value the golfer typed (any other) stays.
+void Forget_Derived_Values(RoundRecord& edited, const RoundRecord& as_derived);
+
 }  // namespace data

@@ -325,3 +325,39 @@ TEST(RoundStatistics, DerivedFieldsFromAnEarlierSaveAreRecomputed) {
   // Deriving a derived round changes nothing.
   EXPECT_EQ(Derive(once.r).r.Encode(), once.r.Encode());
 }
+
+// An edit derives again what the last save derived (the adjusted score from the total, the
+// time from the holes) and keeps what the golfer typed.
+TEST(RoundStatistics, AnEditDerivesAgainOnlyTheDerivedValues) {
+  const RoundRecord saved = Derive(Par_Round()).r;  // adjusted = the total, 18 holes x 14 min
+  ASSERT_EQ(saved.AdjustedScore, saved.TotalGross);
+  const int total = saved.TotalGross + 7;  // the edit adds 7 strokes on hole 1
+  const data::SixByteReal typed_hours = data::SixByteReal::From_Double(5.5);
+  struct Case {
+    const char* what;
+    bool typed_score, typed_hours;
+    int adjusted;     // after the edit's derivation
+    double hours;
+  } cases[] = {
+      {"both derived", false, false, total, 18 * 14 / 60.0},
+      {"score typed", true, false, 75, 18 * 14 / 60.0},
+      {"hours typed", false, true, total, 5.5},
+  };
+  for (const Case& c : cases) {
+    RoundRecord as_read = saved;
+    if (c.typed_score) as_read.AdjustedScore = 75;
+    if (c.typed_hours) as_read.HoursPlayed = typed_hours;
+    RoundRecord edited = as_read;
+    edited.Gross[1] = uint8_t(edited.Gross[1] + 7);
+    data::Forget_Derived_Values(edited, as_read);
+    RoundRecord again = Derive(edited).r;
+    EXPECT_EQ(again.TotalGross, total) << c.what;
+    EXPECT_EQ(again.AdjustedScore, c.adjusted) << c.what;
+    EXPECT_EQ(again.HoursPlayed.To_Double(), data::SixByteReal::From_Double(c.hours).To_Double()) << c.what;
+  }
+  // A value changed in the form is the golfer's, even where the old one was derived.
+  RoundRecord edited = saved;
+  edited.AdjustedScore = 70;
+  data::Forget_Derived_Values(edited, saved);
+  EXPECT_EQ(edited.AdjustedScore, 70);
+}

@@ -1,20 +1,22 @@
 #include "data/safe_replace.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <utility>
+#include <vector>
 
 #include "platform/dos.h"
 #include "platform/errors.h"
+#include "platform/temporaries.h"
 
 namespace data {
 
@@ -32,11 +34,6 @@ std::string Directory_Of(const std::string& path) {
   if (s == std::string::npos) return ".";
   if (s == 0) return "/";
   return path.substr(0, s);
-}
-
-std::string Last_Part(const std::string& path) {
-  std::size_t s = path.rfind('/');
-  return s == std::string::npos ? path : path.substr(s + 1);
 }
 
 // Makes the directory entries of the path's directory durable.
@@ -60,16 +57,8 @@ int Resolve(std::string_view dos_path, std::string* out) {
 template <class Make>
 int With_Fresh_Name(const std::string& beside, std::string* name, Make make) {
   static std::atomic<unsigned> counter{0};
-  std::string dir = Directory_Of(beside);
-  std::string base = Last_Part(beside);
-  if (base.size() > 64) base.resize(64);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    timespec ts{};
-    ::clock_gettime(CLOCK_MONOTONIC, &ts);
-    char suffix[64];
-    std::snprintf(suffix, sizeof suffix, ".%x.%x%lx", unsigned(::getpid()), counter.fetch_add(1),
-                  long(ts.tv_nsec) & 0xFFFFF);
-    *name = (dir == "." ? std::string() : dir + "/") + "." + base + suffix;
+    *name = platform::Temporary_Name(beside, counter.fetch_add(1));
     int e = make(*name);
     if (e != EEXIST) return e;
   }
@@ -137,6 +126,10 @@ int Copy_To_New(const std::string& from, const std::string& to) {
 // Makes old a whole copy of target: a second name (or a copy) under a fresh name, then renamed
 // over old, so that old never disappears.
 int Keep_Copy(const std::string& target, const std::string& old) {
+  if (platform::dos::Write_Protected(old)) return platform::doserr::AccessDenied;
+  platform::Held_Signals held;  // the copy's temporary name is known before a signal can end us
+  held.Hold();
+  platform::Remove_Stale_Temporaries(Directory_Of(old));
   std::string temp;
   int e = With_Fresh_Name(old, &temp, [&](const std::string& name) {
     if (::linkat(AT_FDCWD, target.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
@@ -146,52 +139,27 @@ int Keep_Copy(const std::string& target, const std::string& old) {
     return Copy_To_New(target, name);  // no hard links here (or another device)
   });
   if (e) return Dos_Error(e);
+  int entry = platform::Register_Temporary(temp);
+  held.Release();
   if (Calls().rename(temp.c_str(), old.c_str()) != 0) {
     int re = errno;
-    ::unlink(temp.c_str());
+    if (entry >= 0) platform::Remove_Temporary(entry);
+    else ::unlink(temp.c_str());
     return Dos_Error(re);
   }
+  platform::Forget_Temporary(entry);
   Sync_Directory_Of(old);
   return 0;
 }
 
-// Paths of the open writers' temporary files, for the signal handler.
-constexpr int kSlots = 16;
-constexpr std::size_t kPathMax = 4096;
-std::atomic<int> slot_state[kSlots];  // 0 free, 1 being filled, 2 a path to remove
-char slot_path[kSlots][kPathMax];
-
-int Take_Slot(const std::string& path) {
-  if (path.size() >= kPathMax) return -1;
-  for (int i = 0; i < kSlots; ++i) {
-    int expected = 0;
-    if (slot_state[i].compare_exchange_strong(expected, 1)) {
-      std::memcpy(slot_path[i], path.c_str(), path.size() + 1);
-      slot_state[i].store(2);
-      return i;
-    }
-  }
-  return -1;
-}
-
-void Free_Slot(int i) {
-  if (i >= 0) slot_state[i].store(0);
-}
-
-extern "C" void Remove_Temporaries_And_Reraise(int sig) {
-  for (int i = 0; i < kSlots; ++i)
-    if (slot_state[i].load() == 2) ::unlink(slot_path[i]);
-  ::signal(sig, SIG_DFL);
-  ::raise(sig);
-}
-
 // Replace_Keeping_Old over Linux paths.
-int Replace_Linux_Paths(const std::string& t, const std::string& r, const std::string& o) {
+int Replace_Linux_Paths(const std::string& given, const std::string& r, const std::string& o) {
+  const std::string t = Follow_Links(given);
   struct stat rs;
   if (::lstat(r.c_str(), &rs) != 0) return Dos_Error(errno);
   struct stat ts;
   if (::stat(t.c_str(), &ts) == 0) {
-    if (!S_ISREG(ts.st_mode)) return platform::doserr::AccessDenied;
+    if (!S_ISREG(ts.st_mode) || platform::dos::Write_Protected(t)) return platform::doserr::AccessDenied;
     struct stat os;
     bool same = ::stat(o.c_str(), &os) == 0 && os.st_dev == ts.st_dev && os.st_ino == ts.st_ino;
     if (!same) {
@@ -227,54 +195,59 @@ Whole_File_Writer::~Whole_File_Writer() { Abandon(); }
 void Whole_File_Writer::Abandon() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  if (!temp_.empty()) ::unlink(temp_.c_str());
+  if (!temp_.empty()) {
+    if (slot_ >= 0) platform::Remove_Temporary(slot_);  // tried again later if it cannot be now
+    else ::unlink(temp_.c_str());
+  }
   temp_.clear();
-  Free_Slot(slot_);
   slot_ = -1;
 }
 
-int Whole_File_Writer::Open(std::string_view target, std::string_view temp_name) {
+int Whole_File_Writer::Open(std::string_view target, Links links) {
   Abandon();
   std::string t;
   if (int e = Resolve(target, &t)) return e;
-  return Start(std::move(t), temp_name);
+  return Start(std::move(t), links);
 }
 
-int Whole_File_Writer::Open_Linux_Path(std::string_view target) {
+int Whole_File_Writer::Open_Linux_Path(std::string_view target, Links links) {
   Abandon();
   if (target.empty()) return platform::doserr::FileNotFound;
-  return Start(std::string(target), {});
+  return Start(std::string(target), links);
 }
 
-int Whole_File_Writer::Start(std::string target, std::string_view temp_name) {
-  target_ = std::move(target);
+int Whole_File_Writer::Start(std::string target, Links links) {
+  target_ = links == Links::Follow ? Follow_Links(target) : std::move(target);
   mode_t mode = 0666;
   struct stat ts;
-  bool keep_mode = ::stat(target_.c_str(), &ts) == 0 && S_ISREG(ts.st_mode);
-  if (keep_mode) mode = ts.st_mode & 07777;
+  bool keep_mode = false;
+  // A link that is to be replaced is replaced whatever it names; anything else that is no
+  // regular file (a FIFO, a device, a directory) is never replaced by one.
+  const bool replaced_link = links == Links::Replace && ::lstat(target_.c_str(), &ts) == 0 && S_ISLNK(ts.st_mode);
+  if (!replaced_link && ::lstat(target_.c_str(), &ts) == 0) {
+    if (::stat(target_.c_str(), &ts) != 0 || !S_ISREG(ts.st_mode) || platform::dos::Write_Protected(target_))
+      return platform::doserr::AccessDenied;
+    keep_mode = true;
+    mode = ts.st_mode & 07777;
+  }
+  platform::Remove_Stale_Temporaries(Directory_Of(target_));
   std::string temp;
   int fd = -1;
-  if (!temp_name.empty()) {
-    if (int e = Resolve(temp_name, &temp)) return e;
-    struct stat st;
-    if (::lstat(temp.c_str(), &st) == 0) {
-      if (S_ISDIR(st.st_mode)) return platform::doserr::AccessDenied;
-      if (::unlink(temp.c_str()) != 0) return Dos_Error(errno);
-    }
-    fd = ::open(temp.c_str(), kCreateFlags, mode);
-    if (fd < 0) return errno == ENOENT ? platform::doserr::PathNotFound : Dos_Error(errno);
-  } else {
-    int e = With_Fresh_Name(target_, &temp, [&](const std::string& name) {
-      fd = ::open(name.c_str(), kCreateFlags, mode);
-      return fd < 0 ? errno : 0;
-    });
-    if (e) return e == ENOENT ? platform::doserr::PathNotFound : Dos_Error(e);
-  }
+  platform::Held_Signals held;  // the file is registered before a signal can end the program
+  held.Hold();
+  int e = With_Fresh_Name(target_, &temp, [&](const std::string& name) {
+    fd = ::open(name.c_str(), kCreateFlags, mode);
+    return fd < 0 ? errno : 0;
+  });
+  if (e) return e == ENOENT ? platform::doserr::PathNotFound : Dos_Error(e);
+  slot_ = platform::Register_Temporary(temp);
+  held.Release();
+  // Held while the file is open: a program cleaning up stale temporaries leaves it alone.
+  (void)::flock(fd, LOCK_EX | LOCK_NB);
   // The umask may have taken bits that the old file had.
   if (keep_mode) ::fchmod(fd, mode);
   fd_ = fd;
   temp_ = temp;
-  slot_ = Take_Slot(temp_);
   return 0;
 }
 
@@ -304,7 +277,7 @@ int Whole_File_Writer::Commit() {
   }
   Sync_Directory_Of(target_);
   temp_.clear();
-  Free_Slot(slot_);
+  platform::Forget_Temporary(slot_);
   slot_ = -1;
   return 0;
 }
@@ -322,16 +295,99 @@ int Whole_File_Writer::Commit_Keeping_Old(std::string_view old_copy) {
     return e;
   }
   temp_.clear();
-  Free_Slot(slot_);
+  platform::Forget_Temporary(slot_);
   slot_ = -1;
   return 0;
 }
 
-void Remove_Temporaries_On_Signals() {
-  struct sigaction sa {};
-  sa.sa_handler = Remove_Temporaries_And_Reraise;
-  sigemptyset(&sa.sa_mask);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(sig, &sa, nullptr);
+bool Is_Special_File(const std::string& linux_path) {
+  struct stat st;
+  return ::lstat(linux_path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode);
+}
+
+std::string Follow_Links(const std::string& linux_path) {
+  std::string p = linux_path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+    std::vector<char> buf(std::size_t(st.st_size > 0 ? st.st_size : 255) + 1);
+    ssize_t n = ::readlink(p.c_str(), buf.data(), buf.size());
+    if (n <= 0 || std::size_t(n) >= buf.size()) return p;
+    std::string to(buf.data(), std::size_t(n));
+    if (to[0] != '/') {
+      std::size_t s = p.rfind('/');
+      if (s != std::string::npos) to = p.substr(0, s + 1) + to;
+    }
+    p = to;
+  }
+  return linux_path;
+}
+
+// ---- Write_Lock ----
+
+namespace {
+// The directories this process has locked: one descriptor each, counted.
+struct Held_Lock {
+  dev_t dev;
+  ino_t ino;
+  int fd;
+  int count;
+};
+std::mutex g_locks_mutex;
+std::vector<Held_Lock>& Held_Locks() {
+  static std::vector<Held_Lock> v;
+  return v;
+}
+}  // namespace
+
+Write_Lock::Write_Lock(std::string_view dos_path) {
+  std::string p;
+  if (Resolve(dos_path, &p) != 0) return;
+  std::string dir = Directory_Of(Follow_Links(p));
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    ::close(fd);
+    return;
+  }
+  std::lock_guard<std::mutex> g(g_locks_mutex);
+  auto& held = Held_Locks();
+  for (std::size_t i = 0; i < held.size(); ++i) {
+    if (held[i].dev == st.st_dev && held[i].ino == st.st_ino) {
+      ::close(fd);
+      ++held[i].count;
+      entry_ = int(i);
+      return;
+    }
+  }
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno != EINTR) {
+      ::close(fd);
+      return;
+    }
+  }
+  for (std::size_t i = 0; i < held.size(); ++i) {
+    if (held[i].count == 0) {
+      held[i] = {st.st_dev, st.st_ino, fd, 1};
+      entry_ = int(i);
+      return;
+    }
+  }
+  held.push_back({st.st_dev, st.st_ino, fd, 1});
+  entry_ = int(held.size() - 1);
+}
+
+Write_Lock::~Write_Lock() {
+  if (entry_ < 0) return;
+  std::lock_guard<std::mutex> g(g_locks_mutex);
+  Held_Lock& h = Held_Locks()[std::size_t(entry_)];
+  if (--h.count == 0) {
+    ::close(h.fd);  // the lock goes with the descriptor
+    h.fd = -1;
+    h.dev = 0;
+    h.ino = 0;
+  }
 }
 
 }  // namespace data

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "data/test_support.h"
+#include "platform/temporaries.h"
 
 using namespace data;
 using namespace data::testing;
@@ -14,13 +15,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Names of the current directory.
-std::vector<std::string> Entries() {
+// Names of a directory, sorted.
+std::vector<std::string> Entries_Of(const std::string& dir) {
   std::vector<std::string> out;
-  for (auto& e : fs::directory_iterator(".")) out.push_back(e.path().filename().string());
+  for (auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
   std::sort(out.begin(), out.end());
   return out;
 }
+std::vector<std::string> Entries() { return Entries_Of("."); }
 
 // A file of generation g: a header giving its length, then a pattern of that length, so that
 // a short or mixed file is seen.
@@ -217,23 +219,118 @@ TEST(WholeFileWriter, AFailedWriteLeavesTheTargetAsItWas) {
   EXPECT_EQ(Entries(), (std::vector<std::string>{"C.DAT"}));
 }
 
-TEST(WholeFileWriter, AGivenTemporaryNameIsNeverFollowed) {
+// A link is either followed (the file it names is replaced in its own directory) or replaced
+// itself; whatever else is there and is no regular file, or is read-only, is left alone.
+TEST(WholeFileWriter, LinksFifosAndReadOnlyFiles) {
   Temp_Dir t;
-  Put_File("victim", "untouched");
-  fs::create_symlink("victim", "temp.bak");
-  Put_File("PLG.DEF", "a\r\n");
-  Whole_File_Writer w;
-  ASSERT_EQ(w.Open("PLG.DEF", "temp.bak"), 0);
-  ASSERT_EQ(w.Write("b\r\n"), 0);
-  ASSERT_EQ(w.Commit_Keeping_Old("PLG.OLD"), 0);
-  EXPECT_EQ(File_Bytes("victim"), "untouched");
-  EXPECT_EQ(File_Bytes("PLG.DEF"), "b\r\n");
+  fs::create_directory("real");
+  Put_File("real/PLG.DEF", "a\r\n");
+  fs::create_symlink("real/PLG.DEF", "PLG.DEF");
+  {
+    Whole_File_Writer w;
+    ASSERT_EQ(w.Open("PLG.DEF"), 0);
+    ASSERT_EQ(w.Write("b\r\n"), 0);
+    ASSERT_EQ(w.Commit_Keeping_Old("PLG.OLD"), 0);
+  }
+  EXPECT_TRUE(fs::is_symlink("PLG.DEF"));
+  EXPECT_EQ(File_Bytes("real/PLG.DEF"), "b\r\n");
   EXPECT_EQ(File_Bytes("PLG.OLD"), "a\r\n");
+  {
+    Whole_File_Writer w;
+    ASSERT_EQ(w.Open("PLG.DEF", Links::Replace), 0);
+    ASSERT_EQ(w.Write("c"), 0);
+    ASSERT_EQ(w.Commit(), 0);
+  }
   EXPECT_FALSE(fs::is_symlink("PLG.DEF"));
-  EXPECT_EQ(Entries(), (std::vector<std::string>{"PLG.DEF", "PLG.OLD", "victim"}));
-  fs::create_directory("temp.bak");
-  Whole_File_Writer d;
-  EXPECT_EQ(d.Open("PLG.DEF", "temp.bak"), 5);
+  EXPECT_EQ(File_Bytes("PLG.DEF"), "c");
+  EXPECT_EQ(File_Bytes("real/PLG.DEF"), "b\r\n");
+
+  ASSERT_EQ(::mkfifo("@", 0644), 0);
+  Put_File("RO.DAT", "kept");
+  fs::permissions("RO.DAT", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::create_directory("DIR.DAT");
+  for (const char* name : {"@", "RO.DAT", "DIR.DAT"}) {
+    for (Links links : {Links::Follow, Links::Replace}) {
+      Whole_File_Writer w;
+      EXPECT_EQ(w.Open(name, links), 5) << name;
+    }
+  }
+  EXPECT_EQ(fs::status("@").type(), fs::file_type::fifo);
+  EXPECT_EQ(File_Bytes("RO.DAT"), "kept");
+  Put_File("RO.NEW", "new");
+  EXPECT_EQ(Replace_Keeping_Old("RO.DAT", "RO.NEW", "RO.OLD"), 5);
+  EXPECT_EQ(File_Bytes("RO.DAT"), "kept");
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"@", "DIR.DAT", "PLG.DEF", "PLG.OLD", "RO.DAT", "RO.NEW", "real"}));
+}
+
+// A temporary file whose directory is gone for the moment (a medium pulled out) is removed once
+// it is back: at the next writer, at the latest when the program ends.
+TEST(WholeFileWriter, ATemporaryThatCannotBeRemovedYetIsRemovedLater) {
+  Temp_Dir t;
+  fs::create_directory("stick");
+  Put_File("stick/F10.GLF", "old");
+  {
+    Whole_File_Writer w;
+    ASSERT_EQ(w.Open("stick/F10.GLF"), 0);
+    ASSERT_EQ(w.Write(std::string(10000, 'x')), 0);
+    fs::rename("stick", "away");
+    EXPECT_NE(w.Commit(), 0);  // the rename fails, and so does the removal
+  }
+  fs::rename("away", "stick");
+  EXPECT_EQ(std::distance(fs::directory_iterator("stick"), fs::directory_iterator()), 2);
+  Whole_File_Writer next;
+  ASSERT_EQ(next.Open("OTHER.DAT"), 0);
+  next.Abandon();
+  EXPECT_EQ(Entries_Of("stick"), std::vector<std::string>{"F10.GLF"});
+  EXPECT_EQ(File_Bytes("stick/F10.GLF"), "old");
+}
+
+// The temporaries of a writer killed outright are removed by the next writer in their
+// directory; nobody else's file is touched, nor a live writer's.
+TEST(WholeFileWriter, AKilledWritersTemporaryIsRemovedAtTheNextStart) {
+  Temp_Dir t;
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    Whole_File_Writer w;
+    if (w.Open("R.GLF") || w.Write("part")) ::_exit(1);
+    if (::write(ready[1], "k", 1) != 1) ::_exit(1);
+    ::pause();
+    ::_exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  ASSERT_EQ(Entries().size(), 1u);
+  const std::string dead = Entries()[0];
+  EXPECT_NE(dead.find(".R.GLF.~"), std::string::npos) << dead;
+  // Names that are not a dead writer's: a user's, one of the running test program (alive).
+  const std::vector<std::string> others = {".notes.~1.2x", "R.GLF.~" + std::string(dead.substr(8)), ".R.GLF.~1",
+                                           ".R.GLF.~" + [] {
+                                             char b[16];
+                                             std::snprintf(b, sizeof b, "%x", unsigned(::getpid()));
+                                             return std::string(b);
+                                           }() + ".1"};
+  for (const std::string& n : others) Put_File(n, "mine");
+  pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    bool opened = false;
+    {
+      Whole_File_Writer w;  // a new program's first writer in this directory
+      opened = w.Open("OTHER.DAT") == 0;
+    }
+    ::_exit(opened ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::vector<std::string> want = others;
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(Entries(), want);
 }
 
 // A process killed at any moment of a swap leaves the file and its old copy whole.
@@ -269,7 +366,7 @@ TEST(WholeFileWriter, ASignalRemovesTheTemporaryFile) {
     pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      Remove_Temporaries_On_Signals();
+      platform::Remove_Temporaries_On_Signals();
       Whole_File_Writer w;
       if (w.Open("OUT.DAT") || w.Write("part")) ::_exit(1);
       ::raise(sig);

@@ -44,8 +44,8 @@ bool Config_Exists();
 std::string Read_Setting(const Setting& setting);
 
 // Makes value line setting.line of PLG.DEF (padding a shorter file, creating a missing one).
-// False when the line could not be written (temp.bak could not be created); the file is then
-// as it was. Ends the program (platform::Run_Time_Error) on a failure while writing.
+// False when the line could not be written (the new file could not be created, or PLG.DEF is
+// read-only); the file is then as it was. Ends the program (platform::Run_Time_Error) on a failure while writing.
 bool Write_Setting(const Setting& setting, std::string_view value);
 
 // The text of a new PLG.DEF: COURSE.DAT, the standard menus, the short form, the printer codes

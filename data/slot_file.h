@@ -28,6 +28,10 @@ class Slot_File {
   // read error or a partial record at the end.
   Read_Result Read();
   const uint8_t* data() const { return record_; }
+  // The bytes after the last whole slot (a file cut off, or grown by something else).
+  int64_t Stray_Bytes() const { return size_ % int64_t(record_size_); }
+  // The last Read stopped at those bytes, every whole slot before them read.
+  bool At_Stray_Tail() const { return Stray_Bytes() > 0 && position_ == size_ - Stray_Bytes(); }
 
  private:
   std::size_t record_size_;

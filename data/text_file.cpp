@@ -18,7 +18,6 @@ using platform::dos::Mode;
 namespace {
 
 constexpr std::size_t kMaxLine = 255;
-constexpr char kTempName[] = "temp.bak";
 
 // Reads a file in pieces of 4 KB.
 class Chunk_Reader {
@@ -99,6 +98,7 @@ bool Replace_Line_Of_File(std::string_view text, int n, std::string_view file_na
   if (n < 1) n = 1;
   std::string new_line(text);
   new_line += "\r\n";
+  Write_Lock lock(file_name);  // the file read is the file replaced: no other change between
   File old;
   int open_error = Open_Regular_File(old, file_name);
   bool have_old = open_error == 0;
@@ -106,7 +106,7 @@ bool Replace_Line_Of_File(std::string_view text, int n, std::string_view file_na
   if (!have_old && open_error != platform::doserr::FileNotFound && open_error != platform::doserr::PathNotFound)
     return false;
   Whole_File_Writer temp;
-  if (temp.Open(file_name, kTempName) != 0) return false;
+  if (temp.Open(file_name) != 0) return false;
   std::string out;
   auto flush = [&](bool force) {
     if (out.size() >= 8192 || (force && !out.empty())) {
@@ -167,7 +167,7 @@ bool Replace_Line_Of_File(std::string_view text, int n, std::string_view file_na
   }
   flush(true);
   (void)old.Close();  // opened for reading: nothing to lose
-  // The .OLD name becomes a whole copy of the old file before temp.bak replaces the name.
+  // The .OLD name becomes a whole copy of the old file before the new one replaces the name.
   if (int e = temp.Commit_Keeping_Old(Base_Name(file_name) + ".OLD")) throw platform::Run_Time_Error(e);
   return true;
 }

@@ -24,16 +24,17 @@ constexpr std::size_t kMaxLineBytes = std::size_t(16) << 20;
 std::string Read_Line_Of_File(std::string_view file_name, int n);
 
 // Makes text line n of the file and keeps the previous file as Base_Name(file) + ".OLD",
-// through the temporary file temp.bak in the current directory. Every other line is copied
+// through a Whole_File_Writer, under a Write_Lock from the reading to the rename (so that two
+// programs changing lines at once both get their change). Every other line is copied
 // byte for byte with its own line end (a last line without one gets CR LF); the new line
 // ends in CR LF; a shorter file is padded with empty lines. A missing file is made with
 // n - 1 empty lines and the text (no .OLD). The name never points at nothing and .OLD
-// never disappears (Replace_Keeping_Old).
-// temp.bak is made new (an old one is removed first, a link there is never followed).
-// False when temp.bak cannot be created, or the file is there but cannot be read or is no
-// ordinary file: nothing has changed.
-// A failure while writing, closing or renaming throws platform::Run_Time_Error (temp.bak
-// is removed first, the file under the name stays the old one).
+// never disappears (Replace_Keeping_Old). A file that is a link is replaced where the link
+// points, the link kept.
+// False when the new file cannot be created, or the file is there but cannot be read, is no
+// ordinary file or is read-only: nothing has changed.
+// A failure while writing, closing or renaming throws platform::Run_Time_Error (the temporary
+// file is removed first, the file under the name stays the old one).
 bool Replace_Line_Of_File(std::string_view text, int n, std::string_view file_name);
 
 // Everything up to the last backslash (or slash) removed; from the first point

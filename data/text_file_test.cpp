@@ -61,12 +61,10 @@ TEST(ReplaceLineOfFile, PadsAShortFileAndKeepsTheOldOne) {
   ASSERT_TRUE(Replace_Line_Of_File("FORM=LONG", 5, "PLG.DEF"));
   EXPECT_EQ(File_Bytes("PLG.DEF"), "a\r\nb\r\nc\r\n\r\nFORM=LONG\r\n");
   EXPECT_EQ(File_Bytes("PLG.OLD"), "a\r\nb\r\nc\r\n");
-  EXPECT_FALSE(fs::exists("temp.bak"));
   // A second replace replaces the .OLD file.
   ASSERT_TRUE(Replace_Line_Of_File("X", 2, "PLG.DEF"));
   EXPECT_EQ(File_Bytes("PLG.DEF"), "a\r\nX\r\nc\r\n\r\nFORM=LONG\r\n");
   EXPECT_EQ(File_Bytes("PLG.OLD"), "a\r\nb\r\nc\r\n\r\nFORM=LONG\r\n");
-  EXPECT_FALSE(fs::exists("temp.bak"));
 }
 
 TEST(ReplaceLineOfFile, MissingFileIsMadeWithEmptyLinesAndNoOld) {
@@ -74,7 +72,6 @@ TEST(ReplaceLineOfFile, MissingFileIsMadeWithEmptyLinesAndNoOld) {
   ASSERT_TRUE(Replace_Line_Of_File("ROUNDS.GLF", 3, "PLG.DEF"));
   EXPECT_EQ(File_Bytes("PLG.DEF"), "\r\n\r\nROUNDS.GLF\r\n");
   EXPECT_FALSE(fs::exists("PLG.OLD"));
-  EXPECT_FALSE(fs::exists("temp.bak"));
 }
 
 TEST(ReplaceLineOfFile, OtherLinesStayByteForByte) {
@@ -95,16 +92,51 @@ TEST(ReplaceLineOfFile, AFileNamedLikeItsOwnOldCopyIsNotLost) {
   Put_File("NOTES.OLD", "a\r\nb\r\n");
   ASSERT_TRUE(Replace_Line_Of_File("X", 2, "notes.old"));
   EXPECT_EQ(File_Bytes("NOTES.OLD"), "a\r\nX\r\n");
-  EXPECT_FALSE(fs::exists("temp.bak"));
 }
 
-TEST(ReplaceLineOfFile, FailsWhenTempBakCannotBeMade) {
+// A read-only file is not replaced, whoever asks (root too); a file named temp.bak is
+// nobody's temporary file.
+TEST(ReplaceLineOfFile, AReadOnlyFileIsLeftAlone) {
   Temp_Dir t;
   Put_File("PLG.DEF", "a\r\n");
-  fs::create_directory("temp.bak");
+  Put_File("temp.bak", "mine");
+  fs::permissions("PLG.DEF", fs::perms::owner_read | fs::perms::group_read);
   EXPECT_FALSE(Replace_Line_Of_File("x", 1, "PLG.DEF"));
   EXPECT_EQ(File_Bytes("PLG.DEF"), "a\r\n");
   EXPECT_FALSE(fs::exists("PLG.OLD"));
+  fs::permissions("PLG.DEF", fs::perms::owner_all);
+  ASSERT_TRUE(Replace_Line_Of_File("x", 1, "PLG.DEF"));
+  EXPECT_EQ(File_Bytes("temp.bak"), "mine");
+}
+
+// Two programs changing lines at once: each change holds, none is lost and no half file is
+// ever read.
+TEST(ReplaceLineOfFile, TwoWritersAtOnceLoseNoChange) {
+  Temp_Dir t;
+  Put_File("PLG.DEF", std::string(20000, 'p') + "\r\nline2\r\nline3\r\n");
+  constexpr int kChanges = 150;
+  pid_t pids[2];
+  for (int w = 0; w < 2; ++w) {
+    pids[w] = ::fork();
+    ASSERT_GE(pids[w], 0);
+    if (pids[w] == 0) {
+      for (int i = 1; i <= kChanges; ++i)
+        if (!Replace_Line_Of_File("w" + std::to_string(w) + "-" + std::to_string(i), 2 + w, "PLG.DEF")) ::_exit(1);
+      ::_exit(0);
+    }
+  }
+  for (pid_t pid : pids) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_EQ(Read_Line_Of_File("PLG.DEF", 2), "w0-" + std::to_string(kChanges));
+  EXPECT_EQ(Read_Line_Of_File("PLG.DEF", 3), "w1-" + std::to_string(kChanges));
+  EXPECT_EQ(Read_Line_Of_File("PLG.DEF", 1), std::string(255, 'p'));
+  for (auto& e : fs::directory_iterator(".")) {
+    std::string n = e.path().filename().string();
+    EXPECT_TRUE(n == "PLG.DEF" || n == "PLG.OLD") << n;
+  }
 }
 
 TEST(ReplaceLineOfFile, AFailedWriteLeavesTheFileAsItWas) {
@@ -121,24 +153,19 @@ TEST(ReplaceLineOfFile, AFailedWriteLeavesTheFileAsItWas) {
     }
   }
   EXPECT_EQ(File_Bytes("PLG.DEF"), content);
-  EXPECT_FALSE(fs::exists("temp.bak"));
 }
 
-TEST(ReplaceLineOfFile, ATempBakLinkIsNotFollowed) {
+// PLG.DEF as a link: the file it names is replaced, in its own directory; the link stays.
+TEST(ReplaceLineOfFile, ALinkIsReplacedWhereItPoints) {
   Temp_Dir t;
-  Put_File("victim", "keep me");
-  fs::create_symlink("victim", "temp.bak");
-  Put_File("PLG.DEF", "a\r\nb\r\n");
+  fs::create_directory("conf");
+  Put_File("conf/real.def", "a\r\nb\r\n");
+  fs::create_symlink("conf/real.def", "PLG.DEF");
   ASSERT_TRUE(Replace_Line_Of_File("X", 2, "PLG.DEF"));
-  EXPECT_EQ(File_Bytes("victim"), "keep me");
-  EXPECT_FALSE(fs::is_symlink("PLG.DEF"));
-  EXPECT_EQ(File_Bytes("PLG.DEF"), "a\r\nX\r\n");
-  EXPECT_FALSE(fs::exists(fs::symlink_status("temp.bak")));
-  // The same for a file that is made new.
-  fs::create_symlink("victim", "temp.bak");
-  ASSERT_TRUE(Replace_Line_Of_File("N", 1, "NEW.DEF"));
-  EXPECT_EQ(File_Bytes("victim"), "keep me");
-  EXPECT_FALSE(fs::is_symlink("NEW.DEF"));
+  EXPECT_TRUE(fs::is_symlink("PLG.DEF"));
+  EXPECT_EQ(File_Bytes("conf/real.def"), "a\r\nX\r\n");
+  EXPECT_EQ(File_Bytes("PLG.OLD"), "a\r\nb\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator("conf"), fs::directory_iterator()), 1);
 }
 
 TEST(ReadLineOfFile, DevicesPipesAndEndlessLinesEndTheRead) {

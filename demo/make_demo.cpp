@@ -1,5 +1,6 @@
 // make_demo DIR: writes a demo data directory for the main program: a course file with a
-// few courses, a round file with a few rounds and a configuration file. Files that are
+// few courses, a round file of two seasons, the stroke index of one course (COURSE.SI) and a
+// configuration file. Files that are
 // already there are left as they are, so that what was entered in the demo stays.
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,13 +17,14 @@
 
 #include "data/course_file.h"
 #include "data/round_file.h"
+#include "data/round_statistics.h"
 #include "data/safe_replace.h"
 #include "data/settings_file.h"
-#include "data/round_statistics.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/errors.h"
 #include "platform/standard_options.h"
+#include "platform/temporaries.h"
 
 namespace {
 
@@ -50,25 +52,41 @@ const Demo_Course kCourses[] = {
      74.1, 72.2, 73.5, 138, 133, 131},
 };
 
+// The demo golfer's rounds: two seasons at two courses, some of nine holes, every third
+// round from the long form with its SPL codes. Scores come from a fixed sequence, so that
+// every run writes the same bytes; the golfer gets a little better in the second season.
 struct Demo_Round {
-  int course;  // index into kCourses
+  int course;        // index into kCourses
   const char* date;  // MMDDYY
+  int first, last;   // the holes played
+  char tees;
   uint16_t conditions, temperature, play_type;
-  int over[18];  // strokes over par per hole
-  int putts[18];
-  double cash, bets, hours;
+  double cash, bets, hours;  // hours 0: worked out on saving
 };
 
 const Demo_Round kRounds[] = {
-    {0, "041494", 1, 3, 1, {0, 1, 0, 1, 0, 2, 1, 0, 0, 1, 0, 1, 0, 0, 1, 1, 0, 1},
-     {2, 2, 2, 2, 2, 2, 3, 2, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2}, 32.0, -2.5, 4.3},
-    {1, "050194", 0, 2, 0, {0, 0, 1, 0, 1, 0, 0, 1, 0, 0, 2, 0, 0, 1, 0, 0, 1, 0},
-     {2, 2, 2, 1, 2, 2, 2, 2, 2, 2, 3, 2, 2, 2, 1, 2, 2, 2}, 18.5, 5.0, 3.8},
-    {2, "061194", 2, 1, 3, {1, 0, 1, 1, 2, 0, 1, 0, 1, 1, 0, 2, 1, 0, 1, 1, 0, 2},
-     {2, 2, 2, 2, 3, 2, 2, 2, 2, 2, 2, 3, 2, 2, 2, 2, 2, 2}, 45.0, -10.0, 4.5},
-    {0, "070294", 1, 2, 1, {0, 0, 0, 1, 0, 1, 0, 0, -1, 1, 0, 0, 0, 1, 0, 0, 1, 0},
-     {2, 2, 2, 2, 2, 2, 2, 2, 1, 2, 2, 1, 2, 2, 2, 2, 2, 2}, 32.0, 7.5, 4.0},
+    {0, "041425", 1, 18, 'W', 1, 3, 1, 32.0, -2.5, 4.3},  {1, "042625", 1, 18, 'W', 0, 2, 0, 18.5, 5.0, 3.8},
+    {0, "050325", 1, 18, 'W', 2, 3, 2, 32.0, 7.5, 4.0},   {1, "051025", 1, 9, 'W', 1, 2, 1, 9.0, 0.0, 0.0},
+    {1, "051725", 10, 18, 'W', 1, 2, 1, 9.0, 0.0, 0.0},   {0, "052425", 1, 18, 'W', 3, 2, 3, 45.0, -10.0, 4.5},
+    {1, "060725", 1, 18, 'W', 1, 1, 0, 18.5, 2.0, 0.0},   {0, "061425", 1, 18, 'B', 2, 1, 2, 32.0, -5.0, 4.2},
+    {0, "062825", 1, 18, 'W', 1, 1, 1, 32.0, 0.0, 0.0},   {1, "070525", 1, 9, 'W', 4, 0, 1, 9.0, 0.0, 0.0},
+    {1, "071225", 1, 18, 'W', 1, 1, 0, 18.5, 4.0, 3.9},   {0, "072625", 1, 18, 'W', 0, 1, 3, 45.0, 15.0, 4.4},
+    {0, "080925", 1, 18, 'W', 1, 2, 1, 32.0, -2.0, 0.0},  {1, "082325", 10, 18, 'W', 2, 2, 1, 9.0, 0.0, 0.0},
+    {0, "090625", 1, 18, 'W', 5, 4, 2, 32.0, 3.0, 4.6},   {1, "092025", 1, 18, 'W', 1, 4, 0, 18.5, 1.0, 0.0},
+    {0, "100425", 1, 18, 'W', 2, 5, 1, 32.0, -4.0, 4.1},  {0, "041126", 1, 18, 'W', 3, 4, 1, 34.0, -3.0, 4.4},
+    {1, "041826", 1, 9, 'W', 1, 3, 1, 9.5, 0.0, 0.0},     {1, "042526", 10, 18, 'W', 1, 3, 1, 9.5, 0.0, 0.0},
+    {0, "050926", 1, 18, 'W', 1, 2, 0, 34.0, 6.0, 4.0},   {1, "052326", 1, 18, 'W', 0, 2, 2, 19.0, 10.0, 3.7},
+    {0, "060626", 1, 18, 'B', 2, 1, 3, 48.0, -12.0, 4.6}, {0, "062026", 1, 18, 'W', 1, 1, 1, 34.0, 2.5, 0.0},
+    {1, "070426", 1, 18, 'W', 4, 0, 0, 19.0, 0.0, 3.9},   {0, "071826", 1, 18, 'W', 1, 1, 2, 34.0, 5.0, 4.2},
+    {1, "080126", 1, 9, 'W', 1, 1, 1, 9.5, 0.0, 0.0},     {0, "081526", 1, 18, 'W', 0, 2, 1, 34.0, -1.0, 0.0},
+    {1, "082926", 1, 18, 'W', 2, 3, 0, 19.0, 8.0, 3.8},   {0, "091226", 1, 18, 'W', 1, 4, 3, 48.0, 20.0, 4.3},
+    {0, "092626", 1, 18, 'W', 1, 4, 1, 34.0, 0.0, 4.1},   {1, "101026", 10, 18, 'W', 3, 5, 1, 9.5, 0.0, 0.0},
 };
+
+// The stroke index of Heron Creek for men and ladies (the demo's stroke-index file).
+const char* const kStrokeIndexLines =
+    "Heron Creek Golf Club,M,5,1,15,11,7,3,17,9,13,4,16,8,12,2,10,18,6,14\r\n"
+    "Heron Creek Golf Club,F,7,3,15,1,9,5,17,11,13,6,16,10,2,4,12,18,8,14\r\n";
 
 data::CourseRecord Make_Course(const Demo_Course& c) {
   data::CourseRecord r;
@@ -93,31 +111,62 @@ data::CourseRecord Make_Course(const Demo_Course& c) {
   return r;
 }
 
+// A fixed sequence of numbers 0..99 (a linear congruential generator with a fixed seed).
+class Sequence {
+ public:
+  int Next() {
+    state_ = state_ * 1103515245u + 12345u;
+    return int((state_ >> 16) % 100);
+  }
+
+ private:
+  uint32_t state_ = 20250414u;
+};
+
 // A round as the golfer types it, hole by hole; its statistics are derived as the main
 // program derives them when it saves a round.
-data::RoundRecord Make_Round(const Demo_Round& d) {
+data::RoundRecord Make_Round(int n, Sequence& seq) {
+  const Demo_Round& d = kRounds[n];
   const Demo_Course& c = kCourses[d.course];
+  const bool long_form = n % 3 == 2;
+  const bool second_season = d.date[4] == '2' && d.date[5] == '6';
   data::RoundRecord r;
   r.CourseName = c.name;
   r.CourseFile = "COURSE.DAT";
   r.DatePlayed = d.date;
   r.PlayerName = "Demo Golfer";
   r.Gender = 'M';
-  r.Tees = 'W';
+  r.Tees = d.tees;
   r.Conditions = d.conditions;
   r.Temperature = d.temperature;
   r.PlayType = d.play_type;
-  for (int h = 1; h <= 18; ++h) {
+  for (int h = d.first; h <= d.last; ++h) {
     int par = c.par[h - 1];
-    r.Gross[h] = uint8_t(par + d.over[h - 1]);
-    r.Putts[h] = uint8_t(d.putts[h - 1]);
-    r.Fairway[h] = par > 3 && (h + d.course) % 3 != 0;
+    int roll = seq.Next() + (second_season ? -6 : 0) + (d.conditions >= 2 ? 5 : 0);
+    int over = roll < 6 ? -1 : roll < 42 ? 0 : roll < 80 ? 1 : roll < 95 ? 2 : 3;
+    int putts = over < 0 ? 1 + seq.Next() % 2 : over == 0 ? 1 + (seq.Next() < 75) : 2 + (seq.Next() < 15);
+    if (par + over - putts < 1) putts = par + over - 1;
+    std::string spl;
+    if (long_form) {
+      int shot = seq.Next();
+      if (over == 0 && putts == 1) spl = shot < 30 ? "BS" : shot < 70 ? "Y" : "";
+      else if (over >= 2) spl = shot < 30 ? "H" : shot < 50 ? "B" : shot < 60 ? "O" : shot < 70 ? "F" : "";
+      else if (over == 1 && shot < 15) spl = "B";
+      if (over <= 0 && par >= 4 && shot >= 94) {
+        spl = "C";  // holed from off the green
+        putts = 0;
+      }
+    }
+    r.Gross[h] = uint8_t(par + over);
+    r.Putts[h] = uint8_t(putts);
+    r.Fairway[h] = par > 3 && seq.Next() < (second_season ? 60 : 50);
+    r.Spl[h] = spl;
   }
   r.CashSpent = data::SixByteReal::From_Double(d.cash);
   r.BetsWonLost = data::SixByteReal::From_Double(d.bets);
   r.HoursPlayed = data::SixByteReal::From_Double(d.hours);
   data::Statistics_Output quiet;
-  data::Derive_Round_Statistics(r, Make_Course(c), true, quiet);
+  data::Derive_Round_Statistics(r, Make_Course(c), !long_form, quiet);
   return r;
 }
 
@@ -141,13 +190,17 @@ bool Write_Config(const std::string& path, const std::string& doc_path) {
 }
 
 // Writes records 1..count through the data layer into a temporary file, then moves it into
-// place; on a failure nothing is left under either name.
+// place; on a failure (a full disk, a file-size limit) nothing is left under either name.
 template <typename Write_One>
 bool Write_New_File(const std::string& path, int count, Write_One write_one) {
   data::Whole_File_Writer w;
   if (w.Open(path) != 0) return false;
-  for (int n = 1; n <= count; ++n)
-    if (!write_one(w.Temp_Path(), n)) return false;
+  try {
+    for (int n = 1; n <= count; ++n)
+      if (!write_one(w.Temp_Path(), n)) return false;
+  } catch (const platform::Run_Time_Error&) {
+    return false;
+  }
   return w.Commit() == 0;
 }
 
@@ -166,10 +219,10 @@ int Make(const std::string& dir) {
     int n = int(std::size(kCourses));
     bool ok = Write_New_File(courses, n, [&](const std::string& temp, int i) {
       data::CourseRecord r = Make_Course(kCourses[i - 1]);
-      return data::Write_Course(temp, i, r);
+      return bool(data::Write_Course(temp, i, r));
     });
     if (!ok) {
-      std::fprintf(stderr, "make_demo: could not write %s\n", platform::cp437::To_Locale(courses).c_str());
+      std::fprintf(stderr, "make_demo: write failed: %s not written\n", platform::cp437::To_Locale(courses).c_str());
       return 1;
     }
     std::printf("wrote %s (%d courses)\n", platform::cp437::To_Locale(courses).c_str(), n);
@@ -179,20 +232,32 @@ int Make(const std::string& dir) {
     std::printf("%s is there already; left as it is\n", platform::cp437::To_Locale(rounds).c_str());
   } else {
     int n = int(std::size(kRounds));
+    Sequence seq;
     bool ok = Write_New_File(rounds, n, [&](const std::string& temp, int i) {
-      return data::Write_Round(temp, i, Make_Round(kRounds[i - 1]));
+      return bool(data::Write_Round(temp, i, Make_Round(i - 1, seq)));
     });
     if (!ok) {
-      std::fprintf(stderr, "make_demo: could not write %s\n", platform::cp437::To_Locale(rounds).c_str());
+      std::fprintf(stderr, "make_demo: write failed: %s not written\n", platform::cp437::To_Locale(rounds).c_str());
       return 1;
     }
     std::printf("wrote %s (%d rounds)\n", platform::cp437::To_Locale(rounds).c_str(), n);
+  }
+  std::string stroke_index = base + "COURSE.SI";
+  if (platform::dos::Exists(stroke_index)) {
+    std::printf("%s is there already; left as it is\n", platform::cp437::To_Locale(stroke_index).c_str());
+  } else {
+    data::Whole_File_Writer w;
+    if (w.Open(stroke_index) != 0 || w.Write(kStrokeIndexLines) != 0 || w.Commit() != 0) {
+      std::fprintf(stderr, "make_demo: write failed: %s not written\n", platform::cp437::To_Locale(stroke_index).c_str());
+      return 1;
+    }
+    std::printf("wrote %s\n", platform::cp437::To_Locale(stroke_index).c_str());
   }
   std::string config = base + "PLG.DEF";
   if (platform::dos::Exists(config)) {
     std::printf("%s is there already; left as it is\n", platform::cp437::To_Locale(config).c_str());
   } else if (!Write_Config(config, Doc_Path(base))) {
-    std::fprintf(stderr, "make_demo: could not write %s\n", platform::cp437::To_Locale(config).c_str());
+    std::fprintf(stderr, "make_demo: write failed: %s not written\n", platform::cp437::To_Locale(config).c_str());
     return 1;
   } else {
     std::printf("wrote %s\n", platform::cp437::To_Locale(config).c_str());
@@ -216,7 +281,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::setlocale(LC_CTYPE, "");  // names are shown in the locale's character set
-  data::Remove_Temporaries_On_Signals();
+  // An interrupted run leaves no temporary file behind; a file too large fails as a write.
+  platform::Prepare_Process();
   try {
     return Make(argv[1]);
   } catch (const platform::Run_Time_Error& e) {

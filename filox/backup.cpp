@@ -1,4 +1,5 @@
 // The backup of the data files, with its daily reminder.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "ui/bar_menu.h"
 #include "ui/dates.h"
 #include "ui/file_picker.h"
+#include "ui/header_window.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
 #include "ui/status_lines.h"
@@ -118,15 +120,11 @@ char Backup_Reminder() {
   return answer;
 }
 
-void Backup_Data_Files(bool advanced) {
-  Program_State& p = Program();
-  Full_Screen(0x0A);
-  ui::Status_Text(1, " PLG BACK UP FACILITY");
-  std::vector<std::string> files = Backup_List(p.data_path);
-  if (files.empty()) {
-    ui::Notice_Text(25, "NO GLF/DAT/OVR FILES FOUND!");
-    return;
-  }
+namespace {
+
+// The files found, their sizes and the space they need, beside the text that says so; the
+// bottom row of the list's box.
+int Show_Found_Files(const std::vector<std::string>& files, const std::string& data_path) {
   crt::Text_Attr(0x07);
   static const char* const kFound[] = {
       "These files were found on disk \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF",
@@ -145,7 +143,7 @@ void Backup_Data_Files(bool advanced) {
   crt::Clr_Scr();
   int64_t total = 0;
   for (std::size_t i = 0; i < files.size(); ++i) {
-    int64_t size = ui::File_Size(p.data_path + files[i]);
+    int64_t size = ui::File_Size(data_path + files[i]);
     total += size;
     if (i) crt::Write_Ln();
     crt::Write(List_Line(files[i], size));
@@ -155,45 +153,50 @@ void Backup_Data_Files(bool advanced) {
   char space[32];
   std::snprintf(space, sizeof space, "%5.1f", double(total) / 1024.0);
   crt::Write(std::string("Space Req:") + space + "K");
+  return bottom;
+}
 
+// The drive and path typed for "Other": the last backup's when Enter alone; empty for Esc.
+std::string Ask_Other_Target() {
+  std::string last = data::Read_Setting(data::kPlgDef.Backup_Target);
+  ui::Open_Window(8, 10, 67, 18, ui::Single_Double, 0x1E, "BACKUP FILE TARGET");
+  crt::Text_Attr(0x1E);
+  // Cut to its row: a longer line would push the entry out of the box.
+  if (!last.empty()) crt::Write_Ln(" Last backup went to " + ui::Short_Path(last, 36));
+  crt::Write_Ln();
+  crt::Write_Ln(" Enter the drive and path to which these files should");
+  crt::Write_Ln(" be copied.  You may send these to the default path in");
+  crt::Write_Ln(" a drive by entering only the drive letter.   Hit ENTER");
+  crt::Write(" with for same or ESC to cancel.");  // the next row is the entry's
+  bool esc = false;
+  // 25 cells, as many characters as a line of PLG.DEF holds.
+  std::string typed = Read_Entry(2 + 8, 7 + 10, 25, &esc, 255);
+  std::string target = esc ? std::string() : Typed_Target(typed);
+  if (target.empty() && !esc) target = last;
+  ui::Close_Window();
+  return target;
+}
+
+// The target chosen from the menu (A:, B: or another typed); empty for Cancel and Esc.
+std::string Choose_Target(bool advanced, const std::string& data_path) {
   ui::Menu_Entries entries{};
   std::string hot;
   static const char* const kTargets[4] = {"A:", "B:", "Other", "Cancel"};
-  ui::Load_Menu_Entries(p.data_path + "BACKUP.MNU", kTargets, 4, "ABOC", entries, hot);
+  ui::Load_Menu_Entries(data_path + "BACKUP.MNU", kTargets, 4, "ABOC", entries, hot);
   Set_Menu_Settings(advanced, false, 5);
   Menu_Status_Line(advanced);
   int choice = ui::Bar_Menu(entries, hot, "BAK-UP", 4, 1);
   ui::Close_Window();
   ui::Bar_Settings().margin = 1;
-  if (choice < 1 || choice > 3) return;
+  if (choice == 1) return "A:";
+  if (choice == 2) return "B:";
+  if (choice == 3) return Ask_Other_Target();
+  return {};
+}
 
-  std::string target;
-  if (choice == 1) target = "A:";
-  if (choice == 2) target = "B:";
-  if (choice == 3) {
-    std::string last = data::Read_Setting(data::kPlgDef.Backup_Target);
-    ui::Open_Window(8, 10, 67, 18, ui::Single_Double, 0x1E, "BACKUP FILE TARGET");
-    crt::Text_Attr(0x1E);
-    // Cut to its row: a longer line would push the entry out of the box.
-    if (!last.empty()) crt::Write_Ln(" Last backup went to " + ui::Short_Path(last, 36));
-    crt::Write_Ln();
-    crt::Write_Ln(" Enter the drive and path to which these files should");
-    crt::Write_Ln(" be copied.  You may send these to the default path in");
-    crt::Write_Ln(" a drive by entering only the drive letter.   Hit ENTER");
-    crt::Write(" with for same or ESC to cancel.");  // the next row is the entry's
-    bool esc = false;
-    std::string typed = Read_Entry(2 + 8, 7 + 10, 25, &esc);
-    target = esc ? std::string() : Typed_Target(typed);
-    if (target.empty() && !esc) target = last;
-    ui::Close_Window();
-    if (target.empty()) return;
-  }
-  if (!Target_Usable(target)) {
-    Full_Screen(0x0A);
-    ui::Notice_Text(25, std::string("    \x10") + target + "\x11 NOT READY OR INVALID");
-    return;
-  }
-
+// Copies the files to the target in a box of their own, each with its outcome, until Esc.
+void Copy_Files(const std::vector<std::string>& files, const std::string& data_path, const std::string& target,
+                int bottom) {
   crt::Text_Attr(0x07);
   static const char* const kBacking[] = {
       "I am nowing backing up these files\xC4\xBF  ",
@@ -205,7 +208,10 @@ void Backup_Data_Files(bool advanced) {
     crt::Write(kBacking[i]);
   }
   crt::GotoXY(2, 6);
-  crt::Write("Target \x10 " + target + std::string(19, ' '));
+  // Up to the window beside it; a longer target shows its end.
+  std::string target_row = ui::Row_With_Name("Target \x10 ", target, "", 38);
+  target_row.resize(std::max<std::size_t>(target_row.size(), std::min<std::size_t>(38, target_row.size() + 19)), ' ');
+  crt::Write(target_row);
   crt::GotoXY(2, 7);
   crt::Write("Hit ESC to cancel                     ");
   ui::Status_Text(25, " Hit ESC to cancel.   When finished, press any key to continue.");
@@ -223,12 +229,12 @@ void Backup_Data_Files(bool advanced) {
       }
     }
     int64_t bytes = 0;
-    if (!stopped) bytes = Copy_File(p.data_path + name, target + name, true, false);
+    if (!stopped) bytes = Copy_File(data_path + name, target + name, true, false);
     if (bytes > 0) {
-      crt::Write_Ln("(" + std::to_string(bytes) + ")" + ui::Name_For_Screen(p.data_path + name) + " OK");
+      crt::Write_Ln("(" + std::to_string(bytes) + ")" + ui::Name_For_Screen(data_path + name) + " OK");
       ++backed_up;
     } else {
-      crt::Write_Ln(ui::Name_For_Screen(p.data_path + name) + " did not backup");
+      crt::Write_Ln(ui::Name_For_Screen(data_path + name) + " did not backup");
       ++not_backed_up;
     }
   }
@@ -240,6 +246,28 @@ void Backup_Data_Files(bool advanced) {
     crt::Write(std::to_string(not_backed_up) + " did not back up");
   }
   if (backed_up > 0) data::Write_Setting(data::kPlgDef.Last_Backup, Backup_Stamp());
+}
+
+}  // namespace
+
+void Backup_Data_Files(bool advanced) {
+  Program_State& p = Program();
+  Full_Screen(0x0A);
+  ui::Status_Text(1, " PLG BACK UP FACILITY");
+  std::vector<std::string> files = Backup_List(p.data_path);
+  if (files.empty()) {
+    ui::Notice_Text(25, "NO GLF/DAT/OVR FILES FOUND!");
+    return;
+  }
+  int bottom = Show_Found_Files(files, p.data_path);
+  std::string target = Choose_Target(advanced, p.data_path);
+  if (target.empty()) return;
+  if (!Target_Usable(target)) {
+    Full_Screen(0x0A);
+    ui::Notice_Text(25, ui::Row_With_Name("    \x10", target, "\x11 NOT READY OR INVALID"));
+    return;
+  }
+  Copy_Files(files, p.data_path, target, bottom);
   Flush_And_Wait_Key();
   ui::Close_Window();
   crt::Window(1, 1, 80, 25);

@@ -102,14 +102,14 @@ void Combine_Round_Files() {
     if (Yes_No_Echo() == 'N') return;
   }
 
+  // The question comes beside the list of chosen files and the echoed answer, which stand.
+  crt::Text_Attr(0x0E);
+  At(50, 10, "Enter file name to create");
+  At(50, 12, "  (Do not include .GLF)");
+  crt::Text_Attr(0x07);
+  At(50, 14, "To cancel, hit the ESC key.");
   std::string name;
   for (;;) {
-    Full_Screen(0x07);
-    crt::Text_Attr(0x0E);
-    At(50, 10, "Enter file name to create");
-    At(50, 12, "  (Do not include .GLF)");
-    crt::Text_Attr(0x07);
-    At(50, 14, "To cancel, hit the ESC key.");
     bool esc = false;
     std::string typed = Read_Entry(60, 11, 8, &esc);
     if (esc) return;

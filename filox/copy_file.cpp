@@ -76,6 +76,13 @@ bool Same_File(const std::string& a, const std::string& b) {
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+// The file under the DOS name is read-only.
+bool Read_Only(const std::string& name) {
+  int err = 0;
+  std::string path = dos::Resolve_Path(name, &err);
+  return err == 0 && !path.empty() && dos::Write_Protected(path);
+}
+
 }  // namespace
 
 int64_t Free_Space_For(const std::string& path) {
@@ -113,6 +120,11 @@ int64_t Copy_File(const std::string& source, const std::string& destination, boo
   // A destination that is the source itself (a backup into the data path) holds the copy
   // already; making room for it would delete the source.
   if (exists && Same_File(source, destination)) return size;
+  // A copy the user made read-only is not replaced.
+  if (exists && Read_Only(destination)) {
+    crt::Write_Ln(destination + " is read-only");
+    return 0;
+  }
   int64_t free = Free_Space_For(destination);
   if (free < 0) {
     crt::Write_Ln("Invalid drive or disk not loaded");
@@ -153,6 +165,8 @@ int64_t Copy_File(const std::string& source, const std::string& destination, boo
   }
   // The copy is made under a temporary name beside the destination and takes its name
   // only when it is whole: a failed copy never costs the old one.
+  // Whatever stops the copy, the temporary file goes again (one whose medium is gone for the
+  // moment is removed once it is back, at the latest when the program ends).
   data::Whole_File_Writer out;
   if (int err = out.Open(destination)) throw platform::Run_Time_Error(err);
   std::vector<uint8_t> block(kCopyBlock);

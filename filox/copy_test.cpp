@@ -169,6 +169,17 @@ TEST_F(CopyTest, ShortWriteFailsTheFileAndKeepsTheOldCopy) {
   }
 }
 
+// An old copy the user made read-only stays, also for a user whom the permissions do not stop.
+TEST_F(CopyTest, AnOldReadOnlyCopyIsNotReplacedAndSaysSo) {
+  Put_File("d/JAN.GLF", std::string(3000, 'r'));
+  Put_File("t/JAN.GLF", "kept copy");
+  fs::permissions("t/JAN.GLF", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_EQ(filox::Copy_File("d/JAN.GLF", "t/JAN.GLF", true, false), 0);
+  EXPECT_EQ(File_Bytes("t/JAN.GLF"), "kept copy");
+  EXPECT_EQ(Names_In("t"), std::vector<std::string>{"JAN.GLF"});
+  EXPECT_NE(Screen().find("t/JAN.GLF is read-only"), std::string::npos) << Screen();
+}
+
 TEST_F(CopyTest, DriveNotReadyWaitsForTheDiskOrEsc) {
   Put_File("d/JAN.GLF", "rounds");
   unsetenv("PLG_DRIVE_A");

@@ -7,6 +7,7 @@
 #include "platform/crt.h"
 #include "platform/dos.h"
 #include "ui/file_picker.h"
+#include "ui/header_window.h"
 #include "ui/messages.h"
 #include "ui/status_lines.h"
 
@@ -69,7 +70,7 @@ void Duplicate_Round_File() {
   platform::crt::Window(1, 1, 80, 24);
   platform::crt::GotoXY(1, 1);
   if (Copy_File(dp + source, dp + new_name, true, false) > 0)
-    ui::Notice_Text(25, " File " + new_name + " created from " + ui::Name_For_Screen(source));
+    ui::Notice_Text(25, ui::Row_With_Name(" File " + new_name + " created from ", source));
   else
     ui::Notice_Text(25, " ERROR : File not duplicated!");
 }

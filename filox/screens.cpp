@@ -76,10 +76,12 @@ void Menu_Status_Line(bool advanced) {
     ui::Status_Text(25, "    Use \x18\x19 keys to position menu bar, then ENTER or press highlighted letter.");
 }
 
-std::string Read_Entry(int col, int row, int width, bool* esc) {
-  std::string line = ui::Read_Line_At(col, row, width);
-  *esc = ui::Line_Ended_With_Esc();
-  return line;
+std::string Read_Entry(int col, int row, int width, bool* esc, int capacity) {
+  ui::Line_Options options;
+  options.capacity = capacity;
+  ui::Line_Result line = ui::Read_Line_At(col, row, width, options);
+  *esc = line.Escaped();
+  return line.text;
 }
 
 std::vector<int> Mark_Items(const std::vector<std::string>& items) {

@@ -13,8 +13,9 @@ void Full_Screen(uint8_t attr);
 void Title_Line(const std::string& name);
 // Y or N (either case), echoed; no other key is taken.
 char Yes_No_Echo();
-// The line editor at a screen column and row; *esc tells an Esc from Enter on nothing.
-std::string Read_Entry(int col, int row, int width, bool* esc);
+// The line editor at a screen column and row; *esc tells an Esc from Enter on nothing. A
+// capacity above the width lets the line scroll inside its cells.
+std::string Read_Entry(int col, int row, int width, bool* esc, int capacity = 0);
 // The bar-menu settings of FILOX's menus (margin 3 advanced, 1 standard unless given).
 void Set_Menu_Settings(bool advanced, bool shadow, int margin = 0);
 void Menu_Status_Line(bool advanced);

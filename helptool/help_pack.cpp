@@ -130,142 +130,151 @@ bool Parse_Row(std::string_view t, int line, std::vector<int>* items, std::strin
   return true;
 }
 
-}  // namespace
-
-bool Parse_Help_Source(std::string_view text, std::vector<Help_Screen_Source>* screens, std::string* error) {
-  screens->clear();
+// The lines of a source, without their line ends.
+std::vector<std::string> Split_Lines(std::string_view text) {
   std::vector<std::string> lines;
-  {
-    size_t start = 0;
-    while (start < text.size()) {
-      size_t end = text.find('\n', start);
-      if (end == std::string_view::npos) end = text.size();
-      std::string l(text.substr(start, end - start));
-      if (!l.empty() && l.back() == '\r') l.pop_back();
-      lines.push_back(std::move(l));
-      start = end + 1;
-    }
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string l(text.substr(start, end - start));
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    lines.push_back(std::move(l));
+    start = end + 1;
   }
+  return lines;
+}
+
+std::string Trimmed(const std::string& line) {
+  size_t first = line.find_first_not_of(" \t");
+  return first == std::string::npos ? "" : line.substr(first, line.find_last_not_of(" \t") - first + 1);
+}
+
+// The source read a line at a time into its screens.
+struct Source_Parser {
+  Source_Parser(std::vector<Help_Screen_Source>* s, std::string* e) : screens(s), error(e) {}
+  std::vector<Help_Screen_Source>* screens;
+  std::string* error;
   Help_Screen_Source current;
-  bool open = false;
+  bool open = false;  // a screen is being read
   int next_number = 1;
   std::map<int, int> used;  // number -> line
-  auto finish = [&](int line) -> bool {
+
+  bool Fail(int line, const std::string& what) {
+    *error = At(line, what);
+    return false;
+  }
+
+  // Checks the screen read and adds it.
+  bool Finish() {
     Help_Screen_Source& s = current;
-    if (s.width == 0) {
-      *error = At(s.line, "screen without a width");
-      return false;
-    }
+    if (s.width == 0) return Fail(s.line, "screen without a width");
     int total = int(s.rows.size());
     int scrolling = total - s.above - s.below;
-    if (scrolling < 0) {
-      *error = At(s.line, "the fixed rows (" + std::to_string(s.above + s.below) + ") exceed the " +
+    if (scrolling < 0)
+      return Fail(s.line, "the fixed rows (" + std::to_string(s.above + s.below) + ") exceed the " +
                               std::to_string(total) + " rows of the text");
-      return false;
-    }
-    if (scrolling > 255) {
-      *error = At(s.line, "more than 255 scrolling rows");
-      return false;
-    }
+    if (scrolling > 255) return Fail(s.line, "more than 255 scrolling rows");
     if (s.visible < 0) s.visible = scrolling;
-    if (s.visible > scrolling) {
-      *error = At(s.line, "visible " + std::to_string(s.visible) + " is more than the " + std::to_string(scrolling) +
+    if (s.visible > scrolling)
+      return Fail(s.line, "visible " + std::to_string(s.visible) + " is more than the " + std::to_string(scrolling) +
                               " scrolling rows");
-      return false;
-    }
     if (s.number == 0) s.number = next_number;
-    if (used.count(s.number)) {
-      *error = At(s.line, "screen " + std::to_string(s.number) + " was already given at line " +
+    if (used.count(s.number))
+      return Fail(s.line, "screen " + std::to_string(s.number) + " was already given at line " +
                               std::to_string(used[s.number]));
-      return false;
-    }
     used[s.number] = s.line;
     next_number = s.number + 1;
     screens->push_back(s);
     current = Help_Screen_Source{};
     open = false;
     return true;
-  };
+  }
 
-  for (size_t n = 0; n < lines.size(); ++n) {
-    int line = int(n) + 1;
-    std::string trimmed = lines[n];
-    size_t first = trimmed.find_first_not_of(" \t");
-    trimmed = first == std::string::npos ? "" : trimmed.substr(first, trimmed.find_last_not_of(" \t") - first + 1);
-    if (trimmed.empty() || trimmed[0] == '#') continue;
+  // A setting of the screen with its value ("" for none); trimmed is its whole line.
+  bool Setting(const std::string& key, const std::string& value, const std::string& trimmed, int line) {
+    auto number = [&](int lo, int hi, int* out) {
+      if (Number(value, lo, hi, out)) return true;
+      return Fail(line, key + " needs a number from " + std::to_string(lo) + " to " + std::to_string(hi));
+    };
+    struct Numeric {
+      const char* key;
+      int Help_Screen_Source::*field;
+      int lo, hi;
+    };
+    static const Numeric numeric[] = {
+        {"width", &Help_Screen_Source::width, 1, 80},         {"above", &Help_Screen_Source::above, 0, 255},
+        {"below", &Help_Screen_Source::below, 0, 255},        {"visible", &Help_Screen_Source::visible, 0, 255},
+        {"colour", &Help_Screen_Source::colour, 0, 255},      {"color", &Help_Screen_Source::colour, 0, 255},
+        {"clear", &Help_Screen_Source::clear_colour, 0, 255},
+    };
+    for (const Numeric& n : numeric)
+      if (key == n.key) return number(n.lo, n.hi, &(current.*n.field));
+    bool* flag = key == "shadow" ? &current.shadow : key == "hints" ? &current.hints : nullptr;
+    if (flag && value.empty()) {
+      *flag = true;
+      return true;
+    }
+    return Fail(line, "unknown setting " + Quoted(trimmed));
+  }
+
+  // The rows from the line after *n up to "end"; *n becomes the line of "end".
+  bool Text(const std::vector<std::string>& lines, size_t* n) {
+    const int line = int(*n) + 1;
+    if (current.width == 0) return Fail(line, "give the width before the text");
+    size_t k = *n + 1;
+    for (; k < lines.size() && lines[k] != "end"; ++k) {
+      std::vector<int> items;
+      if (!Parse_Row(lines[k], int(k) + 1, &items, error)) return false;
+      int cells = int(std::count_if(items.begin(), items.end(), [](int v) { return v >= 0; }));
+      if (cells > current.width)
+        return Fail(int(k) + 1, "row of " + std::to_string(cells) + " characters is wider than the width " +
+                                    std::to_string(current.width));
+      if (current.rows.size() >= 3 * 255) return Fail(int(k) + 1, "too many rows");
+      current.rows.push_back(std::move(items));
+    }
+    if (k >= lines.size()) return Fail(line, "text without its line \"end\"");
+    *n = k;
+    return Finish();
+  }
+
+  // One line of the source.
+  bool Line(const std::vector<std::string>& lines, size_t* n) {
+    const int line = int(*n) + 1;
+    std::string trimmed = Trimmed(lines[*n]);
+    if (trimmed.empty() || trimmed[0] == '#') return true;
     std::istringstream words(trimmed);
     std::string key, value, rest;
     words >> key >> value >> rest;
-    if (!rest.empty()) {
-      *error = At(line, "one setting a line: " + Quoted(trimmed));
-      return false;
-    }
-    auto number = [&](int lo, int hi, int* out) {
-      if (Number(value, lo, hi, out)) return true;
-      *error = At(line, key + " needs a number from " + std::to_string(lo) + " to " + std::to_string(hi));
-      return false;
-    };
+    if (!rest.empty()) return Fail(line, "one setting a line: " + Quoted(trimmed));
     if (key == "screen") {
-      if (open && !finish(line)) return false;
+      if (open && !Finish()) return false;
       current = Help_Screen_Source{};
       current.line = line;
       open = true;
-      if (!value.empty() && !number(1, 8 * 65535, &current.number)) return false;
-      continue;
+      if (!value.empty() && !Number(value, 1, 8 * 65535, &current.number))
+        return Fail(line, key + " needs a number from 1 to " + std::to_string(8 * 65535));
+      return true;
     }
     if (!open) {
       open = true;
       current.line = line;
     }
-    if (key == "width") {
-      if (!number(1, 80, &current.width)) return false;
-    } else if (key == "above") {
-      if (!number(0, 255, &current.above)) return false;
-    } else if (key == "below") {
-      if (!number(0, 255, &current.below)) return false;
-    } else if (key == "visible") {
-      if (!number(0, 255, &current.visible)) return false;
-    } else if (key == "colour" || key == "color") {
-      if (!number(0, 255, &current.colour)) return false;
-    } else if (key == "clear") {
-      if (!number(0, 255, &current.clear_colour)) return false;
-    } else if (key == "shadow" && value.empty()) {
-      current.shadow = true;
-    } else if (key == "hints" && value.empty()) {
-      current.hints = true;
-    } else if (key == "text" && value.empty()) {
-      if (current.width == 0) {
-        *error = At(line, "give the width before the text");
-        return false;
-      }
-      size_t k = n + 1;
-      for (; k < lines.size() && lines[k] != "end"; ++k) {
-        std::vector<int> items;
-        if (!Parse_Row(lines[k], int(k) + 1, &items, error)) return false;
-        int cells = int(std::count_if(items.begin(), items.end(), [](int v) { return v >= 0; }));
-        if (cells > current.width) {
-          *error = At(int(k) + 1, "row of " + std::to_string(cells) + " characters is wider than the width " +
-                                      std::to_string(current.width));
-          return false;
-        }
-        if (current.rows.size() >= 3 * 255) {
-          *error = At(int(k) + 1, "too many rows");
-          return false;
-        }
-        current.rows.push_back(std::move(items));
-      }
-      if (k >= lines.size()) {
-        *error = At(line, "text without its line \"end\"");
-        return false;
-      }
-      n = k;
-      if (!finish(int(k) + 1)) return false;
-    } else {
-      *error = At(line, "unknown setting " + Quoted(trimmed));
-      return false;
-    }
+    if (key == "text" && value.empty()) return Text(lines, n);
+    return Setting(key, value, trimmed, line);
   }
-  if (open) {
+};
+
+}  // namespace
+
+bool Parse_Help_Source(std::string_view text, std::vector<Help_Screen_Source>* screens, std::string* error) {
+  screens->clear();
+  const std::vector<std::string> lines = Split_Lines(text);
+  Source_Parser parser(screens, error);
+  for (size_t n = 0; n < lines.size(); ++n)
+    if (!parser.Line(lines, &n)) return false;
+  if (parser.open) {
+    const Help_Screen_Source& current = parser.current;
     if (current.rows.empty() && current.width == 0 && current.number == 0) return true;
     *error = At(current.line, "screen without its text");
     return false;

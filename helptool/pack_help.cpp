@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/safe_replace.h"
+#include "platform/temporaries.h"
 #include "helptool/help_pack.h"
 #include "platform/standard_options.h"
 
@@ -20,8 +21,8 @@ constexpr platform::Program_About kAbout{
 int main(int argc, char** argv) {
   if (int code = platform::Standard_Options(argc, argv, kAbout); code >= 0) return code;
   std::setlocale(LC_CTYPE, "");  // names in messages are shown in the locale's character set
-  // An interrupted run leaves no temporary file behind.
-  data::Remove_Temporaries_On_Signals();
+  // An interrupted run leaves no temporary file behind; a file too large fails as a write.
+  platform::Prepare_Process();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string out, err;
   int code = helptool::Pack_Help_Main(args, &out, &err);

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <clocale>
+#include <cstdio>
 
 #include "data/settings_file.h"
 #include "listers/programs.h"
@@ -19,24 +20,33 @@ bool Advanced_Menu_Mode() { return data::Advanced_Menu_Mode(data::Read_Setting(d
 Console::Console() : err_(Report_Writer::Fd_Sink(2), Locale_Charset(), 4096), terminal_(platform::Terminal_Available()) {}
 
 Report_Writer& Report_File::Create() {
-  int err = file_.Create("@");
+  if (data::Is_Special_File("@")) {
+    std::fprintf(stderr, "%s\n", kNotOrdinaryText);
+    platform::Halt(1);
+  }
+  int err = file_.Open_Linux_Path("@", data::Links::Replace);
   if (err) throw platform::Run_Time_Error(err);
-  writer_ = std::make_unique<Report_Writer>(Report_Writer::File_Sink(file_), charset_);
+  writer_ = std::make_unique<Report_Writer>(
+      [this](const char* p, std::size_t n) {
+        if (int e = file_.Write(p, n)) throw platform::Run_Time_Error(e);
+      },
+      charset_);
   return *writer_;
 }
 
 void Report_File::Close() {
-  if (!writer_ || !file_.Is_Open()) return;
+  if (!writer_ || closed_) return;
   writer_->Flush();
-  int err = file_.Close();
+  int err = file_.Commit();
   if (err) throw platform::Run_Time_Error(err);
   closed_ = true;
 }
 
 Report_File::~Report_File() {
   if (!writer_ || closed_) return;
-  // A report that was not finished is removed; its own failure was reported already.
-  if (file_.Is_Open()) (void)file_.Close();
+  // A report that was not finished goes, and so does the one before it; its own failure was
+  // reported already.
+  file_.Abandon();
   (void)platform::dos::Delete("@");
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/safe_replace.h"
 #include "listers/report_writer.h"
 #include "listers/screens.h"
 #include "platform/dos.h"
@@ -38,24 +39,29 @@ class Console {
 bool Start_Listing(std::string_view program, const std::vector<Window_Line>& help, Console& console,
                    std::string_view record_switch, std::string* name, long* wanted);
 
-// The report file @ in the current directory, created when the first record is written.
+// The report file @ in the current directory, created when the first record is written. It is
+// written whole under a hidden name and renamed over @ when it is closed: a link named @ is
+// replaced, never followed; anything else there that is no regular file (a FIFO, a device, a
+// directory) is refused with kNotOrdinaryText on standard error, and the program ends (exit 1).
 class Report_File {
  public:
   explicit Report_File(Charset charset) : charset_(charset) {}
-  // A report that was not closed (a write failed) is removed, so that no viewer shows part of it.
+  // A report that was not closed (a write failed) leaves no @, so that no viewer shows an old one.
   ~Report_File();
   Report_File(const Report_File&) = delete;
   Report_File& operator=(const Report_File&) = delete;
   bool Created() const { return writer_ != nullptr; }
-  // Creates (or replaces) the file; a failure ends the program with the run-time error report.
+  // Starts the file; a failure ends the program with the run-time error report.
   Report_Writer& Create();
   Report_Writer& Out() { return *writer_; }
-  // Writes what is buffered and closes the file.
+  // Writes what is buffered and puts the file in place as @.
   void Close();
+
+  static constexpr const char* kNotOrdinaryText = "@ is not an ordinary file: no report written.";
 
  private:
   Charset charset_;
-  platform::dos::File file_;
+  data::Whole_File_Writer file_;
   std::unique_ptr<Report_Writer> writer_;
   bool closed_ = false;
 };

@@ -180,6 +180,7 @@ int File::Open(std::string_view path, Mode mode) {
   int flags = O_CLOEXEC | (mode == Mode::Read ? O_RDONLY : mode == Mode::Write ? O_WRONLY : O_RDWR);
   // Opened without waiting, so that a FIFO nobody writes to cannot hang the program (it reads as
   // empty); reads and writes block again afterwards.
+  if (mode != Mode::Read && Write_Protected(p)) return doserr::AccessDenied;
   int fd = ::open(p.c_str(), flags | O_NONBLOCK);
   if (fd < 0) return Errno_Result();
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -204,6 +205,7 @@ int File::Create(std::string_view path) {
   std::string p = Resolve_Path(path, &err);
   if (err) return err;
   if (p.empty()) return doserr::PathNotFound;
+  if (Write_Protected(p)) return doserr::AccessDenied;
   int fd = ::open(p.c_str(), O_CLOEXEC | O_RDWR | O_CREAT | O_TRUNC, 0666);
   if (fd < 0) {
     int e = errno;
@@ -314,8 +316,15 @@ int Delete(std::string_view path) {
   struct stat st;
   if (::lstat(p.c_str(), &st) != 0) return Errno_Result();
   if (S_ISDIR(st.st_mode)) return doserr::AccessDenied;
+  if (S_ISREG(st.st_mode) && Write_Protected(p)) return doserr::AccessDenied;
   if (::unlink(p.c_str()) != 0) return Errno_Result();
   return 0;
+}
+
+bool Write_Protected(const std::string& linux_path) {
+  struct stat st;
+  if (::stat(linux_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  return (st.st_mode & 0222) == 0;
 }
 
 namespace {
@@ -452,7 +461,7 @@ std::vector<Dir_Entry> Find_Files(std::string_view mask, uint8_t attr) {
       a = kSystem;
     }
     if (!dot_entry && n[0] == '.') a |= kHidden;
-    if (::access((dir + n).c_str(), W_OK) != 0) a |= kReadOnly;
+    if (::access((dir + n).c_str(), W_OK) != 0 || Write_Protected(dir + n)) a |= kReadOnly;
     // DOS rules: ordinary files always; directories, hidden and system entries only when asked.
     if ((a & kDirectory) && !(attr & kDirectory)) continue;
     if ((a & kHidden) && !(attr & kHidden)) continue;

@@ -47,7 +47,11 @@ class File {
 };
 
 [[nodiscard]] bool Exists(std::string_view path);  // an ordinary file that can be opened for reading
-[[nodiscard]] int Delete(std::string_view path);
+// The file at the Linux path (followed through links) is a regular file made read-only: it has
+// no write permission bit. Such a file is not opened for writing, replaced or deleted (DOS
+// error 5), even by a user whom the permissions do not stop (root).
+[[nodiscard]] bool Write_Protected(const std::string& linux_path);
+[[nodiscard]] int Delete(std::string_view path);  // 5 for a directory or a read-only file
 // DOS rename: fails with 5 when the new name exists already (a change of case is allowed).
 [[nodiscard]] int Rename(std::string_view from, std::string_view to);
 // Atomic rename over an existing name (POSIX rename), for the safe-change steps.

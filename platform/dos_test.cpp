@@ -147,6 +147,30 @@ TEST(Dos, FindFilesHonoursTheAttributeMask) {
   EXPECT_TRUE(Find_Files("NODIR/*.*", kAnyFile).empty());
 }
 
+// A file made read-only (no write bit) is not opened for writing, made new or deleted: DOS
+// error 5, as the read-only attribute gives, also for root; reading it is as ever.
+TEST(Dos, AReadOnlyFileIsNotWrittenOrDeleted) {
+  TempDir t;
+  t.Write("RO.GLF", "kept");
+  fs::permissions(t.dir / "RO.GLF", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  File f;
+  EXPECT_EQ(f.Open("RO.GLF", Mode::Read_Write), 5);
+  EXPECT_EQ(f.Open("ro.glf", Mode::Write), 5);
+  EXPECT_EQ(f.Create("RO.GLF"), 5);
+  EXPECT_EQ(Delete("RO.GLF"), 5);
+  EXPECT_TRUE(Write_Protected((t.dir / "RO.GLF").string()));
+  ASSERT_EQ(f.Open("RO.GLF", Mode::Read), 0);
+  (void)f.Close();
+  auto found = Find_Files("RO.GLF", kAnyFile);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].attr & kReadOnly, kReadOnly);
+  EXPECT_EQ(t.Read("RO.GLF"), "kept");
+  // A link to it is a name of its own: deleting the link leaves the file.
+  fs::create_symlink("RO.GLF", t.dir / "LINK.GLF");
+  EXPECT_EQ(Delete("LINK.GLF"), 0);
+  EXPECT_EQ(t.Read("RO.GLF"), "kept");
+}
+
 TEST(Dos, RenameRefusesAnExistingNameButReplaceDoesNot) {
   TempDir t;
   t.Write("a.txt", "a");

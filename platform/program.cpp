@@ -3,13 +3,13 @@
 #include <unistd.h>
 
 #include <climits>
-#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <new>
 
 #include "platform/backend.h"
 #include "platform/errors.h"
+#include "platform/temporaries.h"
 
 namespace platform {
 
@@ -53,9 +53,7 @@ const std::string& Program_Directory() { return Dir(); }
 
 int Run_Main(int argc, char** argv, const std::function<int()>& body) {
   Args().assign(argv + 1, argv + argc);
-  // A write past the file-size limit fails like a full disk (and is reported as one) instead
-  // of killing the program half way through a file.
-  ::signal(SIGXFSZ, SIG_IGN);
+  Prepare_Process();
   char buf[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
   if (n > 0) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/temporaries.h"
 #include "platform/terminal_colours.h"
 #include "platform/terminal_keys.h"
 
@@ -87,6 +88,7 @@ void Leave_From_Handler() {
 }
 
 [[noreturn]] void Die_By(int sig) {
+  Remove_Temporaries_From_Handler();  // no writer's hidden file outlives the program
   signal(sig, SIG_DFL);
   sigset_t s;
   sigemptyset(&s);
@@ -346,7 +348,7 @@ std::string Terminal_Backend::Open() {
   use_tioctl(TRUE);  // the size comes from the terminal, not from LINES and COLUMNS
   screen_ = out_ && in_ ? newterm(term, out_, in_) : nullptr;
   if (!screen_) {
-    for (int sig : kTerminating) signal(sig, SIG_DFL);
+    Remove_Temporaries_On_Signals();
     for (int sig : {SIGWINCH, SIGTSTP, SIGCONT}) signal(sig, SIG_DFL);
     return std::string("Cannot start the terminal \"") + term + "\".";
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "plgrun/form_fields.h"
 #include "ui/dialog_guard.h"
 #include "ui/fields.h"
 #include "ui/help_files.h"
@@ -16,8 +17,6 @@ extern const std::size_t kCourseFormScreen_Size;
 
 namespace {
 
-constexpr uint8_t kEditableShow = 26;  // light green on blue
-constexpr uint8_t kDisplayShow = 23;   // light grey on blue
 constexpr int kFrontRows[5] = {7, 8, 9, 11, 12}, kBackRows[5] = {15, 16, 17, 19, 20};
 constexpr const char* kHoleHelp = "PLG_CRS.PCS";
 
@@ -87,49 +86,29 @@ int Sum_Of(const data::CourseRecord& c, int value, int first, int last) {
 
 // Sets the field settings for field f and runs its editor in the mode; true when the edit
 // changed the course.
-bool Run_Field(const Course_Field& cf, data::CourseRecord& c, int course_number, uint8_t mode) {
-  ui::Field_Settings& f = ui::Field();
-  f.display_mode = mode;
-  f.row = cf.row;
-  f.col = cf.col;
-  f.width = cf.width;
-  f.fill = ui::kNoFill;
+ui::Field_Results Run_Field(const Course_Field& cf, data::CourseRecord& c, int course_number, uint8_t mode) {
+  ui::Field_Settings f = Form_Field(cf.number, cf.row, cf.col, cf.width, cf.prompt, cf.Display_Only(), mode);
   f.justification = ui::Right_Justify;
-  f.show_attr = cf.Display_Only() ? kDisplayShow : kEditableShow;
-  f.edit_attr = ui::Field_Settings{}.edit_attr;
-  f.may_be_empty = true;
-  f.leave_when_full = false;
-  f.space_advances = false;
-  f.upper_case = false;
-  f.decimals = 0;
-  f.bounds_mode = ui::No_Bounds;
-  f.prompt = cf.prompt;
-  f.hide_input = false;
-  f.show_control = false;
-  f.output_to_image = false;
-  f.keep_cursor_column = false;
-  f.all_or_nothing = {};
   if (cf.upper > 0) {
     f.bounds_mode = ui::Both_Bounds;
     f.lower = data::SixByteReal::From_Double(cf.lower);
     f.upper = data::SixByteReal::From_Double(cf.upper);
   }
-  ui::Field_Result().changed = false;
-  ui::Screen().view.help.field_index = cf.number;
+  ui::Field_Results result;
 
   bool changed = false;
   // Pars and slopes are edited as bytes, distances as words; a field left blank is 0.
   auto edit_byte = [&](uint16_t& stored) {
     uint8_t v = uint8_t(std::min<uint16_t>(stored, 255));
-    ui::Edit_Number(v);
+    result = ui::Edit_Number(v, f);
     if (v == ui::kNoByte) v = 0;
-    if (mode == ui::Edit_Mode && ui::Field_Result().changed && v != stored) stored = v, changed = true;
+    if (mode == ui::Edit_Mode && result.changed && v != stored) stored = v, changed = true;
   };
   auto edit_word = [&](uint16_t& stored) {
     uint16_t v = stored;
-    ui::Edit_Number(v);
+    result = ui::Edit_Number(v, f);
     if (v == ui::kNoWord) v = 0;
-    if (mode == ui::Edit_Mode && ui::Field_Result().changed && v != stored) stored = v, changed = true;
+    if (mode == ui::Edit_Mode && result.changed && v != stored) stored = v, changed = true;
   };
   // A display value wider than its cells keeps all its digits: the course number grows to
   // the right, a sum to the left over the blank before it.
@@ -140,7 +119,7 @@ bool Run_Field(const Course_Field& cf, data::CourseRecord& c, int course_number,
       if (cf.item != Course_Item::Number) f.col -= digits - f.width;
       f.width = digits;
     }
-    ui::Edit_Number(v);
+    result = ui::Edit_Number(v, f);
   };
   switch (cf.item) {
     case Course_Item::Number:
@@ -149,11 +128,10 @@ bool Run_Field(const Course_Field& cf, data::CourseRecord& c, int course_number,
     case Course_Item::Name:
     case Course_Item::Comments: {
       f.picture = ui::Short_Picture(45, ui::ph::Any);
-      f.justification = ui::Left_Justify;
-      f.prompt = "N";
+      f.justification = ui::Left_Justify;  // no prompt: theirs is "N"
       data::Text<45>& t = cf.item == Course_Item::Name ? c.Name : c.Comments;
-      ui::Edit_Text(t);
-      changed = mode == ui::Edit_Mode && ui::Field_Result().changed;
+      result = ui::Edit_Text(t, f);
+      changed = mode == ui::Edit_Mode && result.changed;
       break;
     }
     case Course_Item::Tee_Value: {
@@ -168,9 +146,9 @@ bool Run_Field(const Course_Field& cf, data::CourseRecord& c, int course_number,
       f.decimals = 1;
       data::SixByteReal& stored = c.Ratings[cf.value];
       data::SixByteReal v = stored;
-      ui::Edit_Number(v);
+      result = ui::Edit_Number(v, f);
       if (ui::Is_No_Real(v)) v = data::SixByteReal{};
-      if (mode == ui::Edit_Mode && ui::Field_Result().changed && !(v == stored)) stored = v, changed = true;
+      if (mode == ui::Edit_Mode && result.changed && !(v == stored)) stored = v, changed = true;
       break;
     }
     case Course_Item::Slope:
@@ -182,7 +160,8 @@ bool Run_Field(const Course_Field& cf, data::CourseRecord& c, int course_number,
       show_word(Course_Sum(c, cf.number));
       break;
   }
-  return changed;
+  result.changed = changed;
+  return result;
 }
 
 }  // namespace
@@ -243,23 +222,10 @@ bool Edit_Course_Form(data::CourseRecord& c, int n, bool returning) {
   guard.View_State().Exit_Set();
   bool changed = false;
 
-  ui::Reset_Palette();
   ui::Loaded_Screen screen;
-  if (!ui::Load_Screen(ui::From_Library, kCourseFormScreen, kCourseFormScreen_Size, "", 1, ui::Form_Screen, &screen))
+  const std::vector<uint8_t> help_table = Course_Help_Table();
+  if (!Show_Form_Screen(kCourseFormScreen, kCourseFormScreen_Size, 1, &screen, kHoleHelp, help_table))
     return returning;
-  ui::Show_Options where;
-  where.row = 1;
-  where.col = 1;
-  where.show_only = true;
-  ui::Show_Screen(screen, where);
-  static std::vector<uint8_t> help_table;
-  help_table = Course_Help_Table();
-  ui::Help_Context& help = ui::Screen().view.help;
-  help = ui::Help_Context{};
-  help.source = 1;
-  help.file_name = ui::Find_Help_File(kHoleHelp);
-  help.table = help_table.data();
-  help.table_size = help_table.size();
 
   ui::Set_Cursor_Shape(5, 13);
   ui::Please_Wait();
@@ -269,12 +235,12 @@ bool Edit_Course_Form(data::CourseRecord& c, int n, bool returning) {
   ui::Arrow_Mode_Scope arrows(2);
   int current = Next_Course_Field(1, ui::cmd::Next_Field);
   while (current != 0) {
-    bool field_changed = Run_Field(Course_Form_Field(current), c, n, ui::Edit_Mode);
-    ui::Command_Code command = ui::Field_Result().command;
-    if (field_changed) {
+    ui::Field_Results field = Run_Field(Course_Form_Field(current), c, n, ui::Edit_Mode);
+    ui::Command_Code command = field.command;
+    // Shown again as held: a field emptied holds 0, also when it held 0 before.
+    Run_Field(Course_Form_Field(current), c, n, ui::Show_Mode);
+    if (field.changed) {
       changed = true;
-      // Shown again as held: a field emptied holds 0.
-      Run_Field(Course_Form_Field(current), c, n, ui::Show_Mode);
       for (int s : Course_Sums_Changed_By(current)) Run_Field(Course_Form_Field(s), c, n, ui::Show_Mode);
     }
     if (command == ui::cmd::Abort || command == ui::cmd::Exit || command == ui::cmd::Exit_Key) break;

@@ -147,3 +147,21 @@ TEST_F(CourseFormTest, AFieldEmptiedShowsTheZeroItHolds) {
   EXPECT_EQ(Screen_Text(7, 8, 10), "  0");
   EXPECT_EQ(Screen_Text(7, 73, 76), "   0");
 }
+
+TEST_F(CourseFormTest, AFieldThatHeldZeroShowsItAgainWhenEmptied) {
+  // Ctrl-Y empties a field that held 0: it still holds 0 and shows it when left.
+  struct Case {
+    int field, row, col;
+    const char* shown;
+  } cases[] = {{4, 7, 8, "  0"}, {6, 9, 10, "0"}, {97, 23, 11, "  0"}};
+  for (const Case& c : cases) {
+    SetUp();
+    course.Slopes[1] = 0;
+    Move(2, c.field);
+    Keys("\x19\r\x1b");
+    EXPECT_FALSE(Edit_Course_Form(course, 1, false)) << c.field;
+    EXPECT_EQ(Screen_Text(c.row, c.col, c.col + int(std::string(c.shown).size()) - 1), c.shown) << c.field;
+  }
+  EXPECT_EQ(course.BlueDistance[1], 0);
+  EXPECT_EQ(course.MensPar[1], 0);
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/safe_replace.h"
 #include "data/settings_file.h"
 #include "plgrun/course_form.h"
 #include "plgrun/plgrun.h"
@@ -106,7 +107,42 @@ void New_Course_Values(data::CourseRecord& c) {
   }
 }
 
-void Edit_And_Save_Course(int n) {
+void Working_Flag() { ui::Status_Flag("WORKING", 1, 25); }
+
+bool Show_Course_Search(data::Course_Search result, std::string_view file_name) {
+  if (result == data::Course_Search::Invalid_File) {
+    ui::Error_Text("ERROR:  Invalid course data file");
+    platform::Delay(500);
+  }
+  bool found = result == data::Course_Search::Found;
+  if (found) ui::Status_Text(25, "FOUND " + std::string(file_name));
+  else ui::Error_Text("OOPS!  Course not found in " + std::string(file_name));
+  platform::Delay(500);
+  return found;
+}
+
+void Show_Course_Names_Problem(data::Course_Names::Problem problem) {
+  if (problem == data::Course_Names::Not_Found) ui::Error_Text("COURSE DATA FILE NOT FOUND");
+  if (problem == data::Course_Names::Not_A_Slot) ui::Error_Text("I/O ERROR seeking in course data file.");
+  crt::Window(1, 1, platform::kScreenCols, platform::kScreenRows);
+  crt::GotoXY(1, 25);
+  crt::Clr_Eol();
+}
+
+namespace {
+// Writes the course as number n, or where the file ends (add); "Saving #" with the number it
+// gets, under the file's lock.
+data::Write_Outcome Save_Course(int n, bool add, data::CourseRecord& c) {
+  const std::string path = Course_File_Path();
+  if (!add) {
+    ui::Flash_Message("Saving #" + std::to_string(n));
+    return data::Write_Course(path, n, c);
+  }
+  return data::Append_Course(path, c, [](int number) { ui::Flash_Message("Saving #" + std::to_string(number)); });
+}
+}  // namespace
+
+void Edit_And_Save_Course(int n, bool add) {
   data::CourseRecord& c = Course_State().course;
   bool returning = false;
   for (;;) {
@@ -115,7 +151,8 @@ void Edit_And_Save_Course(int n) {
     switch (ui::Choice_Bar("Save this course?", "YES  NO  EDIT")) {
       case 1:
         try {
-          (void)data::Write_Course(Course_File_Path(), n, c);  // a failure has shown its message
+          if (Save_Course(n, add, c).status == data::Write_Outcome::Not_Positioned)
+            ui::Error_Text("I/O ERROR seeking in course file.  Data NOT saved.");
         } catch (const platform::Run_Time_Error& e) {
           // The file is back as it was; only this choice ends.
           ui::Error_Text(ui::Row_With_Name(" I/O ERROR writing ", Course_File_Path(),
@@ -139,19 +176,26 @@ void Edit_And_Save_Course(int n) {
 void Add_Course() {
   int n = data::Course_Count(Course_File_Path()) + 1;
   New_Course_Values(Course_State().course);
-  Edit_And_Save_Course(n);
+  Edit_And_Save_Course(n, true);
 }
 
 void Edit_Course() {
   std::string path = Course_File_Path();
-  std::vector<std::string> names = data::List_Course_Names(path);
+  Working_Flag();
+  data::Course_Names list = data::List_Course_Names(path);
+  Show_Course_Names_Problem(list.problem);
+  const std::vector<std::string>& names = list.names;
   if (names.empty()) return;
   ui::Set_Cursor_Shape(0);
   ui::Set_List_Colours(0, 7, 7, 0, 14, 0);
   ui::Status_Text(25, "                Use \x18\x19 keys to select a course.  ESC to cancel.");
   ui::Pick_List_Result picked = ui::Pick_List(names, 20);
   if (picked.Escaped() || picked.chosen < 1) return;
-  if (!data::Read_Course(path, picked.chosen, &Course_State().course)) return;
+  bool read_error = false;
+  if (!data::Read_Course(path, picked.chosen, &Course_State().course, &read_error)) {
+    if (read_error) ui::Error_Text("I/O ERROR reading course file.");
+    return;
+  }
   Edit_And_Save_Course(picked.chosen);
 }
 
@@ -208,6 +252,11 @@ void View_Courses() {
   }
   // The lister adds ".DAT" to the name it is given; the name is not cut to eight characters,
   // so that a longer name lists its own file.
+  // The viewer would wait for ever on a FIFO, and the lister writes no report over it.
+  if (data::Is_Special_File("@")) {
+    ui::Error_Text(" ERROR:  @ is not an ordinary file.  Nothing listed.");
+    return;
+  }
   const std::string& course_file = Program().course_file;
   std::string base = ui::Strip_Blanks(course_file.substr(0, course_file.find('.')));
   std::string failed = ui::Start_Program("courslst.exe", base + " /A /@");

@@ -3,6 +3,7 @@
 // course file.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "data/course_file.h"
 
@@ -33,11 +34,20 @@ void New_Course_Values(data::CourseRecord& course);
 void Add_Course();
 void Edit_Course();
 // The form, the completeness check and the save question for course number n, until YES or NO.
-void Edit_And_Save_Course(int n);
+// A new course (add) goes where the file ends when it is saved, whatever n the form showed.
+void Edit_And_Save_Course(int n, bool add = false);
 
 // The completeness warning, the offer to copy the front nine to the back nine, and the fills
 // of white and red distances and ladies' pars from the blue distances and men's pars.
 void Check_Course_Entry(data::CourseRecord& course);
+
+// The outcomes of the course file's operations on the screen, with the waits they take:
+// the WORKING flag before a search or a list, then what was found or the error line.
+void Working_Flag();
+// "FOUND " or the not-found error line (after the invalid-file line), each followed by 500 ms.
+bool Show_Course_Search(data::Course_Search result, std::string_view file_name);
+// The error lines of a list that could not be made; the bottom row cleared.
+void Show_Course_Names_Problem(data::Course_Names::Problem problem);
 
 // Lists the courses through the course lister into "@" and shows it with the viewer.
 void View_Courses();

@@ -1,6 +1,7 @@
 #include "plgrun/course_menu.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -265,6 +266,15 @@ TEST_F(CourseMenuTest, ViewAndNameErrors) {
   std::filesystem::permissions("courslst", std::filesystem::perms::owner_all);
   View_Courses();
   EXPECT_TRUE(On_Row_25("You need a file viewer to use this option."));
+  // A FIFO named @: nothing is listed into it, and no viewer waits on it for ever.
+  ASSERT_TRUE(data::Write_Setting(data::kPlgDef.Viewer, "viewer"));
+  Put_File("viewer", "#!/bin/sh\n");
+  std::filesystem::permissions("viewer", std::filesystem::perms::owner_all);
+  ASSERT_EQ(::mkfifo("@", 0644), 0);
+  View_Courses();
+  EXPECT_TRUE(On_Row_25(" ERROR:  @ is not an ordinary file.  Nothing listed."));
+  std::filesystem::remove("@");
+  std::filesystem::remove("viewer");
 
   // Esc at the name prompt without .DAT files keeps the name and writes it as line 1.
   std::filesystem::remove("COURSE.DAT");
@@ -293,9 +303,9 @@ TEST_F(CourseMenuTest, ViewAndNameErrors) {
   EXPECT_EQ(Program().course_file, "other.dat");
   EXPECT_EQ(data::Read_Setting(data::kPlgDef.Course_File), "other.dat");
 
-  // PLG.DEF that cannot be changed (no room for its temporary file): said, and left as it was.
+  // PLG.DEF made read-only: said, and left as it was.
   std::string def = File_Bytes("PLG.DEF");
-  std::filesystem::create_directory("temp.bak");
+  std::filesystem::permissions("PLG.DEF", std::filesystem::perms::owner_read);
   Keys("north\r");
   Choose_Course_File();
   EXPECT_EQ(Program().course_file, "north.DAT");

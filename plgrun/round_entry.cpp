@@ -8,6 +8,7 @@
 #include "data/course_file.h"
 #include "data/round_file.h"
 #include "data/slot_file.h"
+#include "plgrun/course_menu.h"
 #include "plgrun/plgrun.h"
 #include "plgrun/round_form.h"
 #include "plgrun/round_menu.h"
@@ -166,22 +167,39 @@ void Putts_Warnings(data::RoundRecord& r) {
 }
 
 bool Save_Round(std::string_view path, int n, data::RoundRecord& round, const data::CourseRecord& course,
-                bool short_form) {
-  ui::Flash_Message("SAVING ROUND# " + std::to_string(n));
-  data::Derive_Round_Statistics(round, course, short_form, Screen_Statistics_Output());
-  // A round of no hole (no score, and no par on the course) would make its file fail the
-  // format test that every program applies to the first round.
-  if (round.HolesPlayed < 1 || round.HolesPlayed > 18) {
+                bool short_form, bool add) {
+  // Flashed with the number the round gets, then derived; a round of no hole (no score, and no
+  // par on the course) would make its file fail the format test that every program applies
+  // to the first round.
+  auto prepare = [&](int number, data::RoundRecord& r) {
+    ui::Flash_Message("SAVING ROUND# " + std::to_string(number));
+    data::Derive_Round_Statistics(r, course, short_form, Screen_Statistics_Output());
+    if (r.HolesPlayed >= 1 && r.HolesPlayed <= 18) return true;
     ui::Error_Text(" No hole has a score or a par  Round NOT saved");
     return false;
-  }
+  };
+  data::Write_Outcome saved;
   try {
-    return data::Write_Round(path, n, round);
+    if (add) {
+      saved = data::Append_Round(path, round, [&](int number, data::RoundRecord& r) {
+        bool ok = prepare(number, r);
+        round = r;
+        return ok;
+      });
+    } else {
+      if (!prepare(n, round)) return false;
+      saved = data::Write_Round(path, n, round);
+    }
   } catch (const platform::Run_Time_Error& e) {
     // The file is back as it was; the program goes on.
     ui::Error_Text(ui::Row_With_Name(" Yipes!  I/O ERROR writing ", path, "  Round NOT saved"));
     return false;
   }
+  if (saved.status == data::Write_Outcome::Not_Opened)
+    ui::Error_Text(" Yipes!  I/O ERROR opening " + std::string(path) + "  Round NOT saved");
+  if (saved.status == data::Write_Outcome::Not_Positioned)
+    ui::Error_Text(" Yipes! I/O ERROR seeking " + std::string(path) + "  Round NOT saved!");
+  return bool(saved);
 }
 
 void Add_Or_Edit_Round(const std::string& course_file) {
@@ -229,16 +247,18 @@ void Add_Or_Edit_Round(const std::string& course_file) {
       ui::Set_List_Colours(0, 7, 7, 0, 14, 0);
       ui::Pick_List_Result picked = ui::Pick_List(courses.names, 31);
       if (picked.chosen < 1 || picked.chosen > int(courses.names.size())) return;
-      if (!data::Find_Course_At(course_path, course_file, courses.slots[size_t(picked.chosen - 1)], true, &u.course))
-        return;
+      Working_Flag();
+      data::Course_Search found = data::Find_Course_At(course_path, courses.slots[size_t(picked.chosen - 1)], true, &u.course);
+      if (!Show_Course_Search(found, course_file)) return;
       u.round.CourseName = u.course.Name.str();
     } else {
       // The course of the same name; a course whose name only begins with it (an earlier
       // PINE VALLEY for a round on PINE) is taken only when there is none.
       int slot = Exact_Course_Slot(course_path, u.round.CourseName.view());
-      bool found = slot > 0 ? data::Find_Course_At(course_path, course_file, slot, false, &u.course)
-                            : data::Find_Course(course_path, course_file, u.round.CourseName.view(), false, &u.course);
-      if (!found) return;
+      Working_Flag();
+      data::Course_Search found = slot > 0 ? data::Find_Course_At(course_path, slot, false, &u.course)
+                                           : data::Find_Course(course_path, u.round.CourseName.view(), false, &u.course);
+      if (!Show_Course_Search(found, course_file)) return;
     }
   } catch (const platform::Run_Time_Error&) {
     // Counting the course's use could not be written: the course file is as it was.
@@ -246,6 +266,9 @@ void Add_Or_Edit_Round(const std::string& course_file) {
     return;
   }
 
+  // What the last derivation made of the round: an adjusted score and a time played that are
+  // still its own are derived again from the edited scores.
+  data::RoundRecord as_derived = u.round;
   bool returning = false;
   for (;;) {
     u.round.CourseFile = course_file;
@@ -258,7 +281,9 @@ void Add_Or_Edit_Round(const std::string& course_file) {
       ask = false;
       switch (ui::Choice_Bar("Save this round?", "YES  NO  EDIT")) {
         case 1:
-          if (Save_Round(path, number, u.round, u.course, !long_form)) return;
+          data::Forget_Derived_Values(u.round, as_derived);
+          if (Save_Round(path, number, u.round, u.course, !long_form, add)) return;
+          as_derived = u.round;
           ask = true;
           break;
         case 2:

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "data/notify.h"
 #include "plgrun/round_menu.h"
 #include "data/round_statistics.h"
 #include "plgrun/round_statistics_screen.h"
@@ -27,18 +26,7 @@ namespace {
 
 class RoundEntryTest : public plgrun::testing::Headless_Test {
  protected:
-  void SetUp() override {
-    Headless_Test::SetUp();
-    // Keep every message the data layer and the program show.
-    data::Notifier n;
-    n.error_text = [this](std::string_view t) { log.push_back("error:" + std::string(t)); };
-    n.status_text = [this](int, std::string_view t) { log.push_back("status:" + std::string(t)); };
-    old_hooks = data::Install_Notifier(n);
-  }
-  void TearDown() override {
-    data::Install_Notifier(old_hooks);
-    fs::permissions(dir, fs::perms::owner_all);
-  }
+  void TearDown() override { fs::permissions(dir, fs::perms::owner_all); }
   static data::CourseRecord Course(const char* name, uint16_t times) {
     data::CourseRecord c;
     c.Name = name;
@@ -65,8 +53,6 @@ class RoundEntryTest : public plgrun::testing::Headless_Test {
     return r;
   }
 
-  data::Notifier old_hooks;
-  std::vector<std::string> log;
 };
 
 }  // namespace
@@ -192,7 +178,6 @@ TEST_F(RoundEntryTest, ARoundOfNoHoleIsNotSaved) {
   data::CourseRecord c = Course("BARE", 1);
   for (int h = 1; h <= 18; ++h) c.MensPar[h] = c.LadiesPar[h] = 0;
   data::RoundRecord r = Round("BARE", "010194", 18, 0);
-  log.clear();
   EXPECT_FALSE(plgrun::Save_Round("R.GLF", 1, r, c, true));
   EXPECT_FALSE(fs::exists("R.GLF"));
   EXPECT_NE(platform::Screen_Text(25).find("Round NOT saved"), std::string::npos) << platform::Screen_Text(25);
@@ -209,22 +194,38 @@ TEST_F(RoundEntryTest, FailedSavesLeaveTheFileAsItWas) {
   // A full disk: the file may not grow by another round.
   {
     std::optional<data::testing::File_Size_Limit> limit(std::in_place, 2 * 366 + 100);
-    log.clear();
-    bool saved = plgrun::Save_Round("R.GLF", 2, r, c, true);
+      bool saved = plgrun::Save_Round("R.GLF", 2, r, c, true);
     limit.reset();
     EXPECT_FALSE(saved);
     EXPECT_EQ(Read("R.GLF"), before);
     EXPECT_NE(platform::Screen_Text(25).find("Round NOT saved"), std::string::npos) << platform::Screen_Text(25);
   }
-  // A read-only file.
-  if (::geteuid() != 0) {
-    fs::permissions("R.GLF", fs::perms::owner_read);
-    log.clear();
-    EXPECT_FALSE(plgrun::Save_Round("R.GLF", 2, r, c, true));
-    EXPECT_EQ(Read("R.GLF"), before);
-    ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log.back(), "error: Yipes!  I/O ERROR opening R.GLF  Round NOT saved");
-  }
+  // A read-only file, also for a user whom the permissions do not stop.
+  fs::permissions("R.GLF", fs::perms::owner_read);
+  EXPECT_FALSE(plgrun::Save_Round("R.GLF", 2, r, c, true));
+  EXPECT_EQ(Read("R.GLF"), before);
+  EXPECT_EQ(platform::Screen_Text(25, 1, 41), " Yipes!  I/O ERROR opening R.GLF  Round N");
+}
+
+// A new round goes where the file ends when it is saved (another program may have added one
+// since the form opened), flashed with the number it gets.
+TEST_F(RoundEntryTest, AnAddTakesTheNumberAtTheSave) {
+  data::CourseRecord c = Course("OAK", 1);
+  data::RoundRecord r = Round("OAK", "010194", 18, 0);
+  for (int h = 1; h <= 18; ++h) r.Gross[h] = 4, r.Putts[h] = 2;
+  ASSERT_TRUE(plgrun::Save_Round("R.GLF", 1, r, c, true, true));
+  data::RoundRecord other = Round("ELM", "010294", 18, 0);
+  for (int h = 1; h <= 18; ++h) other.Gross[h] = 5;
+  ASSERT_TRUE(data::Write_Round("R.GLF", 2, other));  // another program's add
+  head->delays.clear();
+  ASSERT_TRUE(plgrun::Save_Round("R.GLF", 2, r, c, true, true));  // the form said round 2
+  EXPECT_EQ(data::Round_Count("R.GLF"), 3);
+  data::RoundRecord back;
+  ASSERT_TRUE(data::Read_Round("R.GLF", 2, &back));
+  EXPECT_EQ(back.CourseName.str(), "ELM");
+  ASSERT_TRUE(data::Read_Round("R.GLF", 3, &back));
+  EXPECT_EQ(back.CourseName.str(), "OAK");
+  EXPECT_EQ(head->delays.front(), 150.0 * std::string("SAVING ROUND# 3").size()) << "flashed with its number";
 }
 
 TEST_F(RoundEntryTest, TheDerivationAnnouncesEachStepOnRow25) {

@@ -117,7 +117,7 @@ TEST(RoundFormLayout, Navigation) {
       {&l, 1, Previous_Field, 94},
       {&l, 61, Previous_Field, 58},
       {&s, 17, ui::cmd::Leave_Up, 17},  // leaving in a direction: the same field
-      {&s, 17, ui::cmd::Leave_29, 17},
+      {&s, 17, ui::cmd::Leave_Unassigned, 17},
   };
   for (const Case& c : cases)
     EXPECT_EQ(plgrun::Move_To_Field(*c.form, c.from, c.command), c.to) << c.from << " " << int(c.command);

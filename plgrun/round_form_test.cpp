@@ -41,8 +41,7 @@ class RoundFormTest : public ::testing::Test {
     ui::testing::Start_Quiet_Screen();
     ui::Start_Bar_Menus();
     ui::Build_Key_Bars();
-    ui::Field() = ui::Field_Settings{};
-    ui::Choices() = ui::Choice_Options{};
+    ui::Choices() = ui::Choice_State{};
     round = New_Round();
   }
   static data::RoundRecord New_Round() {
@@ -169,6 +168,16 @@ TEST_F(RoundFormTest, AClearedGrossLeavesNoPuttsFairwayOrCodes) {
   EXPECT_EQ(round.Fairway[3], 0);
   EXPECT_TRUE(round.Spl[3].empty());
   EXPECT_EQ(round.Putts[4], 2);  // other holes as they were
+  EXPECT_EQ(Screen_Text(10, 23, 24), " 0");  // shown as held once left
+}
+
+TEST_F(RoundFormTest, AFieldThatHeldZeroShowsItAgainWhenEmptied) {
+  round.Gross[3] = 0;
+  round.Putts[3] = 0;
+  Type("\x19\r\x1b");
+  Run(13);
+  EXPECT_EQ(round.Gross[3], 0);
+  EXPECT_EQ(Screen_Text(10, 23, 24), " 0");
 }
 
 TEST_F(RoundFormTest, LongFormMovesFromTheLastFairwayToTheFirstCodes) {

@@ -70,9 +70,10 @@ void Set_Round_Defaults(data::RoundRecord& round, bool long_form);
 // each); a hole without gross has no putts, fairway or regulation.
 void Putts_Warnings(data::RoundRecord& round);
 
-// Derives the statistics and writes the round as round n. False when it was not saved (the
-// file is as it was and the reason was shown).
+// Derives the statistics and writes the round as round n, or (add) where the file ends at the
+// moment of the save, with "SAVING ROUND#" and the number it gets. False when it was not saved
+// (the file is as it was and the reason was shown).
 bool Save_Round(std::string_view path, int n, data::RoundRecord& round, const data::CourseRecord& course,
-                bool short_form);
+                bool short_form, bool add = false);
 
 }  // namespace plgrun

@@ -124,7 +124,7 @@ TEST_F(RoundMenuTest, ANameThatCannotBeStoredIsSaidSo) {
   std::string text((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(text, "COURSE.DAT\r\n\r\nOFF\r\nnew.GLF\r\n");
 
-  fs::create_directories("temp.bak/inside");
+  fs::permissions("PLG.DEF", fs::perms::owner_read);  // read-only: said, and left as it was
   head->delays.clear();
   head->Type("other\r");
   plgrun::Choose_Round_File();

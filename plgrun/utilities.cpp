@@ -154,9 +154,9 @@ void Edit_Printer_Codes(bool condensed) {
   crt::Write_Ln(condensed ? " would be entered as 27 15" : " would be entered as 27 64");
   crt::Write_Ln();
   const crt::CrtState& w = crt::Crt();
-  std::string typed = ui::Read_Line_At(w.win_left + 1, w.win_top + 6, 30);
+  ui::Line_Result typed = ui::Read_Line_At(w.win_left + 1, w.win_top + 6, 30);
   ui::Close_Window();
-  if (!ui::Line_Ended_With_Esc() && !Save_Setting(line, typed)) ui::Flash_Message("SETTING NOT SAVED!");
+  if (!typed.Escaped() && !Save_Setting(line, typed.text)) ui::Flash_Message("SETTING NOT SAVED!");
 }
 
 std::string Run_Command(const std::string& command) {

@@ -96,8 +96,8 @@ TEST_F(UtilitiesTest, MenuModeSwitchWritesLineThreeOrSaysItCouldNot) {
   EXPECT_FALSE(plgrun::Program().advanced);
   EXPECT_EQ(Read("PLG.DEF"), "COURSE.DAT\r\ngolf/\r\nOFF\r\nVOSS.GLF\r\n");
 
-  // temp.bak cannot be made: the mode changes all the same, the file stays as it was.
-  fs::create_directories(dir / "temp.bak" / "inside");
+  // PLG.DEF made read-only: the mode changes all the same, the file stays as it was.
+  fs::permissions(dir / "PLG.DEF", fs::perms::owner_read);
   plgrun::Switch_Menu_Mode();
   EXPECT_TRUE(plgrun::Program().advanced);
   EXPECT_EQ(Read("PLG.DEF"), "COURSE.DAT\r\ngolf/\r\nOFF\r\nVOSS.GLF\r\n");
@@ -107,7 +107,7 @@ TEST_F(UtilitiesTest, MenuModeSwitchWritesLineThreeOrSaysItCouldNot) {
 }
 
 TEST_F(UtilitiesTest, AFullDiskLeavesTheFileAsItWasAndSaysSo) {
-  // PLG.DEF is larger than any file may grow now: temp.bak cannot be written whole.
+  // PLG.DEF is larger than any file may grow now: its new copy cannot be written whole.
   const std::string plg_def = "COURSE.DAT\r\n\r\nOFF\r\n" + std::string(3000, 'x') + "\r\n\r\n\r\n27 15\r\n";
   Write("PLG.DEF", plg_def);
   Start();
@@ -126,7 +126,6 @@ TEST_F(UtilitiesTest, AFullDiskLeavesTheFileAsItWasAndSaysSo) {
   limit.reset();
   EXPECT_EQ(Read("PLG.DEF"), plg_def);
   EXPECT_FALSE(fs::exists(dir / "PLG.OLD"));
-  EXPECT_FALSE(fs::exists(dir / "temp.bak"));
 }
 
 TEST_F(UtilitiesTest, PrinterCodeEditors) {

@@ -188,9 +188,9 @@ void Set_Times_Accessed() {
   uint16_t accesses = data::le::U16(in.data() + data::course_offsets::TimesAccessed);
   in.Close();
   Status(("CURRENT ACCESSES = " + std::to_string(accesses) + "  NEW VALUE?").substr(0, 40));
-  ui::Set_Line_Charset("0123456789");
-  std::string typed = ui::Strip_Blanks(ui::Read_Line_At(35, kStatusRow, 3));
-  ui::Reset_Line_Charset();
+  ui::Line_Options digits;
+  digits.allowed = ui::Char_Set_Of("0123456789");
+  std::string typed = ui::Strip_Blanks(ui::Read_Line_At(35, kStatusRow, 3, digits).text);
   unsigned value = 0;
   auto [end, ec] = std::from_chars(typed.data(), typed.data() + typed.size(), value);
   if (typed.empty() || ec != std::errc() || end != typed.data() + typed.size() || value > 65535) return;
@@ -218,18 +218,19 @@ void Erase_Data_File(std::string_view extension, std::string_view kind_word) {
     ui::Pick_Result picked = ui::Pick_File(mask);
     if (picked.status != ui::pick::Chosen || picked.path.empty()) return;
     // The file picked is the file erased, in whatever directory it was picked.
-    std::string name = ui::Name_For_Screen(Name_To_Confirm(picked.path));
+    const std::string name = Name_To_Confirm(picked.path);
     crt::Window(1, 1, 80, 25);
     crt::Text_Attr(platform::Is_Monochrome_Adapter() ? 0x70 : 0x4E);
     crt::GotoXY(13, 12);
-    crt::Write("Are you sure you want to delete " + name + "?");
-    Status(" Press ENTER to delete " + name + "  Any other key to cancel.");
+    // A long name shows its end, so that the question and the keys stay on their rows.
+    crt::Write(ui::Row_With_Name("Are you sure you want to delete ", name, "?", 80 - 12));
+    Status(ui::Row_With_Name(" Press ENTER to delete ", name, "  Any other key to cancel."));
     platform::Key k = platform::Read_Key();
     crt::Text_Attr(0x0F);
     crt::GotoXY(1, 12);
     crt::Clr_Eol();
     if (k.ch != 13 || !platform::dos::Exists(picked.path)) continue;
-    if (int e = platform::dos::Delete(picked.path)) Notice(" ERROR:  Unable to delete " + name + ".  " + ui::DOS_Error_Text(e));
+    if (int e = platform::dos::Delete(picked.path)) Notice(ui::Row_With_Name(" ERROR:  Unable to delete ", name, ".  " + ui::DOS_Error_Text(e)));
   }
 }
 

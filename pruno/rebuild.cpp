@@ -1,7 +1,5 @@
 // Sorting, deleting and the swap of the rebuilt file.
 #include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,8 +18,11 @@
 #include "data/text_file.h"
 #include "data/years.h"
 #include "platform/dos.h"
+#include "platform/errors.h"
+#include "platform/temporaries.h"
 #include "pruno/pruno.h"
 #include "ui/file_picker.h"
+#include "ui/header_window.h"
 #include "ui/messages.h"
 #include "ui/status_lines.h"
 
@@ -161,14 +162,36 @@ bool Derived_Is_Source(const std::string& file_name, std::string_view extension)
 // False, with the notice, when the source cannot be rebuilt as rebuilt_extension and swapped.
 bool May_Rebuild(const std::string& file_name, std::string_view rebuilt_extension) {
   if (Derived_Is_Source(file_name, rebuilt_extension)) {
-    Notice(" ERROR:  " + ui::Name_For_Screen(file_name) + " cannot be rebuilt under its own name.  Rename it first.");
+    Notice(ui::Row_With_Name(" ERROR:  ", file_name, " cannot be rebuilt under its own name.  Rename it first."));
     return false;
   }
   if (Derived_Is_Source(file_name, ".OLD")) {
-    Notice(" ERROR:  " + ui::Name_For_Screen(file_name) + " would be its own .OLD copy.  Rename it first.");
+    Notice(ui::Row_With_Name(" ERROR:  ", file_name, " would be its own .OLD copy.  Rename it first."));
     return false;
   }
   return true;
+}
+
+// False, with the notice, when the source is read-only: it is not replaced.
+bool Source_Writable(File_Kind kind) {
+  const std::string& file_name = Info(kind).file_name;
+  int err = 0;
+  const std::string path = platform::dos::Resolve_Path(Source_Path(kind), &err);
+  if (err == 0 && !path.empty() && platform::dos::Write_Protected(path)) {
+    Notice(" ERROR:  Unable to write " + file_name + ".  " + ui::DOS_Error_Text(platform::doserr::AccessDenied) +
+           "  File unchanged.");
+    return false;
+  }
+  return true;
+}
+
+// The notice of the bytes after the last whole record of the source, left out of the rebuilt
+// file; they stay in the .OLD copy.
+void Stray_Tail_Notice(File_Kind kind, int64_t stray_bytes) {
+  if (stray_bytes <= 0) return;
+  const std::string& file_name = Info(kind).file_name;
+  Notice(" NOTE:  " + std::to_string(stray_bytes) + " stray bytes of " + file_name + " left out (kept in " +
+         data::Base_Name(file_name) + ".OLD)");
 }
 
 // The name of the record in the " is history" notice.
@@ -182,30 +205,9 @@ std::string Record_Name(File_Kind kind, const uint8_t* record) {
 int Swap_Files(File_Kind kind, std::string_view extension);
 void Swap_Notice(int error, std::string_view extension);
 
-// The signals that end the program, held back while a rebuilt file is being written, so that
-// its temporary file is always committed or removed before one of them ends the program.
-class Held_Signals {
- public:
-  Held_Signals() = default;
-  Held_Signals(const Held_Signals&) = delete;
-  Held_Signals& operator=(const Held_Signals&) = delete;
-  ~Held_Signals() { Release(); }
-  void Hold() {
-    if (held_) return;
-    sigset_t set;
-    sigemptyset(&set);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&set, sig);
-    held_ = ::pthread_sigmask(SIG_BLOCK, &set, &before_) == 0;
-  }
-  void Release() {  // a signal that came meanwhile takes effect now
-    if (held_) ::pthread_sigmask(SIG_SETMASK, &before_, nullptr);
-    held_ = false;
-  }
-
- private:
-  bool held_ = false;
-  sigset_t before_{};
-};
+// The signals that end the program are held back while a rebuilt file is being written, so
+// that its temporary file is always committed or removed before one of them ends the program.
+using platform::Held_Signals;
 
 // The rebuilt file, written in large pieces through a whole-file writer: it appears under its
 // name only when it is complete, and is removed when the rebuild stops before that. From Open
@@ -254,10 +256,10 @@ class Rebuilt_File {
 
 // The messages of a rebuild that cannot write its file.
 void Create_Failed(std::string_view name, int error) {
-  Notice(" ERROR:  Unable to create " + ui::Name_For_Screen(name) + ".  " + ui::DOS_Error_Text(error) + "  File unchanged.");
+  Notice(ui::Row_With_Name(" ERROR:  Unable to create ", name, ".  " + ui::DOS_Error_Text(error) + "  File unchanged."));
 }
 std::string Write_Failed_Text(std::string_view name, int error) {
-  return " ERROR:  Unable to write " + ui::Name_For_Screen(name) + ".  " + ui::DOS_Error_Text(error) + "  File unchanged.";
+  return ui::Row_With_Name(" ERROR:  Unable to write ", name, ".  " + ui::DOS_Error_Text(error) + "  File unchanged.");
 }
 void Write_Failed(std::string_view name, int error) { Notice(Write_Failed_Text(name, error)); }
 
@@ -351,7 +353,7 @@ int Copy_In_Order(const Source_Reader& source, std::size_t record_size, const st
 // stopped it (with its notice).
 template <typename Key, typename Key_Of>
 Rebuild_Result Read_Keys(File_Kind kind, std::string_view not_found, Key_Of key_of, std::vector<Key>& keys,
-                         std::vector<int32_t>& slots) {
+                         std::vector<int32_t>& slots, int64_t* stray_bytes) {
   const Kind_Info info = Info(kind);
   data::Slot_File in(info.record_size, kReadPiece / info.record_size);
   if (in.Open(Source_Path(kind)) != 0) {
@@ -362,12 +364,14 @@ Rebuild_Result Read_Keys(File_Kind kind, std::string_view not_found, Key_Of key_
     Notice(" ERROR:  File format error seeking " + info.file_name);
     return Rebuild_Result::Failed;
   }
-  if (!May_Rebuild(info.file_name, ".SRT")) return Rebuild_Result::Failed;
+  if (!May_Rebuild(info.file_name, ".SRT") || !Source_Writable(kind)) return Rebuild_Result::Failed;
   keys.reserve(std::size_t(in.Count()));
   slots.reserve(std::size_t(in.Count()));
+  *stray_bytes = in.Stray_Bytes();
   for (int32_t k = 1;; ++k) {
     auto r = in.Read();
     if (r == data::Slot_File::Read_Result::End) return Rebuild_Result::Done;
+    if (r == data::Slot_File::Read_Result::Failed && in.At_Stray_Tail()) return Rebuild_Result::Done;
     if (r == data::Slot_File::Read_Result::Failed) {
       Notice(" ERROR:  File format error reading " + info.file_name);
       return Rebuild_Result::Failed;
@@ -382,9 +386,12 @@ template <typename Key, typename Key_Of>
 Rebuild_Result Sort_File(File_Kind kind, std::string_view not_found, Key_Of key_of) {
   const Kind_Info info = Info(kind);
   const std::string path = Source_Path(kind);
+  data::Write_Lock lock(path);  // no other program writes the file from the reading to the swap
   std::vector<Key> keys;
   std::vector<int32_t> slots;
-  if (Rebuild_Result r = Read_Keys(kind, not_found, key_of, keys, slots); r != Rebuild_Result::Done) return r;
+  int64_t stray_bytes = 0;
+  if (Rebuild_Result r = Read_Keys(kind, not_found, key_of, keys, slots, &stray_bytes); r != Rebuild_Result::Done)
+    return r;
   if (keys.empty()) {  // nothing to order: the file stays as it is
     Notice("FILE SORTED!");
     return Rebuild_Result::Empty;
@@ -417,6 +424,7 @@ Rebuild_Result Sort_File(File_Kind kind, std::string_view not_found, Key_Of key_
   out.Done();
   Notice("FILE SORTED!");
   Swap_Notice(swapped, ".SRT");
+  Stray_Tail_Notice(kind, stray_bytes);
   return Rebuild_Result::Done;
 }
 
@@ -452,9 +460,14 @@ Rebuild_Result Sort_Rounds_By_Date() {
 
 Rebuild_Result Delete_Records(File_Kind kind, const std::vector<bool>& marked) {
   const Kind_Info info = Info(kind);
+  data::Write_Lock lock(Source_Path(kind));  // no other program writes the file from the reading to the swap
   data::Slot_File in(info.record_size, kReadPiece / info.record_size);
-  if (in.Open(Source_Path(kind)) != 0) return Rebuild_Result::Not_Found;
-  if (!May_Rebuild(info.file_name, ".NEW")) return Rebuild_Result::Failed;
+  if (in.Open(Source_Path(kind)) != 0) {
+    Notice(" ERROR:  " + info.file_name + " is not there any more.  Nothing deleted.");
+    return Rebuild_Result::Not_Found;
+  }
+  if (!May_Rebuild(info.file_name, ".NEW") || !Source_Writable(kind)) return Rebuild_Result::Failed;
+  const int64_t stray_bytes = in.Stray_Bytes();
   platform::dos::File zero_source;
   std::vector<uint8_t> zero(info.record_size, 0);
   if (zero_source.Open(Source_Path(kind), platform::dos::Mode::Read) == 0) zero = Slot_Zero(zero_source, info.record_size);
@@ -479,7 +492,9 @@ Rebuild_Result Delete_Records(File_Kind kind, const std::vector<bool>& marked) {
     // the records of the list.
     for (std::size_t k = 1; e == 0 && stopped.empty(); ++k) {
       auto r = in.Read();
-      if (r == data::Slot_File::Read_Result::End) {
+      const bool end = r == data::Slot_File::Read_Result::End ||
+                       (r == data::Slot_File::Read_Result::Failed && in.At_Stray_Tail());
+      if (end) {
         if (k <= marked.size()) stopped = " ERROR:  File format error seeking " + info.file_name;
         break;
       }
@@ -502,6 +517,7 @@ Rebuild_Result Delete_Records(File_Kind kind, const std::vector<bool>& marked) {
     return Rebuild_Result::Failed;
   }
   Swap_Notice(swapped, ".NEW");
+  Stray_Tail_Notice(kind, stray_bytes);
   return Rebuild_Result::Done;
 }
 
@@ -539,7 +555,8 @@ bool Course_List(std::vector<std::string>* entries) {
   if (!in.Seek_Slot(1)) return true;  // no course at all
   for (;;) {
     auto r = in.Read();
-    if (r == data::Slot_File::Read_Result::End) break;
+    if (r == data::Slot_File::Read_Result::End || (r == data::Slot_File::Read_Result::Failed && in.At_Stray_Tail()))
+      break;  // stray bytes after the last course are no course
     if (r == data::Slot_File::Read_Result::Failed) {
       Notice(" ERROR:  File format error in " + path);
       break;
@@ -556,7 +573,7 @@ bool Round_List(std::vector<std::string>* entries) {
   const Program_State& s = State();
   data::Slot_File in(data::RoundRecord::kSize, 256);
   if (in.Open(Source_Path(File_Kind::Round)) != 0) {
-    Notice(" Sorry bucko. " + ui::Name_For_Screen(s.round_file) + " not found in " + ui::Name_For_Screen(s.data_path));
+    Notice(ui::Row_With_Name(" Sorry bucko. " + ui::Name_For_Screen(s.round_file) + " not found in ", s.data_path));
     return false;
   }
   if (!in.Seek_Slot(1)) {
@@ -565,7 +582,8 @@ bool Round_List(std::vector<std::string>* entries) {
   }
   for (int k = 1;; ++k) {
     auto r = in.Read();
-    if (r == data::Slot_File::Read_Result::End) break;
+    if (r == data::Slot_File::Read_Result::End || (r == data::Slot_File::Read_Result::Failed && in.At_Stray_Tail()))
+      break;  // stray bytes after the last round are no round
     if (r == data::Slot_File::Read_Result::Failed) {
       Notice(" ERROR:  File format error reading " + s.round_file);
       entries->clear();
@@ -590,6 +608,7 @@ bool Round_List(std::vector<std::string>* entries) {
 
 bool Write_Times_Accessed(int n, uint16_t accesses) {
   const Program_State& s = State();
+  data::Write_Lock lock(Source_Path(File_Kind::Course));
   platform::dos::File f;
   int e = f.Open(Source_Path(File_Kind::Course), platform::dos::Mode::Read_Write);
   if (e == 0 && (n < 1 || (int64_t(n) + 1) * int64_t(data::CourseRecord::kSize) > f.Size())) {
@@ -602,7 +621,7 @@ bool Write_Times_Accessed(int n, uint16_t accesses) {
   if (e == 0) e = f.Write(bytes, 2);
   if (e == 0) e = f.Close();
   if (e != 0) {
-    Notice(" ERROR:  Unable to write " + s.course_file + ".  " + ui::DOS_Error_Text(e));
+    Notice(ui::Row_With_Name(" ERROR:  Unable to write ", s.course_file, ".  " + ui::DOS_Error_Text(e)));
     return false;
   }
   return true;

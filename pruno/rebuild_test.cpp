@@ -341,8 +341,6 @@ TEST_F(Pruno_Files, BadFilesGiveTheirNoticeAndChangeNothing) {
   } cases[] = {
       {"missing", "-", "GLF DATA NOT FOUND"},
       {"empty", "", " ERROR:  File format error seeking VOSS.GLF"},
-      {"half a round at the end", Slots({Round(1, "A", "010190")}, 366) + std::string(100, 'x'),
-       " ERROR:  File format error reading VOSS.GLF"},
   };
   for (const Case& c : cases) {
     fs::remove_all("golf");
@@ -365,6 +363,70 @@ TEST_F(Pruno_Files, BadFilesGiveTheirNoticeAndChangeNothing) {
   EXPECT_EQ(log->texts.back(), " ERROR:  File format error seeking VOSS.GLF");
   EXPECT_EQ(File_Bytes(At("VOSS.GLF")), one);
   EXPECT_EQ(Files(), std::vector<std::string>{"VOSS.GLF"});
+}
+
+// Bytes after the last whole record (a file cut off, or grown by another program): the whole
+// slots are listed, sorted and thinned; the stray bytes stay in the .OLD copy, and a notice
+// says they were left out.
+TEST_F(Pruno_Files, StrayBytesAfterTheLastRecordAreLeftOutAndKeptInTheOldCopy) {
+  const std::string tail(100, 'x');
+  std::vector<std::string> r = {Round(1, "C", "010193"), Round(2, "A", "010191"), Round(3, "B", "010192")};
+  const std::string rounds = Slots(r, 366) + tail;
+  Put_File(At("VOSS.GLF"), rounds);
+  std::vector<std::string> entries;
+  ASSERT_TRUE(pruno::Round_List(&entries));
+  EXPECT_EQ(entries.size(), 3u);
+  EXPECT_EQ(pruno::Sort_Rounds_By_Date(), Rebuild_Result::Done);
+  EXPECT_EQ(File_Bytes(At("VOSS.GLF")), Slots({r[1], r[2], r[0]}, 366));
+  EXPECT_EQ(File_Bytes(At("VOSS.OLD")), rounds);
+  EXPECT_EQ(log->texts.back(), " NOTE:  100 stray bytes of VOSS.GLF left out (kept in VOSS.OLD)");
+
+  std::vector<std::string> c = {Course(1, "OAK"), Course(2, "ELM"), Course(3, "ASH")};
+  const std::string courses = Slots(c, 336) + tail;
+  Put_File(At("COURSE.DAT"), courses);
+  ASSERT_TRUE(pruno::Course_List(&entries));
+  EXPECT_EQ(entries, (std::vector<std::string>{"OAK", "ELM", "ASH"}));
+  log->texts.clear();
+  EXPECT_EQ(pruno::Delete_Records(File_Kind::Course, {false, true, false}), Rebuild_Result::Done);
+  EXPECT_EQ(File_Bytes(At("COURSE.DAT")), Slots({c[0], c[2]}, 336));
+  EXPECT_EQ(File_Bytes(At("COURSE.OLD")), courses);
+  EXPECT_EQ(log->texts, (std::vector<std::string>{
+                            "ELM is history", "FILES RENAMED.  Original uses .OLD extension.",
+                            " NOTE:  100 stray bytes of COURSE.DAT left out (kept in COURSE.OLD)"}));
+}
+
+// A file the user made read-only is neither sorted nor thinned (also for a user whom the
+// permissions do not stop), and one that is gone when the deletion is confirmed says so.
+TEST_F(Pruno_Files, AReadOnlyOrVanishedFileIsNotReplacedAndSaysSo) {
+  const std::string rounds = Slots({Round(1, "B", "010192"), Round(2, "A", "010191")}, 366);
+  Put_File(At("VOSS.GLF"), rounds);
+  fs::permissions(At("VOSS.GLF"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const std::string refused = " ERROR:  Unable to write VOSS.GLF.  File access denied.  File unchanged.";
+  EXPECT_EQ(pruno::Sort_Rounds_By_Date(), Rebuild_Result::Failed);
+  EXPECT_EQ(log->texts.back(), refused);
+  EXPECT_EQ(pruno::Delete_Records(File_Kind::Round, {true, false}), Rebuild_Result::Failed);
+  EXPECT_EQ(log->texts.back(), refused);
+  EXPECT_EQ(File_Bytes(At("VOSS.GLF")), rounds);
+  EXPECT_EQ(Files(), std::vector<std::string>{"VOSS.GLF"});
+
+  fs::remove(At("VOSS.GLF"));
+  log->texts.clear();
+  EXPECT_EQ(pruno::Delete_Records(File_Kind::Round, {true, false}), Rebuild_Result::Not_Found);
+  EXPECT_EQ(log->texts, std::vector<std::string>{" ERROR:  VOSS.GLF is not there any more.  Nothing deleted."});
+  EXPECT_TRUE(Files().empty());
+}
+
+// A round file that is a link: the file it names is replaced, the link stays.
+TEST_F(Pruno_Files, ALinkedRoundFileIsSortedWhereItPoints) {
+  fs::create_directory("elsewhere");
+  std::vector<std::string> r = {Round(1, "B", "010192"), Round(2, "A", "010191")};
+  Put_File("elsewhere/REAL.GLF", Slots(r, 366));
+  fs::create_symlink("../elsewhere/REAL.GLF", At("VOSS.GLF"));
+  EXPECT_EQ(pruno::Sort_Rounds_By_Date(), Rebuild_Result::Done);
+  EXPECT_TRUE(fs::is_symlink(At("VOSS.GLF")));
+  EXPECT_EQ(File_Bytes("elsewhere/REAL.GLF"), Slots({r[1], r[0]}, 366));
+  EXPECT_EQ(File_Bytes(At("VOSS.OLD")), Slots(r, 366));
+  EXPECT_EQ(log->texts.back(), "FILES RENAMED.  Original uses .OLD extension.");
 }
 
 TEST_F(Pruno_Files, ASwapThatCannotBeDoneLeavesTheRebuiltFileWhole) {

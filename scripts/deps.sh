@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build (and, with "test", the tests) need, when missing.
 set -euo pipefail
-pkgs=(g++ cmake ninja-build pkg-config libncurses-dev)
+pkgs=(g++ cmake ninja-build pkg-config libncurses-dev nlohmann-json3-dev)
 if [[ "${1:-}" == test ]]; then
-  pkgs+=(libgtest-dev libvterm-dev faketime man-db groff-base)
+  pkgs+=(libgtest-dev libvterm-dev faketime man-db groff-base libxml2-utils)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

@@ -69,6 +69,7 @@ int Read_Config(Config_Lines* config) {
 }
 
 int Write_Config(const Config_Lines& config) {
+  data::Write_Lock lock(data::kConfigFile);  // no other program's line change half way through
   data::Whole_File_Writer w;
   if (int e = w.Open(data::kConfigFile)) return e;
   if (int e = w.Write(Join_Lines(config))) return e;

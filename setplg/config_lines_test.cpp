@@ -84,6 +84,28 @@ TEST_F(In_Temp_Dir, WritingKeepsThePreviousFileAsOld) {
     EXPECT_TRUE(e.path().filename() == "PLG.DEF" || e.path().filename() == "PLG.OLD") << e.path() << " left over";
 }
 
+// A PLG.DEF the user made read-only is not replaced (5, "File access denied."); one that is a
+// link is replaced where the link points.
+TEST_F(In_Temp_Dir, AReadOnlyOrLinkedFileIsWrittenAsEditorsDo) {
+  Put("PLG.DEF", "C.DAT\r\n");
+  Config_Lines config;
+  ASSERT_EQ(Read_Config(&config), 0);
+  Set_Line(config, 3, "ON");
+  fs::permissions("PLG.DEF", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_EQ(Write_Config(config), 5);
+  EXPECT_EQ(Get("PLG.DEF"), "C.DAT\r\n");
+  EXPECT_FALSE(fs::exists("PLG.OLD"));
+
+  fs::permissions("PLG.DEF", fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_directory("conf");
+  fs::rename("PLG.DEF", "conf/plg.def");
+  fs::create_symlink("conf/plg.def", "PLG.DEF");
+  ASSERT_EQ(Write_Config(config), 0);
+  EXPECT_TRUE(fs::is_symlink("PLG.DEF"));
+  EXPECT_EQ(Get("conf/plg.def"), "C.DAT\r\n\r\nON\r\n");
+  EXPECT_EQ(Get("PLG.OLD"), "C.DAT\r\n");
+}
+
 TEST_F(In_Temp_Dir, AFullDiskLeavesTheFileAsItWas) {
   const std::string file = "C.DAT\r\n" + std::string(3000, 'p') + "\r\nON\r\n";
   Put("PLG.DEF", file);

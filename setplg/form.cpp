@@ -84,7 +84,7 @@ void Draw_Screen() {
 ui::Command_Code Field_At(size_t i, Form_Values& values, bool edit) {
   const Form_Field& f = Form_Fields()[i];
   ui::Screen().view.help.field_index = int(i) + 1;
-  ui::Field_Settings& s = ui::Field();
+  ui::Field_Settings s;
   s.row = Row_Of(i);
   s.col = kFieldColumn;
   s.display_mode = edit && f.kind != Field_Kind::Shown ? ui::Edit_Mode : ui::Show_Mode;
@@ -99,21 +99,22 @@ ui::Command_Code Field_At(size_t i, Form_Values& values, bool edit) {
     s.justification = ui::Left_Justify;
     std::string shown = value.substr(0, size_t(f.width));
     if (f.kind == Field_Kind::Shown) {
-      ui::Edit_Text(shown);
+      ui::Edit_Text(shown, s);
       return ui::cmd::Next_Field;
     }
     std::string before = shown;
-    ui::Edit_Text(shown);
+    ui::Command_Code c = ui::Edit_Text(shown, s).command;
     if (shown != before) value = shown;  // an untouched long line keeps all of itself
+    return c;
   } else {
     s.picture = f.kind == Field_Kind::Menu_Mode ? kMenuModes : kEntryForms;
     s.width = 8;
     uint16_t index = Choice_Index(f.kind, value);
     uint16_t before = index;
-    ui::Edit_Choice(index);
+    ui::Command_Code c = ui::Edit_Choice(index, s).command;
     if (index != before) value = Choice_Text(f.kind, index);
+    return c;
   }
-  return ui::Field_Result().command;
 }
 
 // Asks whether to save in spite of the warnings: true for Y.
@@ -195,7 +196,7 @@ int Run_Form() {
     ui::Display_Message(ui::msg::Notice,
                         error == platform::doserr::AccessDenied
                             ? std::string("PLG.DEF is no ordinary file of at most 16 MB. Nothing was changed.")
-                            : "PLG.DEF cannot be read: " + ui::DOS_Error_Text(error) + ". Nothing was changed.");
+                            : "PLG.DEF cannot be read: " + ui::DOS_Error_Text(error) + " Nothing changed.");
     return 1;
   }
   Form_Values values = Values_Of(config);

@@ -6,6 +6,7 @@
 
 #include "data/safe_replace.h"
 #include "platform/standard_options.h"
+#include "platform/temporaries.h"
 #include "tilter/slope_grid.h"
 
 namespace {
@@ -21,7 +22,8 @@ constexpr platform::Program_About kAbout{
 int main(int argc, char** argv) {
   if (int code = platform::Standard_Options(argc, argv, kAbout); code >= 0) return code;
   std::setlocale(LC_ALL, "");
-  data::Remove_Temporaries_On_Signals();
+  // An interrupted run leaves no temporary file behind; a file too large fails as a write.
+  platform::Prepare_Process();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string out, err;
   int code = tilter::Make_Slope_Table_Main(args, &out, &err);

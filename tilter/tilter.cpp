@@ -67,8 +67,9 @@ bool Ask_Value(std::string_view prompt, Convert convert) {
   crt::Text_Attr(kLightGreen);
   crt::Write(prompt);
   for (;;) {
-    std::string text = ui::Strip_Blanks(ui::Read_Line_At(17, kBottom, 5));
-    if (ui::Line_Ended_With_Esc()) return false;
+    ui::Line_Result line = ui::Read_Line_At(17, kBottom, 5);
+    if (line.Escaped()) return false;
+    std::string text = ui::Strip_Blanks(line.text);
     if (convert(text)) return true;
   }
 }

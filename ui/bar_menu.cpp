@@ -21,11 +21,6 @@ uint8_t Upper(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : c; }
 
 }  // namespace
 
-Bar_Menu_Settings& Bar_Settings() {
-  static Bar_Menu_Settings s;
-  return s;
-}
-
 void Start_Bar_Menus() {
   Bar_Settings() = Bar_Menu_Settings{};
   Screen().window_sound = false;
@@ -179,6 +174,9 @@ int Bar_Menu(const Menu_Entries& entries, std::string_view hot_letters, std::str
         case platform::scan::Up: next = current == 1 ? n : current - 1; break;
         case platform::scan::Home: next = 1; break;
         case platform::scan::End: next = n; break;
+        case platform::scan::F1:
+          if (set.help_key) Run_Help();
+          break;
         default: break;
       }
     } else if (k.ch == kEnter) {

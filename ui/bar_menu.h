@@ -22,7 +22,7 @@ constexpr int kHotLetterCapacity = 255;
 // Entry i (1..20) of a bar menu is entries[i - 1].
 using Menu_Entries = std::array<std::string, kMaxBarEntries>;
 
-// Settings of every bar menu; they keep their values between calls.
+// Settings of every bar menu; they keep their values between calls (in ui/settings.h).
 struct Bar_Menu_Settings {
   int frame_style = 1;
   uint8_t window_attr = 0x1E;  // frame, title and empty cells
@@ -37,6 +37,7 @@ struct Bar_Menu_Settings {
   uint8_t shadow_attr = 0x03;
   int shadow_columns = 1;  // 2: the wider shadow (two columns right, one cell longer below)
   bool esc_allowed = true;
+  bool help_key = false;  // F1 runs the help of the view's help context (ui::Run_Help)
 };
 Bar_Menu_Settings& Bar_Settings();
 

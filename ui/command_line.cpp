@@ -8,11 +8,6 @@
 
 namespace ui {
 
-Command_Line_State& Command_Line_Unit() {
-  static Command_Line_State s;
-  return s;
-}
-
 void Start_Command_Line(const std::vector<std::string>& params) {
   Command_Line_State& s = Command_Line_Unit();
   s.params = params;

@@ -15,13 +15,30 @@ namespace ui {
 
 namespace {
 
+// One part of a field, as Edit_Line edits it.
+struct Line_Part {
+  int row = 1, col = 1, width = 1;  // screen position and cells
+  Char_Set allowed;
+  bool first_part = true;      // the first (or only) part of its field
+  bool several_parts = false;  // the field has more than one part
+  bool backwards = false;      // entered from the part after it: start at the end of the text
+  bool leave_when_full = false;
+  bool first_key_clears = true;  // the first key of the edit clears (see Edit_Line)
+  int start_col = 0;             // where the cursor starts; 0: by the rules of Edit_Line
+};
+
 // The state of the field being edited, across the Edit_Line calls of its parts.
 struct Field_Edit {
+  explicit Field_Edit(const Field_Settings& settings) : f(settings) {}
+  const Field_Settings& f;
   bool first_key = true;  // no key read yet in this field
   int pending = -1;       // a first key kept for the cleared field
   platform::Key key{};    // the key read last
+  int cursor_column = 1;  // where the last Edit_Line left the cursor
+  Command_Code exit_command = cmd::None;  // of the last Edit_Line ended by 48
 };
-Field_Edit g_edit;
+
+Command_Code Edit_Line(std::string& text, const Line_Part& part, Field_Edit& e);
 
 bool All_Blank(std::string_view s) { return std::all_of(s.begin(), s.end(), [](char c) { return c == ' '; }); }
 
@@ -35,9 +52,9 @@ uint8_t Upper(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : c; }
 uint8_t Lower(uint8_t c) { return c >= 'A' && c <= 'Z' ? uint8_t(c + 32) : c; }
 
 // A refusal, told once however long the key that caused it is held down.
-void Timed_Message(const std::string& text) {
+void Timed_Message(const std::string& text, platform::Key key) {
   Display_Message(msg::Timed, text);
-  platform::Drop_Repeats(g_edit.key);
+  platform::Drop_Repeats(key);
 }
 
 void Set_Edit_Cursor() {
@@ -49,24 +66,24 @@ void Set_Edit_Cursor() {
 }
 
 // A character of a value as the field shows it.
-void Value_Cell(uint8_t ch, bool inside_text, uint8_t attr, uint8_t* out_ch, uint8_t* out_attr) {
-  const Field_Settings& f = Field();
+void Value_Cell(const Field_Settings& f, uint8_t ch, bool inside_text, uint8_t attr, uint8_t* out_ch,
+                uint8_t* out_attr) {
   *out_ch = ch;
   *out_attr = attr;
   if (f.hide_input) {
     *out_ch = inside_text ? '*' : ' ';
   } else if (f.show_control && ch < 32) {
     *out_ch = uint8_t(ch + 64);
-    *out_attr = Role(79);
+    *out_attr = Role(role::Control_Character);
   }
 }
 
-void Draw_Part(std::string_view text, int row, int col, int width, uint8_t attr) {
+void Draw_Part(const Field_Settings& f, std::string_view text, int row, int col, int width, uint8_t attr) {
   int inside = Trimmed_Length(text);
   for (int i = 0; i < width; ++i) {
     uint8_t ch = i < int(text.size()) ? uint8_t(text[size_t(i)]) : ' ', a;
-    Value_Cell(ch, i < inside, attr, &ch, &a);
-    Put_Field_Cell(row, col + i, ch, a);
+    Value_Cell(f, ch, i < inside, attr, &ch, &a);
+    Put_Field_Cell(f, row, col + i, ch, a);
   }
 }
 
@@ -110,51 +127,31 @@ struct Field_Call {
   int justification = Keep_Place;
 };
 
-// Edit_Field over an explicit picture, prompt, fill and justification.
-void Run_Field(std::string& value, const Field_Call& call) {
-  Field_Settings& f = Field();
-  Field_Results& r = Field_Result();
-  const std::string& pic = call.picture;
-  int width = int(pic.size());
-  if (f.display_mode == Blank_Mode) {
-    for (int i = 0; i < width; ++i) Put_Field_Cell(f.row, f.col + i, ' ', f.alt_attr);
-    return;
-  }
-  std::vector<Picture_Part> parts;
-  if (!Split_Picture(pic, &parts)) Too_Many_Subfields();
-  bool several = parts.size() > 1;
-  char fill = several && call.fill == kNoFill ? ' ' : call.fill;
-  if (f.display_mode != Edit_Mode) {  // shown only: the value itself stays as it is
-    std::string shown = parts.empty() ? value : Prepare_Value(value, parts, fill, call.justification);
-    Draw_Field(shown, pic, f.display_mode == Show_Mode ? f.show_attr : f.alt_attr);
-    return;
-  }
-  if (parts.empty()) {  // nothing to type into
-    Draw_Field(value, pic, f.show_attr);
-    r.command = cmd::Next_Field, r.exit_command = cmd::None;
-    r.changed = false;
-    return;
-  }
-  value = Prepare_Value(value, parts, fill, call.justification);
-  const std::string entry = value;
-  Dialog_Guard guard;
-  guard.Cursor();
-  Draw_Field(value, pic, f.edit_attr);
-  Show_Field_Prompt(call.prompt);
-  g_edit = Field_Edit{};
+// A masked field being edited, a part at a time.
+struct Masked_Edit {
+  Masked_Edit(std::string& v, const Field_Call& c, const Field_Settings& settings, std::vector<Picture_Part> p)
+      : value(v), call(c), f(settings), parts(std::move(p)), e(settings) {}
+  std::string& value;
+  const Field_Call& call;
+  const Field_Settings& f;
+  const std::vector<Picture_Part> parts;
+  Field_Edit e;
+  bool several = false;
+  char fill = ' ';
+  std::string entry;
+  size_t i = 0;            // the part being edited
+  bool backwards = false;  // entered from the part after it
+  int start_col = 0;       // where the next part's edit starts; 0 by the rules of Edit_Line
 
-  auto complete = [&] {
+  bool Complete() {
     if (Is_Complete(value, parts, f.may_be_empty, f.all_or_nothing)) return true;
     platform::Set_Cursor_Position(f.row, std::clamp(f.col, 1, platform::kScreenCols));
-    Timed_Message("Incomplete");
+    Timed_Message("Incomplete", e.key);
     return false;
-  };
+  }
 
-  size_t i = 0;
-  bool backwards = false;
-  int start_col = 0;
-  Command_Code c = cmd::None;
-  for (;;) {
+  // Edits part i and puts it back into the value; the command that ended the part.
+  Command_Code Edit_Part() {
     const Picture_Part& pp = parts[i];
     std::string text = several ? value.substr(size_t(pp.value_start), size_t(pp.length)) : value;
     Line_Part lp;
@@ -169,110 +166,123 @@ void Run_Field(std::string& value, const Field_Call& call) {
     lp.start_col = start_col;
     start_col = 0;
     backwards = false;
-    c = Edit_Line(text, lp);
+    Command_Code c = Edit_Line(text, lp, e);
     if (several) {
       text.resize(size_t(pp.length), ' ');
       value.replace(size_t(pp.value_start), size_t(pp.length), text);
     } else {
       value = Justify(text, pp.length, fill, call.justification);
     }
-    Draw_Field(value, pic, f.edit_attr);
+    Draw_Field(f, value, call.picture, f.edit_attr);
+    return c;
+  }
 
-    bool done = false;
+  // Leaves the field with `how` when the value is complete, else goes on where the cursor was.
+  Command_Code Leave_If_Complete(Command_Code how) {
+    if (Complete()) return how;
+    start_col = e.cursor_column;
+    return cmd::None;
+  }
+
+  // What the command that ended a part does; the command that leaves the field, or None.
+  Command_Code Act(Command_Code c) {
     switch (c) {
       case cmd::Character:  // the part was filled
+      case cmd::Cursor_Right:  // at the end of a part
         if (i + 1 < parts.size()) {
           ++i;
-        } else if (complete()) {
-          c = cmd::Next_Field;
-          done = true;
-        } else {
-          start_col = r.cursor_column;
+          return cmd::None;
         }
-        break;
+        return Leave_If_Complete(cmd::Next_Field);
       case cmd::Abort:
         if (!call.ask || Ask_Abort()) {
           value = entry;
-          done = true;
-        } else {
-          start_col = r.cursor_column;
+          return cmd::Abort;
         }
-        break;
+        start_col = e.cursor_column;
+        return cmd::None;
       case cmd::Clear:
         value = several ? std::string(value.size(), ' ') : std::string();
         i = 0;
-        break;
+        return cmd::None;
       case cmd::Restore:
         value = entry;
         i = 0;
-        break;
+        return cmd::None;
       case cmd::Backspace:  // at the start of a later part
         if (i > 0) {
           --i;
           value[size_t(parts[i].value_start + parts[i].length - 1)] = ' ';
           backwards = true;
         }
-        break;
+        return cmd::None;
       case cmd::Cursor_Left:  // at the start of a part
         if (i > 0) {
           --i;
           backwards = true;
-        } else if (complete()) {
-          c = cmd::Previous_Field;
-          done = true;
+          return cmd::None;
         }
-        break;
-      case cmd::Cursor_Right:  // at the end of a part
-        if (i + 1 < parts.size()) {
-          ++i;
-        } else if (complete()) {
-          c = cmd::Next_Field;
-          done = true;
-        } else {
-          start_col = r.cursor_column;
-        }
-        break;
+        // At the start of the first part the cursor stays where it is.
+        return Complete() ? cmd::Previous_Field : cmd::None;
       case cmd::Enter:
-        if (complete()) {
-          c = cmd::Next_Field;
-          done = true;
-        } else {
-          start_col = r.cursor_column;
-        }
-        break;
+        return Leave_If_Complete(cmd::Next_Field);
       default:
-        if (Is_Leaving(c)) {
-          if (complete())
-            done = true;
-          else
-            start_col = r.cursor_column;
-        } else {
-          start_col = r.cursor_column;
-        }
-        break;
+        if (Is_Leaving(c)) return Leave_If_Complete(c);
+        start_col = e.cursor_column;
+        return cmd::None;
     }
-    if (done) break;
   }
-  Draw_Field(value, pic, f.show_attr);
+};
+
+// Edit_Field over an explicit picture, prompt, fill and justification; *last_key (when
+// given) receives the key read last.
+Field_Results Run_Field(std::string& value, const Field_Call& call, const Field_Settings& f,
+                        platform::Key* last_key = nullptr) {
+  Field_Results r;
+  const std::string& pic = call.picture;
+  if (f.display_mode == Blank_Mode) {
+    for (int i = 0; i < int(pic.size()); ++i) Put_Field_Cell(f, f.row, f.col + i, ' ', f.alt_attr);
+    return r;
+  }
+  std::vector<Picture_Part> parts;
+  if (!Split_Picture(pic, &parts)) Too_Many_Subfields();
+  const bool several = parts.size() > 1;
+  const char fill = several && call.fill == kNoFill ? ' ' : call.fill;
+  if (f.display_mode != Edit_Mode) {  // shown only: the value itself stays as it is
+    std::string shown = parts.empty() ? value : Prepare_Value(value, parts, fill, call.justification);
+    Draw_Field(f, shown, pic, f.display_mode == Show_Mode ? f.show_attr : f.alt_attr);
+    return r;
+  }
+  if (parts.empty()) {  // nothing to type into
+    Draw_Field(f, value, pic, f.show_attr);
+    r.command = cmd::Next_Field;
+    return r;
+  }
+  value = Prepare_Value(value, parts, fill, call.justification);
+  Masked_Edit m(value, call, f, parts);
+  m.several = several, m.fill = fill, m.entry = value;
+  Dialog_Guard guard;
+  guard.Cursor();
+  Draw_Field(f, value, pic, f.edit_attr);
+  Show_Field_Prompt(call.prompt);
+  Command_Code c;
+  do {
+    c = m.Act(m.Edit_Part());
+  } while (c == cmd::None);
+  Draw_Field(f, value, pic, f.show_attr);
   if (call.fill == kNoFill && All_Blank(value)) value.clear();
   r.command = c;
-  r.changed = value != entry && !(call.fill == kNoFill && All_Blank(entry) && value.empty());
+  r.exit_command = c == cmd::Exit_Key ? m.e.exit_command : cmd::None;
+  r.changed = value != m.entry && !(call.fill == kNoFill && All_Blank(m.entry) && value.empty());
+  r.cursor_column = m.e.cursor_column;
+  if (last_key) *last_key = m.e.key;
   guard.Restore();
+  return r;
 }
 
 std::string Bound_Text(double v, int decimals) { return data::Real_To_Text(v, 0, decimals); }
 
 }  // namespace
-
-Field_Settings& Field() {
-  static Field_Settings f;
-  return f;
-}
-
-Field_Results& Field_Result() {
-  static Field_Results r;
-  return r;
-}
 
 std::string Short_Picture(int n, uint8_t p) {
   std::string s;
@@ -417,8 +427,7 @@ void Show_Field_Prompt(const std::string& prompt) {
   Show_Bottom_Line();
 }
 
-void Put_Field_Cell(int row, int col, uint8_t ch, uint8_t attr) {
-  const Field_Settings& f = Field();
+void Put_Field_Cell(const Field_Settings& f, int row, int col, uint8_t ch, uint8_t attr) {
   if (f.display_mode != Edit_Mode && f.output_to_image) {
     View& v = Screen().view;
     int rows = v.rows_above + v.scrolling_rows + v.rows_below;
@@ -432,254 +441,324 @@ void Put_Field_Cell(int row, int col, uint8_t ch, uint8_t attr) {
   platform::Put_Cell(row, col, ch, attr);
 }
 
-void Draw_Field(std::string_view value, std::string_view picture, uint8_t attr) {
-  const Field_Settings& f = Field();
+void Draw_Field(const Field_Settings& f, std::string_view value, std::string_view picture, uint8_t attr) {
   int inside = Trimmed_Length(value);
   size_t vi = 0;
   for (size_t i = 0; i < picture.size(); ++i) {
     uint8_t p = uint8_t(picture[i]), ch, a = attr;
     if (p <= ph::Last) {
       ch = vi < value.size() ? uint8_t(value[vi]) : ' ';
-      Value_Cell(ch, int(vi) < inside, attr, &ch, &a);
+      Value_Cell(f, ch, int(vi) < inside, attr, &ch, &a);
       ++vi;
     } else {
       ch = p;
     }
-    Put_Field_Cell(f.row, f.col + int(i), ch, a);
+    Put_Field_Cell(f, f.row, f.col + int(i), ch, a);
   }
 }
 
-Command_Code Edit_Line(std::string& t, const Line_Part& part) {
-  Field_Settings& f = Field();
-  Field_Results& r = Field_Result();
-  Keyboard_State& k = Keyboard();
-  const int w = std::max(1, part.width);
-  if (int(t.size()) > w) t.resize(size_t(w));
-  auto end_col = [&] { return std::min(Trimmed_Length(t) + 1, w); };
-  int p;
-  if (part.start_col > 0)
-    p = part.start_col;
-  else if (f.keep_cursor_column && g_edit.first_key)
-    p = r.cursor_column;
-  else if (part.backwards)
-    p = end_col();
-  else
-    p = 1;
-  p = std::clamp(p, 1, w);
-  Set_Edit_Cursor();
+namespace {
 
-  Key_Command read;
-  auto finish = [&](Command_Code c) {
-    r.cursor_column = p;
-    r.exit_command = c == cmd::Exit_Key ? read.exit_command : cmd::None;
-    return c;
-  };
+// The cursor-level editor of one part: text (at most width characters) with the cursor in
+// cell p.
+struct Line_Edit {
+  Line_Edit(std::string& text, const Line_Part& lp, Field_Edit& edit)
+      : t(text), part(lp), e(edit), f(edit.f), w(std::max(1, lp.width)) {}
+  std::string& t;
+  const Line_Part& part;
+  Field_Edit& e;
+  const Field_Settings& f;
+  const int w;
+  int p = 1;
+
+  int End_Col() const { return std::min(Trimmed_Length(t) + 1, w); }
+  char Cell(int i) const { return i < int(t.size()) ? t[size_t(i)] : ' '; }
+
+  void Start() {
+    if (int(t.size()) > w) t.resize(size_t(w));
+    if (part.start_col > 0)
+      p = part.start_col;
+    else if (f.keep_cursor_column && e.first_key)
+      p = f.cursor_column;
+    else if (part.backwards)
+      p = End_Col();
+    else
+      p = 1;
+    p = std::clamp(p, 1, w);
+    Set_Edit_Cursor();
+  }
+
+  void Draw() const { Draw_Part(f, t, part.row, part.col, w, f.edit_attr); }
+
   // Types ch at the cursor; true when the edit ends (the last cell typed, leave when full).
-  auto type = [&](uint8_t ch, bool overwrite) {
+  bool Type(uint8_t ch, bool overwrite) {
     if (!part.allowed.test(ch)) {
-      Timed_Message(" Illegal Character !");
+      Timed_Message(" Illegal Character !", e.key);
       return false;
     }
     size_t at = size_t(p - 1);
     if (at >= t.size()) {
       t.resize(at, ' ');
       t += char(ch);
-    } else if (k.insert && !overwrite) {
+    } else if (Keyboard().insert && !overwrite) {
       t.insert(at, 1, char(ch));
       if (int(t.size()) > w) t.resize(size_t(w));
     } else {
       t[at] = char(ch);
     }
-    Draw_Part(t, part.row, part.col, w, f.edit_attr);
+    Draw();
     if (p < w) {
       ++p;
       return false;
     }
     return part.leave_when_full;
-  };
+  }
 
-  for (;;) {
-    Draw_Part(t, part.row, part.col, w, f.edit_attr);
-    platform::Set_Cursor_Position(std::clamp(part.row, 1, platform::kScreenRows),
-                                  std::clamp(part.col + p - 1, 1, platform::kScreenCols));
-    Command_Code c;
-    uint8_t ch = 0;
-    if (g_edit.pending >= 0) {
-      c = cmd::Character;
-      ch = uint8_t(g_edit.pending);
-      g_edit.pending = -1;
+  // The next command: a first key kept from the part before, or one read.
+  Key_Command Next() {
+    Key_Command read;
+    if (e.pending >= 0) {
+      read.command = cmd::Character;
+      read.key_char = uint8_t(e.pending);
+      e.pending = -1;
     } else {
       read = Get_Command();
-      g_edit.key = read.key;
-      c = read.command;
-      ch = read.key_char;
+      e.key = read.key;
     }
-    const bool first = g_edit.first_key;
-    g_edit.first_key = false;
-    if (Ignored_In_Line(c)) continue;
+    return read;
+  }
+
+  // The commands that change the text or the mode where the cursor is; false for others.
+  bool Edit(Command_Code c) {
+    const size_t at = size_t(p - 1);
     switch (c) {
-      case cmd::Character: {
-        if (f.upper_case) ch = Upper(ch);
-        if (first && part.first_key_clears && part.first_part && part.allowed.test(ch)) {
-          if (part.several_parts) {
-            g_edit.pending = ch;
-            return finish(cmd::Clear);
-          }
-          if (size_t(p - 1) < t.size()) t.resize(size_t(p - 1));
-        }
-        if (type(ch, false)) return finish(cmd::Character);
-        break;
-      }
-      case cmd::Case: {
-        size_t at = size_t(p - 1);
-        if (at >= t.size()) break;
-        uint8_t c0 = uint8_t(t[at]), c1 = c0;
-        if (c0 >= 'a' && c0 <= 'z')
-          c1 = Upper(c0);
-        else if (c0 >= 'A' && c0 <= 'Z' && !f.upper_case)
-          c1 = Lower(c0);
-        if (type(c1, true)) return finish(cmd::Character);
-        break;
-      }
       case cmd::Clear_To_End:
-        if (size_t(p - 1) < t.size()) t.resize(size_t(p - 1));
-        break;
+        if (at < t.size()) t.resize(at);
+        return true;
       case cmd::Delete_Word: {
-        size_t i = size_t(p - 1), j = i;
+        size_t j = at;
         while (j < t.size() && t[j] != ' ') ++j;
         while (j < t.size() && t[j] == ' ') ++j;
-        if (i < t.size()) t.erase(i, j - i);
-        break;
+        if (at < t.size()) t.erase(at, j - at);
+        return true;
       }
+      case cmd::Delete_Char:
+        if (at < t.size()) t.erase(at, 1);
+        return true;
+      case cmd::Insert_Blank:
+        if (at < t.size()) {
+          t.insert(at, 1, ' ');
+          if (int(t.size()) > w) t.resize(size_t(w));
+        }
+        return true;
       case cmd::Insert_Toggle:
-        k.insert = !k.insert;
+        Keyboard().insert = !Keyboard().insert;
         Set_Edit_Cursor();
-        break;
+        return true;
       case cmd::Bottom_Line:
         Show_Bottom_Line(cmd::Bottom_Line);
-        break;
-      case cmd::Delete_Char:
-        if (size_t(p - 1) < t.size()) t.erase(size_t(p - 1), 1);
-        break;
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  // The commands that move the cursor inside the part; false for others.
+  bool Move(Command_Code c) {
+    switch (c) {
       case cmd::Field_Start:
         p = 1;
-        break;
+        return true;
       case cmd::Field_End:
-        p = end_col();
-        break;
+        p = End_Col();
+        return true;
       case cmd::Word_Left: {
-        auto cell = [&](int i) { return i < int(t.size()) ? t[size_t(i)] : ' '; };
         int i = p - 1;
-        if (i == 0) break;
+        if (i == 0) return true;
         --i;
-        while (i > 0 && cell(i) == ' ') --i;
-        while (i > 0 && cell(i - 1) != ' ') --i;
+        while (i > 0 && Cell(i) == ' ') --i;
+        while (i > 0 && Cell(i - 1) != ' ') --i;
         p = i + 1;
-        break;
+        return true;
       }
       case cmd::Word_Right: {
         int n = Trimmed_Length(t), i = p - 1;
         while (i < n && t[size_t(i)] != ' ') ++i;
         while (i < n && t[size_t(i)] == ' ') ++i;
         p = i >= n ? std::min(n + 1, w) : i + 1;
-        break;
+        return true;
+      }
+      default:
+        return false;
+    }
+  }
+
+  // A typed character, the case change, Backspace and the cursor keys, which may end the
+  // part; the command that ends it, or None.
+  Command_Code Key(Command_Code c, uint8_t ch, bool first) {
+    switch (c) {
+      case cmd::Character:
+        if (f.upper_case) ch = Upper(ch);
+        if (first && part.first_key_clears && part.first_part && part.allowed.test(ch)) {
+          if (part.several_parts) {
+            e.pending = ch;
+            return cmd::Clear;
+          }
+          if (size_t(p - 1) < t.size()) t.resize(size_t(p - 1));
+        }
+        return Type(ch, false) ? cmd::Character : cmd::None;
+      case cmd::Case: {
+        size_t at = size_t(p - 1);
+        if (at >= t.size()) return cmd::None;
+        uint8_t c0 = uint8_t(t[at]), c1 = c0;
+        if (c0 >= 'a' && c0 <= 'z')
+          c1 = Upper(c0);
+        else if (c0 >= 'A' && c0 <= 'Z' && !f.upper_case)
+          c1 = Lower(c0);
+        return Type(c1, true) ? cmd::Character : cmd::None;
       }
       case cmd::Backspace:
         if (p > 1) {
           if (size_t(p - 2) < t.size()) t.erase(size_t(p - 2), 1);
           --p;
-        } else if (!part.first_part) {
-          return finish(cmd::Backspace);
+          return cmd::None;
         }
-        break;
-      case cmd::Insert_Blank:
-        if (size_t(p - 1) < t.size()) {
-          t.insert(size_t(p - 1), 1, ' ');
-          if (int(t.size()) > w) t.resize(size_t(w));
-        }
-        break;
+        return part.first_part ? cmd::None : cmd::Backspace;
       case cmd::Cursor_Left:
-        if (p > 1)
-          --p;
-        else
-          return finish(cmd::Cursor_Left);
-        break;
+        if (p == 1) return cmd::Cursor_Left;
+        --p;
+        return cmd::None;
       case cmd::Cursor_Right:
-        if (p >= w) return finish(cmd::Cursor_Right);
+        if (p >= w) return cmd::Cursor_Right;
         if (p < Trimmed_Length(t) + 1) ++p;
-        break;
+        return cmd::None;
       default:
-        return finish(c);
+        return c;  // any other command ends the part
     }
+  }
+};
+
+// Edits text (at most width characters) and returns the command that ended it. 45 means the
+// last cell was typed with leave_when_full set; 3 (Clear) with a first key that stays pending
+// for the next Edit_Line of the same field.
+Command_Code Edit_Line(std::string& t, const Line_Part& part, Field_Edit& e) {
+  Line_Edit line(t, part, e);
+  line.Start();
+  for (;;) {
+    line.Draw();
+    platform::Set_Cursor_Position(std::clamp(part.row, 1, platform::kScreenRows),
+                                  std::clamp(part.col + line.p - 1, 1, platform::kScreenCols));
+    Key_Command read = line.Next();
+    const bool first = e.first_key;
+    e.first_key = false;
+    const Command_Code c = read.command;
+    if (Ignored_In_Line(c) || line.Edit(c) || line.Move(c)) continue;
+    Command_Code ending = line.Key(c, read.key_char, first);
+    if (ending == cmd::None) continue;
+    e.cursor_column = line.p;
+    e.exit_command = ending == cmd::Exit_Key ? read.exit_command : cmd::None;
+    return ending;
   }
 }
 
-void Edit_Field(std::string& value, bool ask_before_abort, bool numeric) {
-  const Field_Settings& f = Field();
+}  // namespace
+
+Field_Results Edit_Field(std::string& value, const Field_Settings& f, bool ask_before_abort, bool numeric) {
   Field_Call call;
   call.picture = Cut_Picture(f.picture);
   call.ask = ask_before_abort;
   call.prompt = f.prompt;
   call.fill = f.fill;
   call.justification = numeric ? int(Right_Justify) : int(f.justification);
-  Run_Field(value, call);
+  return Run_Field(value, call, f);
 }
 
-void Edit_Text(std::string& value) {
-  const Field_Settings& f = Field();
+Field_Results Edit_Text(std::string& value, const Field_Settings& f) {
   Field_Call call;
   call.picture = Expand_Picture(f.picture);
   call.ask = true;
   call.prompt = f.prompt;
   call.fill = f.fill;
   call.justification = f.justification;
-  Run_Field(value, call);
+  return Run_Field(value, call, f);
 }
 
-void Edit_Number(double& value, int type, std::string_view prefix) {
-  Field_Settings& f = Field();
-  Field_Results& r = Field_Result();
-  if (type < Byte_Type || type > Real_Type) type = Real_Type;
-  int width = std::clamp(f.width, 1, kPictureCapacity);
-  bool has_prefix = !prefix.empty() && width > 1;
-  int cells = width - (has_prefix ? 1 : 0);
-  int d = type == Real_Type ? std::clamp(f.decimals, 0, 11) : 0;
+namespace {
+
+// A numeric field's picture, bounds and marker, and the test of a typed number.
+struct Number_Field {
+  Number_Field(int number_type, const Field_Settings& f, std::string_view prefix) : type(number_type) {
+    if (type < Byte_Type || type > Real_Type) type = Real_Type;
+    int width = std::clamp(f.width, 1, kPictureCapacity);
+    bool has_prefix = !prefix.empty() && width > 1;
+    cells = width - (has_prefix ? 1 : 0);
+    d = type == Real_Type ? std::clamp(f.decimals, 0, 11) : 0;
+    call.picture.assign(size_t(width), char(type == Real_Type && d > 0 ? ph::Real : ph::Signed));
+    if (has_prefix) call.picture[0] = prefix[0];
+    call.fill = f.fill;
+    call.justification = Right_Justify;
+    // Bounds: integer types are always held to their range.
+    has_lo = f.bounds_mode == Lower_Only || f.bounds_mode == Both_Bounds;
+    has_hi = f.bounds_mode == Upper_Only || f.bounds_mode == Both_Bounds;
+    lo = f.lower.To_Double(), hi = f.upper.To_Double();
+    if (type != Real_Type) {
+      if (!has_lo || lo < Type_Lowest(type)) lo = Type_Lowest(type);
+      if (!has_hi || hi > Type_Highest(type)) hi = Type_Highest(type);
+      has_lo = has_hi = true;
+    }
+    call.prompt = f.prompt;
+    if (f.display_mode == Edit_Mode && f.prompt.empty()) {
+      if (has_lo) call.prompt += "  Lower Bound: " + data::Real_To_Text(lo, 15, d);
+      if (has_hi) call.prompt += "  Upper Bound: " + data::Real_To_Text(hi, 15, d);
+      if (d > 0) call.prompt += "  Decimal Places: " + std::to_string(d);
+    }
+    marker = No_Value(type);
+  }
+  int type;
+  int cells = 1, d = 0;
   Field_Call call;
-  call.picture.assign(size_t(width), char(type == Real_Type && d > 0 ? ph::Real : ph::Signed));
-  if (has_prefix) call.picture[0] = prefix[0];
-  call.fill = f.fill;
-  call.justification = Right_Justify;
+  bool has_lo = false, has_hi = false;
+  double lo = 0, hi = 0, marker = 0;
 
-  // Bounds: integer types are always held to their range.
-  bool has_lo = f.bounds_mode == Lower_Only || f.bounds_mode == Both_Bounds;
-  bool has_hi = f.bounds_mode == Upper_Only || f.bounds_mode == Both_Bounds;
-  double lo = f.lower.To_Double(), hi = f.upper.To_Double();
-  if (type != Real_Type) {
-    if (!has_lo || lo < Type_Lowest(type)) lo = Type_Lowest(type);
-    if (!has_hi || hi > Type_Highest(type)) hi = Type_Highest(type);
-    has_lo = has_hi = true;
-  }
-  call.prompt = f.prompt;
-  if (f.display_mode == Edit_Mode && f.prompt.empty()) {
-    if (has_lo) call.prompt += "  Lower Bound: " + data::Real_To_Text(lo, 15, d);
-    if (has_hi) call.prompt += "  Upper Bound: " + data::Real_To_Text(hi, 15, d);
-    if (d > 0) call.prompt += "  Decimal Places: " + std::to_string(d);
-  }
+  bool Is_Marker(double v) const { return type == Real_Type ? data::Round_To_Real(v) == marker : v == marker; }
+  std::string Text_Of(double v) const { return Is_Marker(v) ? std::string() : data::Real_To_Text(v, cells, d); }
 
-  const double marker = No_Value(type);
+  // Why a typed text is no value of the field (empty when it is one: *v).
+  std::string Problem(std::string t, double* v) const {
+    size_t dot = t.find('.');
+    if (dot != std::string::npos && t.size() > dot + 1 + size_t(d)) t.resize(dot + 1 + size_t(d));
+    bool out_of_range = false;
+    *v = data::Repair_Text_To_Real(t, &out_of_range);
+    // A typed real that would be stored as the no-value marker is no value the user can mean.
+    if (out_of_range || (type == Real_Type && Is_Marker(*v))) return "Out of Range!";
+    std::string again = data::Real_To_Text(*v, cells, d);
+    if (d > 0 && (int(again.size()) != cells || again[size_t(cells - d - 1)] != '.'))
+      return "  Decimal Places: " + std::to_string(d);
+    double tv = data::Real_Ten_Digits(*v);
+    if (has_lo && tv < data::Real_Ten_Digits(lo)) return "Too Small --> " + Bound_Text(lo, d);
+    if (has_hi && tv > data::Real_Ten_Digits(hi)) return "Too Large --> " + Bound_Text(hi, d);
+    return {};
+  }
+};
+
+}  // namespace
+
+Field_Results Edit_Number(double& value, int type, const Field_Settings& f, std::string_view prefix) {
+  const Number_Field n(type, f, prefix);
   const double entry = value;
-  auto is_marker = [&](double v) { return type == Real_Type ? data::Round_To_Real(v) == marker : v == marker; };
-  std::string text = is_marker(value) ? std::string() : data::Real_To_Text(value, cells, d);
+  std::string text = n.Text_Of(value);
+  Field_Results r;
   Command_Code c;
   bool edited = false;  // the text was changed in one of the rounds
+  platform::Key key{};
   for (;;) {
-    Run_Field(text, call);
-    if (f.display_mode != Edit_Mode) return;
+    r = Run_Field(text, n.call, f, &key);
+    if (f.display_mode != Edit_Mode) return r;
     c = r.command;
     if (c == cmd::Abort) {
       value = entry;
       r.changed = false;
-      return;
+      return r;
     }
     edited |= r.changed;
     if (!edited) {  // passed through: the value stays as stored, not as shown
@@ -687,106 +766,83 @@ void Edit_Number(double& value, int type, std::string_view prefix) {
       break;
     }
     if (All_Blank(text)) {
-      value = marker;
+      value = n.marker;
       break;
     }
-    std::string t = text;
-    size_t dot = t.find('.');
-    if (dot != std::string::npos && t.size() > dot + 1 + size_t(d)) t.resize(dot + 1 + size_t(d));
-    bool out_of_range = false;
-    double v = data::Repair_Text_To_Real(t, &out_of_range);
-    std::string problem;
-    // A typed real that would be stored as the no-value marker is no value the user can mean.
-    if (out_of_range || (type == Real_Type && is_marker(v))) {
-      problem = "Out of Range!";
-    } else {
-      std::string again = data::Real_To_Text(v, cells, d);
-      if (d > 0 && (int(again.size()) != cells || again[size_t(cells - d - 1)] != '.')) {
-        problem = "  Decimal Places: " + std::to_string(d);
-      } else {
-        double tv = data::Real_Ten_Digits(v);
-        if (has_lo && tv < data::Real_Ten_Digits(lo))
-          problem = "Too Small --> " + Bound_Text(lo, d);
-        else if (has_hi && tv > data::Real_Ten_Digits(hi))
-          problem = "Too Large --> " + Bound_Text(hi, d);
-      }
+    double v = 0;
+    std::string problem = n.Problem(text, &v);
+    if (problem.empty()) {
+      value = n.type == Real_Type ? v : std::trunc(data::Real_Ten_Digits(v));
+      break;
     }
-    if (!problem.empty()) {
-      platform::Set_Cursor_Position(std::clamp(f.row, 1, platform::kScreenRows),
-                                    std::clamp(f.col, 1, platform::kScreenCols));
-      Timed_Message(problem);
-      continue;
-    }
-    value = type == Real_Type ? v : std::trunc(data::Real_Ten_Digits(v));
-    break;
+    platform::Set_Cursor_Position(std::clamp(f.row, 1, platform::kScreenRows),
+                                  std::clamp(f.col, 1, platform::kScreenCols));
+    Timed_Message(problem, key);
   }
   // Shown as stored.
-  std::string shown = is_marker(value) ? std::string() : data::Real_To_Text(value, cells, d);
+  std::string shown = n.Text_Of(value);
   std::vector<Picture_Part> parts;
-  Split_Picture(call.picture, &parts);
-  if (!parts.empty()) shown = Prepare_Value(shown, parts, call.fill, Right_Justify);
-  Draw_Field(shown, call.picture, f.show_attr);
+  Split_Picture(n.call.picture, &parts);
+  if (!parts.empty()) shown = Prepare_Value(shown, parts, n.call.fill, Right_Justify);
+  Draw_Field(f, shown, n.call.picture, f.show_attr);
   r.command = c;
-  r.changed = is_marker(value) ? !is_marker(entry) : value != entry;
+  r.changed = n.Is_Marker(value) ? !n.Is_Marker(entry) : value != entry;
+  return r;
 }
 
 namespace {
 template <typename T>
-void Edit_Integer(T& value, int type, std::string_view prefix) {
+Field_Results Edit_Integer(T& value, int type, const Field_Settings& f, std::string_view prefix) {
   double v = double(value);
-  Edit_Number(v, type, prefix);
+  Field_Results r = Edit_Number(v, type, f, prefix);
   value = T(v);
-}
-}  // namespace
-
-void Edit_Number(uint8_t& value, std::string_view prefix) { Edit_Integer(value, Byte_Type, prefix); }
-void Edit_Number(uint16_t& value, std::string_view prefix) { Edit_Integer(value, Word_Type, prefix); }
-void Edit_Number(int16_t& value, std::string_view prefix) { Edit_Integer(value, Integer_Type, prefix); }
-void Edit_Number(int8_t& value, std::string_view prefix) { Edit_Integer(value, Short_Type, prefix); }
-void Edit_Number(int32_t& value, std::string_view prefix) { Edit_Integer(value, Long_Type, prefix); }
-
-void Edit_Number(data::SixByteReal& value, std::string_view prefix) {
-  double v = Is_No_Real(value) ? No_Value(Real_Type) : value.To_Double();
-  Edit_Number(v, Real_Type, prefix);
-  if (Field().display_mode != Edit_Mode || !Field_Result().changed) return;
-  value = data::Round_To_Real(v) == No_Value(Real_Type) ? No_Real() : data::SixByteReal::From_Double(v);
+  return r;
 }
 
-namespace {
-// Runs an editor with some settings changed for the call only.
-template <typename F>
-void With_Settings(int width, int decimals, bool set_size, F&& edit) {
-  Field_Settings& f = Field();
-  const int w = f.width, d = f.decimals;
-  const char fill = f.fill;
+// The settings of a field with no fill (and, for the money field, its own size).
+Field_Settings Without_Fill(Field_Settings f) {
   f.fill = kNoFill;
-  if (set_size) f.width = width, f.decimals = decimals;
-  try {
-    edit();
-  } catch (...) {
-    f.width = w, f.decimals = d, f.fill = fill;
-    throw;
-  }
-  f.width = w, f.decimals = d, f.fill = fill;
+  return f;
 }
 }  // namespace
 
-void Edit_Money(data::SixByteReal& value) {
-  With_Settings(10, 2, true, [&] { Edit_Number(value, "$"); });
+Field_Results Edit_Number(uint8_t& value, const Field_Settings& f, std::string_view prefix) {
+  return Edit_Integer(value, Byte_Type, f, prefix);
 }
-void Edit_Real(data::SixByteReal& value) {
-  With_Settings(0, 0, false, [&] { Edit_Number(value); });
+Field_Results Edit_Number(uint16_t& value, const Field_Settings& f, std::string_view prefix) {
+  return Edit_Integer(value, Word_Type, f, prefix);
 }
-void Edit_Word(uint16_t& value) {
-  With_Settings(0, 0, false, [&] { Edit_Number(value); });
+Field_Results Edit_Number(int16_t& value, const Field_Settings& f, std::string_view prefix) {
+  return Edit_Integer(value, Integer_Type, f, prefix);
 }
-void Edit_Byte(uint8_t& value) {
-  With_Settings(0, 0, false, [&] { Edit_Number(value); });
+Field_Results Edit_Number(int8_t& value, const Field_Settings& f, std::string_view prefix) {
+  return Edit_Integer(value, Short_Type, f, prefix);
+}
+Field_Results Edit_Number(int32_t& value, const Field_Settings& f, std::string_view prefix) {
+  return Edit_Integer(value, Long_Type, f, prefix);
 }
 
-void Edit_Date(std::string& value) {
-  Field_Settings& f = Field();
-  Field_Results& r = Field_Result();
+Field_Results Edit_Number(data::SixByteReal& value, const Field_Settings& f, std::string_view prefix) {
+  double v = Is_No_Real(value) ? No_Value(Real_Type) : value.To_Double();
+  Field_Results r = Edit_Number(v, Real_Type, f, prefix);
+  if (f.display_mode != Edit_Mode || !r.changed) return r;
+  value = data::Round_To_Real(v) == No_Value(Real_Type) ? No_Real() : data::SixByteReal::From_Double(v);
+  return r;
+}
+
+Field_Results Edit_Money(data::SixByteReal& value, const Field_Settings& f) {
+  Field_Settings money = Without_Fill(f);
+  money.width = 10, money.decimals = 2;
+  return Edit_Number(value, money, "$");
+}
+Field_Results Edit_Real(data::SixByteReal& value, const Field_Settings& f) {
+  return Edit_Number(value, Without_Fill(f));
+}
+Field_Results Edit_Word(uint16_t& value, const Field_Settings& f) { return Edit_Number(value, Without_Fill(f)); }
+Field_Results Edit_Byte(uint8_t& value, const Field_Settings& f) { return Edit_Number(value, Without_Fill(f)); }
+
+Field_Results Edit_Date(std::string& value, const Field_Settings& f) {
+  Field_Results r;
   static const char picture[] = {ph::Digit_Blank, ph::Digit_Blank, '/', ph::Digit_Blank, ph::Digit_Blank, '/',
                                  ph::Digit_Blank, ph::Digit_Blank};
   Field_Call call;
@@ -797,13 +853,14 @@ void Edit_Date(std::string& value) {
   call.justification = Right_Justify;
   const std::string entry = value;
   std::string text = value;
+  platform::Key key{};
   for (;;) {
-    Run_Field(text, call);
-    if (f.display_mode != Edit_Mode) return;
+    r = Run_Field(text, call, f, &key);
+    if (f.display_mode != Edit_Mode) return r;
     if (r.command == cmd::Abort) {
       value = entry;
       r.changed = false;
-      return;
+      return r;
     }
     if (text.empty()) break;
     data::MMDDYY d;
@@ -816,11 +873,12 @@ void Edit_Date(std::string& value) {
     }
     platform::Set_Cursor_Position(std::clamp(f.row, 1, platform::kScreenRows),
                                   std::clamp(f.col, 1, platform::kScreenCols));
-    Timed_Message("Invalid Date!");
+    Timed_Message("Invalid Date!", key);
   }
-  Draw_Field(text, call.picture, f.show_attr);
+  Draw_Field(f, text, call.picture, f.show_attr);
   r.changed = text != entry;
   value = text;
+  return r;
 }
 
 Char_Set Char_Field_Set(std::string_view picture) {
@@ -840,23 +898,22 @@ Char_Set Char_Field_Set(std::string_view picture) {
   return s;
 }
 
-void Edit_Char(uint8_t& value) {
-  Field_Settings& f = Field();
-  Field_Results& r = Field_Result();
+Field_Results Edit_Char(uint8_t& value, const Field_Settings& f) {
+  Field_Results r;
   if (f.display_mode == Blank_Mode) {
-    Put_Field_Cell(f.row, f.col, ' ', f.alt_attr);
-    return;
+    Put_Field_Cell(f, f.row, f.col, ' ', f.alt_attr);
+    return r;
   }
   std::string one(1, char(value));
   if (f.display_mode != Edit_Mode) {
-    Draw_Part(one, f.row, f.col, 1, f.display_mode == Show_Mode ? f.show_attr : f.alt_attr);
-    return;
+    Draw_Part(f, one, f.row, f.col, 1, f.display_mode == Show_Mode ? f.show_attr : f.alt_attr);
+    return r;
   }
   const uint8_t entry = value;
   Dialog_Guard guard;
   guard.Cursor();
   Show_Field_Prompt(f.prompt);
-  g_edit = Field_Edit{};
+  Field_Edit e(f);
   Line_Part lp;
   lp.row = f.row;
   lp.col = f.col;
@@ -867,7 +924,7 @@ void Edit_Char(uint8_t& value) {
   Command_Code c;
   for (;;) {
     std::string t = one;
-    c = Edit_Line(t, lp);
+    c = Edit_Line(t, lp, e);
     one = t.empty() ? std::string(1, ' ') : t.substr(0, 1);
     if (c == cmd::Abort) {
       if (Ask_Abort()) {
@@ -893,20 +950,24 @@ void Edit_Char(uint8_t& value) {
       break;
   }
   value = uint8_t(one[0]);
-  Draw_Part(one, f.row, f.col, 1, f.show_attr);
+  Draw_Part(f, one, f.row, f.col, 1, f.show_attr);
   r.command = c;
+  r.exit_command = c == cmd::Exit_Key ? e.exit_command : cmd::None;
   r.changed = value != entry;
+  r.cursor_column = e.cursor_column;
   guard.Restore();
+  return r;
 }
 
-void Edit_Char(char& value) {
+Field_Results Edit_Char(char& value, const Field_Settings& f) {
   uint8_t v = uint8_t(value);
-  Edit_Char(v);
+  Field_Results r = Edit_Char(v, f);
   value = char(v);
+  return r;
 }
 
-void Prepare_Field_Display(int kind, int pass, bool& draw, int& last_group, bool& force, bool& same) {
-  Field_Settings& f = Field();
+void Prepare_Field_Display(Field_Settings& f, int kind, int pass, bool& draw, int& last_group, bool& force,
+                           bool& same) {
   kind = std::clamp(kind, 0, 3);
   if (pass == 0 && kind == 0) {
     f.display_mode = Edit_Mode;

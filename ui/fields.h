@@ -1,13 +1,12 @@
-// Input fields: the editors a form is made of. A form sets the field settings (position,
-// picture, colours, bounds, prompt ...) before it calls the editor of the field's kind; the
-// editor returns the edited value and leaves in Field_Result() the command that says how the
-// user left the field. The editors never move between fields themselves.
+// Input fields: the editors a form is made of. A form fills in the field settings (position,
+// picture, colours, bounds, prompt ...) and calls the editor of the field's kind with them;
+// the editor edits the value in place and returns how the user left the field. The editors
+// never move between fields themselves.
 //
-//   ui::Field_Settings& f = ui::Field();
+//   ui::Field_Settings f;
 //   f.row = 4, f.col = 14, f.display_mode = ui::Edit_Mode, f.prompt = "Par for hole";
 //   f.bounds_mode = ui::Both_Bounds, f.lower = data::SixByteReal::From_Double(3), ...
-//   ui::Edit_Byte(hole_par);
-//   switch (ui::Field_Result().command) { case ui::cmd::Next_Field: ... }
+//   switch (ui::Edit_Byte(hole_par, f).command) { case ui::cmd::Next_Field: ... }
 #pragma once
 #include <array>
 #include <bitset>
@@ -50,8 +49,7 @@ enum Bounds_Mode : uint8_t { No_Bounds = 0, Lower_Only = 1, Upper_Only = 2, Both
 // The fill letter that means: no fill, pad with blanks, store an all-blank value as "".
 constexpr char kNoFill = 'N';
 
-// The field settings: read by every editor, set by the form before each call; they keep
-// their values until changed.
+// The settings of one field, as the form gives them to its editor.
 struct Field_Settings {
   uint8_t display_mode = Edit_Mode;  // Display_Mode
   int row = 1, col = 1;              // screen position of the first cell (see output_to_image)
@@ -75,20 +73,19 @@ struct Field_Settings {
   // Display modes write into the View's Screen_Image instead of the screen: row is then the
   // image row (1-based, the rows above the scrolling part included) and col the image column.
   bool output_to_image = false;
-  bool keep_cursor_column = false;  // the edit starts where the previous edit ended
+  bool keep_cursor_column = false;  // the edit starts in cursor_column (where the previous edit ended)
+  int cursor_column = 1;
   std::array<bool, kMaxSubfields> all_or_nothing{};  // per part: blanks only when wholly blank
 };
-Field_Settings& Field();
 
-// The results of the last edit. The insert/overwrite state shared by all fields is
-// Keyboard().insert.
+// How an edit ended; a field only shown (display modes 1 to 3) returns no command. The
+// insert/overwrite state shared by all fields is Keyboard().insert.
 struct Field_Results {
   Command_Code command = cmd::None;  // how the field was left
   Command_Code exit_command = cmd::None;  // with 48: the command of the caller's Exit_Set
   bool changed = false;              // the value on leaving differs from the value on entry
   int cursor_column = 1;             // column inside the part at leaving (for keep_cursor_column)
 };
-Field_Results& Field_Result();
 
 // The numeric types and their no-value markers (shown as a blank field).
 enum Number_Type : int { Byte_Type = 0, Word_Type = 1, Integer_Type = 2, Short_Type = 3, Long_Type = 4, Real_Type = 5 };
@@ -106,77 +103,64 @@ double Type_Highest(int type);
 double No_Value(int type);  // the marker of an integer type; 1.0E37 for a real
 
 // ---- the editors ----
-// Each leaves in Field_Result().command how the field was left: 30 next field (Enter, Right
+// Each returns in command how the field was left: 30 next field (Enter, Right
 // at the end, a full last part with leave_when_full), 22 previous field (Left at the start),
 // 1 Abort (the value as on entry), 11 Esc, 48 a key of the caller's Exit_Set (the command
 // in exit_command), or the direction, page and grey-key commands 23 to 29, 37 to
 // 44, 52 and 53. Every leaving command but Abort passes the field's tests first.
 
 // Picture-driven text field (short pictures allowed). Asks before Abort.
-void Edit_Text(std::string& value);
+Field_Results Edit_Text(std::string& value, const Field_Settings& f);
 template <std::size_t N>
-void Edit_Text(data::Text<N>& value) {
+Field_Results Edit_Text(data::Text<N>& value, const Field_Settings& f) {
   std::string s = value.str();
-  Edit_Text(s);
-  if (Field().display_mode == Edit_Mode && Field_Result().changed) value.assign(s);  // else the stored bytes stay
+  Field_Results r = Edit_Text(s, f);
+  if (f.display_mode == Edit_Mode && r.changed) value.assign(s);  // else the stored bytes stay
+  return r;
 }
 
 // Numeric field of a type 0 to 5 over its value as a double (integer types hold whole
 // numbers; the type's marker means no value). A one-character prefix is shown before the
 // digits in the first cell.
-void Edit_Number(double& value, int type, std::string_view prefix = {});
-void Edit_Number(uint8_t& value, std::string_view prefix = {});
-void Edit_Number(uint16_t& value, std::string_view prefix = {});
-void Edit_Number(int16_t& value, std::string_view prefix = {});
-void Edit_Number(int8_t& value, std::string_view prefix = {});
-void Edit_Number(int32_t& value, std::string_view prefix = {});
-void Edit_Number(data::SixByteReal& value, std::string_view prefix = {});
+Field_Results Edit_Number(double& value, int type, const Field_Settings& f, std::string_view prefix = {});
+Field_Results Edit_Number(uint8_t& value, const Field_Settings& f, std::string_view prefix = {});
+Field_Results Edit_Number(uint16_t& value, const Field_Settings& f, std::string_view prefix = {});
+Field_Results Edit_Number(int16_t& value, const Field_Settings& f, std::string_view prefix = {});
+Field_Results Edit_Number(int8_t& value, const Field_Settings& f, std::string_view prefix = {});
+Field_Results Edit_Number(int32_t& value, const Field_Settings& f, std::string_view prefix = {});
+Field_Results Edit_Number(data::SixByteReal& value, const Field_Settings& f, std::string_view prefix = {});
 // Width 10, 2 decimal places, prefix "$", fill kNoFill.
-void Edit_Money(data::SixByteReal& value);
+Field_Results Edit_Money(data::SixByteReal& value, const Field_Settings& f);
 // Fill kNoFill and no prefix: a real, a 16-bit unsigned and a byte field.
-void Edit_Real(data::SixByteReal& value);
-void Edit_Word(uint16_t& value);
-void Edit_Byte(uint8_t& value);
+Field_Results Edit_Real(data::SixByteReal& value, const Field_Settings& f);
+Field_Results Edit_Word(uint16_t& value, const Field_Settings& f);
+Field_Results Edit_Byte(uint8_t& value, const Field_Settings& f);
 
 // Six-character date MMDDYY (shown as MM/DD/YY; "" when empty). Asks before Abort.
-void Edit_Date(std::string& value);
+Field_Results Edit_Date(std::string& value, const Field_Settings& f);
 template <std::size_t N>
-void Edit_Date(data::Text<N>& value) {
+Field_Results Edit_Date(data::Text<N>& value, const Field_Settings& f) {
   std::string s = value.str();
-  Edit_Date(s);
-  if (Field().display_mode == Edit_Mode && Field_Result().changed) value.assign(s);
+  Field_Results r = Edit_Date(s, f);
+  if (f.display_mode == Edit_Mode && r.changed) value.assign(s);
+  return r;
 }
 
 // One-character field: the allowed characters are the placeholder's when the picture is one
 // byte, else the picture lists them, "x..y" standing for the range x to y.
-void Edit_Char(char& value);
-void Edit_Char(uint8_t& value);
+Field_Results Edit_Char(char& value, const Field_Settings& f);
+Field_Results Edit_Char(uint8_t& value, const Field_Settings& f);
 // The characters a one-character field's picture allows.
 Char_Set Char_Field_Set(std::string_view picture);
 
-// The masked editor all of the above use; the picture is Field().picture (already expanded).
+// The masked editor all of the above use; the picture is f.picture (already expanded).
 // numeric: the text is a number (justified right in its part).
-void Edit_Field(std::string& value, bool ask_before_abort, bool numeric);
-
-// One part of a field, as Edit_Line edits it.
-struct Line_Part {
-  int row = 1, col = 1, width = 1;  // screen position and cells
-  Char_Set allowed;
-  bool first_part = true;      // the first (or only) part of its field
-  bool several_parts = false;  // the field has more than one part
-  bool backwards = false;      // entered from the part after it: start at the end of the text
-  bool leave_when_full = false;
-  bool first_key_clears = true;  // the first key of the edit clears (see Edit_Line)
-  int start_col = 0;             // where the cursor starts; 0: by the rules of Edit_Line
-};
-// The cursor-level editor of one part: edits text (at most width characters) and returns the
-// command that ended it. 45 means the last cell was typed with leave_when_full set; 3 (Clear)
-// with a first key that stays pending for the next Edit_Line of the same field.
-Command_Code Edit_Line(std::string& text, const Line_Part& part);
+Field_Results Edit_Field(std::string& value, const Field_Settings& f, bool ask_before_abort, bool numeric);
 
 // Forms that draw all their fields before editing one: sets the display mode and the output
-// target for a field of `kind` (0 editable, 1 shown, 2 alternate, 3 blank) in `pass`.
-void Prepare_Field_Display(int kind, int pass, bool& draw, int& last_group, bool& force, bool& same);
+// target of f for a field of `kind` (0 editable, 1 shown, 2 alternate, 3 blank) in `pass`.
+void Prepare_Field_Display(Field_Settings& f, int kind, int pass, bool& draw, int& last_group, bool& force,
+                           bool& same);
 
 // ---- pieces the editors are made of, for forms and tests ----
 
@@ -196,11 +180,11 @@ bool Is_Complete(std::string_view value, const std::vector<Picture_Part>& parts,
 // Makes prompt (cut to its capacity of 80 visible characters) the field prompt and shows the
 // bottom row as a field being entered shows it.
 void Show_Field_Prompt(const std::string& prompt);
-// One cell of a field at (row, col): on the screen, or in the View's image in a display mode
+// One cell of field f at (row, col): on the screen, or in the View's image in a display mode
 // with output_to_image. Cells outside the target are not drawn.
-void Put_Field_Cell(int row, int col, uint8_t ch, uint8_t attr);
+void Put_Field_Cell(const Field_Settings& f, int row, int col, uint8_t ch, uint8_t attr);
 // Draws a value through its picture at the field's place in attr (the field settings'
 // hide_input, show_control and output target apply).
-void Draw_Field(std::string_view value, std::string_view picture, uint8_t attr);
+void Draw_Field(const Field_Settings& f, std::string_view value, std::string_view picture, uint8_t attr);
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,13 +60,12 @@ class FieldTest : public ::testing::Test {
     head = ui::testing::Use_Backend<Recording_Backend>();
     ui::testing::Start_Quiet_Screen();
     Build_Key_Bars();
-    Field() = Field_Settings{};
-    Field_Result() = Field_Results{};
-    Choices() = Choice_Options{};
-    Reset_Line_Charset();
-    Line_Editor().result_attr = 0x0A;
-    Field().row = 5;
-    Field().col = 10;
+    f = Field_Settings{};
+    ended = Field_Results{};
+    Choices() = Choice_State{};
+    choice = Choice_Options{};
+    f.row = 5;
+    f.col = 10;
   }
   void Type(std::string_view s) {
     for (char c : s) head->Press(uint8_t(c), 0);
@@ -75,9 +75,12 @@ class FieldTest : public ::testing::Test {
     for (K k : ks) Key(k);
   }
   std::string Row(int row, int first, int last) { return Screen_Text(row, first, last); }
-  Command_Code Command() const { return Field_Result().command; }
+  Command_Code Command() const { return ended.command; }
 
   Recording_Backend* head = nullptr;
+  Field_Settings f;       // the field's settings
+  Choice_Options choice;  // the options of a choice field
+  Field_Results ended;    // how the last edit ended
 };
 
 std::string Pic(int n, uint8_t p) { return std::string(size_t(n), char(p)); }
@@ -184,17 +187,17 @@ TEST(Picture, Completeness) {
 // ---------------------------------------------------------------- text fields
 
 TEST_F(FieldTest, TypingIntoAFilledOneCellFieldReplacesFromTheCursor) {
-  Field().picture = Short_Picture(10, ph::Any);
-  Field().fill = ' ';  // a fill character pads the stored value to the width
+  f.picture = Short_Picture(10, ph::Any);
+  f.fill = ' ';  // a fill character pads the stored value to the width
   std::string v = "HELLO";
   Type("Hi");
   Key(Enter);
-  Edit_Text(v);
+  ended = Edit_Text(v, f);
   EXPECT_EQ(v, "Hi        ");
   EXPECT_EQ(Command(), cmd::Next_Field);
-  EXPECT_TRUE(Field_Result().changed);
+  EXPECT_TRUE(ended.changed);
   EXPECT_EQ(Row(5, 10, 19), "Hi        ");
-  EXPECT_EQ(platform::Attr_At(5, 10), Field().show_attr);
+  EXPECT_EQ(platform::Attr_At(5, 10), f.show_attr);
 }
 
 TEST_F(FieldTest, CursorCommandsInsideAPart) {
@@ -220,23 +223,23 @@ TEST_F(FieldTest, CursorCommandsInsideAPart) {
   };
   for (const Case& c : cases) {
     SetUp();
-    Field().picture = Pic(8, ph::Any);
-    Field().fill = kNoFill;
+    f.picture = Pic(8, ph::Any);
+    f.fill = kNoFill;
     std::string v = c.start;
     for (K k : c.keys) Key(k);
     if (std::string(c.name) != "left at column 1 leaves") Key(Enter);
-    Edit_Text(v);
+    ended = Edit_Text(v, f);
     EXPECT_EQ(v, c.out) << c.name;
   }
   EXPECT_EQ(Command(), cmd::Previous_Field);
 }
 
 TEST_F(FieldTest, IllegalCharacterShowsTheMessageAndChangesNothing) {
-  Field().picture = Pic(3, ph::Digit);
-  Field().fill = kNoFill;
+  f.picture = Pic(3, ph::Digit);
+  f.fill = kNoFill;
   std::string v = "12";
   Keys({End, K{'x', 0}, K{'3', 0}, Enter});
-  Edit_Text(v);
+  ended = Edit_Text(v, f);
   EXPECT_EQ(v, "123");
   EXPECT_EQ(head->Timed(" Illegal Character !"), 1);
   // About 50 ms a character after the beep.
@@ -257,12 +260,12 @@ TEST_F(FieldTest, AKeyHeldDownIsRefusedOnce) {
   };
   for (const Case& c : cases) {
     SetUp();
-    Field().picture = c.picture;
-    Field().may_be_empty = false;
+    f.picture = c.picture;
+    f.may_be_empty = false;
     std::string v;
     for (int i = 0; i < 30; ++i) Key(c.held);
     for (K k : c.after) Key(k);
-    Edit_Text(v);
+    ended = Edit_Text(v, f);
     EXPECT_EQ(v, c.out) << c.what;
     EXPECT_EQ(head->Timed(c.message), 1) << c.what;
     EXPECT_EQ(head->delays.size(), 2u) << c.what;  // one beep, one reading pause
@@ -279,100 +282,100 @@ TEST_F(FieldTest, LeavingCommands) {
   };
   for (const Case& c : cases) {
     SetUp();
-    Field().picture = Pic(4, ph::Any);
+    f.picture = Pic(4, ph::Any);
     std::string v = "ab";
     Key(c.key);
-    Edit_Text(v);
+    ended = Edit_Text(v, f);
     EXPECT_EQ(Command(), c.out) << int(c.key.ch) << "/" << int(c.key.scan);
-    EXPECT_FALSE(Field_Result().changed);
+    EXPECT_FALSE(ended.changed);
   }
 }
 
 TEST_F(FieldTest, AbortAsksAndRestores) {
-  Field().picture = Pic(4, ph::Any);
+  f.picture = Pic(4, ph::Any);
   std::string v = "ab";
   Type("xy");
   Key(F10);
   Type("n");  // not confirmed: go on editing
   Key(F10);
   Type("y");
-  Edit_Text(v);
+  ended = Edit_Text(v, f);
   EXPECT_EQ(v, "ab");
   EXPECT_EQ(Command(), cmd::Abort);
 }
 
 TEST_F(FieldTest, ClearAndRestore) {
-  Field().picture = Pic(4, ph::Any);
-  Field().fill = kNoFill;
+  f.picture = Pic(4, ph::Any);
+  f.fill = kNoFill;
   std::string v = "abcd";
   Keys({F6, K{'z', 0}, Enter});
-  Edit_Text(v);
+  ended = Edit_Text(v, f);
   EXPECT_EQ(v, "z");
   v = "abcd";
   Keys({K{'q', 0}, F7, Enter});
-  Edit_Text(v);
+  ended = Edit_Text(v, f);
   EXPECT_EQ(v, "abcd");
-  EXPECT_FALSE(Field_Result().changed);
+  EXPECT_FALSE(ended.changed);
 }
 
 TEST_F(FieldTest, IncompleteFieldStaysInEdit) {
-  Field().picture = Pic(3, ph::Letter);
-  Field().may_be_empty = false;
+  f.picture = Pic(3, ph::Letter);
+  f.may_be_empty = false;
   std::string v;
   Key(Enter);  // empty, may not be
   Type("ab");
   Key(Enter);  // "ab " holds a blank that letters do not allow
   Type("c");
   Key(Enter);
-  Edit_Text(v);
+  ended = Edit_Text(v, f);
   EXPECT_EQ(v, "abc");
   EXPECT_EQ(head->Timed("Incomplete"), 2);
 }
 
 TEST_F(FieldTest, LeaveWhenFullAndHiddenInput) {
-  Field().picture = Pic(3, ph::Any);
-  Field().leave_when_full = true;
-  Field().hide_input = true;
+  f.picture = Pic(3, ph::Any);
+  f.leave_when_full = true;
+  f.hide_input = true;
   std::string v;
   Type("pwd");
-  Edit_Text(v);
+  ended = Edit_Text(v, f);
   EXPECT_EQ(v, "pwd");
   EXPECT_EQ(Command(), cmd::Next_Field);
   EXPECT_EQ(Row(5, 10, 12), "***");
 }
 
 TEST_F(FieldTest, ControlCharactersShownInTheirRole) {
-  Field().picture = Pic(3, ph::Any);
-  Field().show_control = true;
-  Field().display_mode = Show_Mode;
+  f.picture = Pic(3, ph::Any);
+  f.show_control = true;
+  f.display_mode = Show_Mode;
   std::string v("a\x01" "b", 3);
-  Edit_Text(v);
+  ended = Edit_Text(v, f);
   EXPECT_EQ(Row(5, 10, 12), "aAb");
   EXPECT_EQ(platform::Attr_At(5, 11), Role(79));
-  EXPECT_EQ(platform::Attr_At(5, 10), Field().show_attr);
+  EXPECT_EQ(platform::Attr_At(5, 10), f.show_attr);
 }
 
 TEST_F(FieldTest, DisplayModes) {
-  Field().picture = Pic(4, ph::Any);
-  Field().fill = '.';
-  Field().justification = Right_Justify;
+  f.picture = Pic(4, ph::Any);
+  f.fill = '.';
+  f.justification = Right_Justify;
   std::string v = "ab";
-  Field().display_mode = Alternate_Mode;
-  Edit_Text(v);
+  f.display_mode = Alternate_Mode;
+  ended = Edit_Text(v, f);
   EXPECT_EQ(Row(5, 10, 13), "..ab");
   EXPECT_EQ(v, "ab");  // shown, not changed
-  EXPECT_EQ(platform::Attr_At(5, 10), Field().alt_attr);
-  Field().display_mode = Blank_Mode;
-  Edit_Text(v);
+  EXPECT_EQ(platform::Attr_At(5, 10), f.alt_attr);
+  f.display_mode = Blank_Mode;
+  ended = Edit_Text(v, f);
   EXPECT_EQ(Row(5, 10, 13), "    ");
   EXPECT_TRUE(head->keys.empty());
 }
 
 TEST_F(FieldTest, SixPartsEndTheProgramWithTheNotice) {
-  Field().picture = std::string("\4-\4-\4-\4-\4-\4", 11);
+  f.picture = std::string("\4-\4-\4-\4-\4-\4", 11);
   std::string v;
   Key(Esc);  // for the notice
-  EXPECT_THROW(Edit_Text(v), platform::Halt_Request);
+  EXPECT_THROW(Edit_Text(v, f), platform::Halt_Request);
   bool seen = false;
   for (const std::string& s : head->at_keys) seen |= s.find("Too many subfields.") != std::string::npos;
   EXPECT_TRUE(seen);
@@ -391,51 +394,51 @@ TEST_F(FieldTest, IntegerFieldsHoldTheirTypesRange) {
   };
   for (const Case& c : cases) {
     SetUp();
-    Field().width = c.width;
+    f.width = c.width;
     int16_t v = 5;
     Type(c.typed);
     Key(Enter);
     Type("1");
     Key(Enter);
-    Edit_Number(v);
+    ended = Edit_Number(v, f);
     EXPECT_EQ(v, 1) << c.typed;
     EXPECT_EQ(head->Timed(c.message), 1) << c.typed;
   }
   // Left blank: the marker.
   SetUp();
-  Field().width = 5;
+  f.width = 5;
   int16_t v = 5;
   Key(F6);
   Key(Enter);
-  Edit_Number(v);
+  ended = Edit_Number(v, f);
   EXPECT_EQ(v, kNoInteger);
-  EXPECT_TRUE(Field_Result().changed);
+  EXPECT_TRUE(ended.changed);
 }
 
 TEST_F(FieldTest, ByteFieldBlankIs255AndTyping255IsRefused) {
-  Field().width = 3;
+  f.width = 3;
   uint8_t v = 7;
   Type("255");
   Key(Enter);
   Key(F6);
   Key(Enter);
-  Edit_Byte(v);
+  ended = Edit_Byte(v, f);
   EXPECT_EQ(v, 255);
   EXPECT_EQ(head->Timed("Too Large --> 254"), 1);
   EXPECT_EQ(Row(5, 10, 12), "   ");
   // The marker shows as a blank field, and a typed value replaces it.
   Type("12");
   Key(Enter);
-  Edit_Byte(v);
+  ended = Edit_Byte(v, f);
   EXPECT_EQ(v, 12);
   EXPECT_EQ(Row(5, 10, 12), " 12");
 }
 
 TEST_F(FieldTest, NumberBoundsAndTheirPrompt) {
-  Field().width = 2;
-  Field().bounds_mode = Both_Bounds;
-  Field().lower = data::SixByteReal::From_Double(3);
-  Field().upper = data::SixByteReal::From_Double(6);
+  f.width = 2;
+  f.bounds_mode = Both_Bounds;
+  f.lower = data::SixByteReal::From_Double(3);
+  f.upper = data::SixByteReal::From_Double(6);
   uint8_t v = 4;
   Type("2");
   Key(Enter);
@@ -443,14 +446,14 @@ TEST_F(FieldTest, NumberBoundsAndTheirPrompt) {
   Key(Enter);
   Type("5");
   Key(Enter);
-  Edit_Byte(v);
+  ended = Edit_Byte(v, f);
   EXPECT_EQ(v, 5);
   EXPECT_EQ(head->Timed("Too Small --> 3"), 1);
   EXPECT_EQ(head->Timed("Too Large --> 6"), 1);
   std::string prompt = "  Lower Bound: " + std::string(14, ' ') + "3  Upper Bound: " + std::string(14, ' ') + "6";
   EXPECT_NE(head->at_keys.front().find(prompt.substr(0, 40)), std::string::npos) << head->at_keys.front();
   // The settings themselves are not changed by the call.
-  EXPECT_TRUE(Field().prompt.empty());
+  EXPECT_TRUE(f.prompt.empty());
 }
 
 TEST_F(FieldTest, ABoundTypedExactlyIsTaken) {
@@ -463,20 +466,20 @@ TEST_F(FieldTest, ABoundTypedExactlyIsTaken) {
                {3, 6, "3", false},   {3, 6, "6", false},    {0, 699, "0", true}, {0, 699, "699", true},
                {55, 160, "55", false}, {55, 160, "160", false}};
   for (const Case& c : cases) {
-    Field().width = 3;
-    Field().bounds_mode = Both_Bounds;
-    Field().lower = data::SixByteReal::From_Double(c.lower);
-    Field().upper = data::SixByteReal::From_Double(c.upper);
+    f.width = 3;
+    f.bounds_mode = Both_Bounds;
+    f.lower = data::SixByteReal::From_Double(c.lower);
+    f.upper = data::SixByteReal::From_Double(c.upper);
     Type(c.typed);
     Keys({Enter, Esc});  // Esc ends the field if the value is refused
     int got;
     if (c.word) {
       uint16_t v = kNoWord;
-      Edit_Word(v);
+      Edit_Word(v, f);
       got = v;
     } else {
       uint8_t v = kNoByte;
-      Edit_Byte(v);
+      Edit_Byte(v, f);
       got = v;
     }
     EXPECT_EQ(got, std::stoi(c.typed)) << c.lower << " to " << c.upper;
@@ -487,23 +490,23 @@ TEST_F(FieldTest, ABoundTypedExactlyIsTaken) {
 }
 
 TEST_F(FieldTest, NumberFilledWithZerosKeepsItsDigits) {
-  Field().width = 5;
-  Field().fill = '0';
+  f.width = 5;
+  f.fill = '0';
   uint16_t v = 7;
   Type("100");
   Key(Enter);
-  Edit_Number(v);
+  ended = Edit_Number(v, f);
   EXPECT_EQ(v, 100);
   EXPECT_EQ(Row(5, 10, 14), "00100");
 }
 
 TEST_F(FieldTest, RealFieldsCutDecimalsAndStoreTheTypedValue) {
-  Field().width = 10;
-  Field().decimals = 2;
+  f.width = 10;
+  f.decimals = 2;
   data::SixByteReal r = No_Real();
   Type("3.14159");
   Key(Enter);
-  Edit_Real(r);
+  ended = Edit_Real(r, f);
   EXPECT_EQ(r.bytes, data::SixByteReal::From_Double(3.14).bytes);
   EXPECT_EQ(Row(5, 10, 19), "      3.14");
   // A ten-digit whole number does not fit width 10 with 2 decimals.
@@ -511,7 +514,7 @@ TEST_F(FieldTest, RealFieldsCutDecimalsAndStoreTheTypedValue) {
   Key(Enter);
   Key(F6);
   Key(Enter);
-  Edit_Real(r);
+  ended = Edit_Real(r, f);
   EXPECT_EQ(head->Timed("  Decimal Places: 2"), 1);
   EXPECT_TRUE(Is_No_Real(r));
   EXPECT_EQ(r.bytes, (std::array<uint8_t, 6>{0xFB, 0xBB, 0x1A, 0xC2, 0xBD, 0x70}));
@@ -524,12 +527,12 @@ TEST_F(FieldTest, RepairedTextsAndOutOfRange) {
   } cases[] = {{"-.5", -0.5}, {".", 0}, {"1.2.3", 1.2}, {"-", 0}, {"72.5", 72.5}};
   for (const Case& c : cases) {
     SetUp();
-    Field().width = 8;
-    Field().decimals = 2;
+    f.width = 8;
+    f.decimals = 2;
     data::SixByteReal r;
     Type(c.typed);
     Key(Enter);
-    Edit_Real(r);
+    ended = Edit_Real(r, f);
     EXPECT_EQ(r.bytes, data::SixByteReal::From_Double(c.value).bytes) << c.typed;
   }
 }
@@ -547,13 +550,13 @@ TEST_F(FieldTest, RealsNearTheNoValueMarker) {
   };
   for (const Case& c : cases) {
     SetUp();
-    Field().width = 40;
+    f.width = 40;
     data::SixByteReal r = data::SixByteReal::From_Double(1);
     Type(c.typed);
     Key(Enter);
     Key(F6);
     Key(Enter);
-    Edit_Real(r);
+    ended = Edit_Real(r, f);
     EXPECT_EQ(head->Timed("Out of Range!"), c.refused ? 1 : 0) << c.typed;
     EXPECT_EQ(Is_No_Real(r), c.refused) << c.typed;  // refused, then left blank
     if (!c.refused) {
@@ -567,17 +570,17 @@ TEST_F(FieldTest, MoneyHasItsPrefixAndAnUnchangedValueKeepsItsBytes) {
   r.bytes[1] = 0;  // the same value
   Type("20");
   Key(Enter);
-  Edit_Money(r);
+  ended = Edit_Money(r, f);
   EXPECT_EQ(r.To_Double(), 20.0);
   EXPECT_EQ(Row(5, 10, 19), "$    20.00");
-  EXPECT_EQ(Field().width, 0);  // the caller's settings are kept
+  EXPECT_EQ(f.width, 0);  // the caller's settings are kept
   // Leaving without a change keeps every byte.
   const uint8_t odd[6] = {0x81, 1, 2, 3, 4, 5};
   r = data::SixByteReal::From_Bytes(odd);
   Key(Enter);
-  Edit_Money(r);
+  ended = Edit_Money(r, f);
   EXPECT_EQ(r.bytes, data::SixByteReal::From_Bytes(odd).bytes);
-  EXPECT_FALSE(Field_Result().changed);
+  EXPECT_FALSE(ended.changed);
 }
 
 // ---------------------------------------------------------------- the line editor
@@ -599,20 +602,52 @@ TEST_F(FieldTest, ReadLineAt) {
   };
   for (const Case& c : cases) {
     for (K k : c.keys) Key(k);
-    EXPECT_EQ(Read_Line_At(10, 3, 5), c.out);
-    EXPECT_EQ(Line_End_Key().ch, c.end);
+    Line_Result line = Read_Line_At(10, 3, 5);
+    EXPECT_EQ(line.text, c.out);
+    EXPECT_EQ(line.key.ch, c.end);
+    EXPECT_EQ(line.Escaped(), c.end == 27);
   }
   EXPECT_EQ(Row(3, 10, 14), "bc   ");
   EXPECT_EQ(platform::Attr_At(3, 10), 0x0A);
   // A restricted set.
-  Set_Line_Charset("0123456789");
+  Line_Options digits;
+  digits.allowed = Char_Set_Of("0123456789");
+  digits.result_attr = 0x1F;
   Type("1a2");
   Key(Enter);
-  EXPECT_EQ(Read_Line_At(1, 25, 3), "12");
-  Reset_Line_Charset();
+  EXPECT_EQ(Read_Line_At(1, 25, 3, digits).text, "12");
+  EXPECT_EQ(platform::Attr_At(25, 1), 0x1F);
   Type("1a");
   Key(Enter);
-  EXPECT_EQ(Read_Line_At(1, 25, 3), "1a");
+  EXPECT_EQ(Read_Line_At(1, 25, 3).text, "1a");
+  EXPECT_EQ(Read_Line_At(1, 25, 0).key.ch, 13);  // no room: ends at once as Enter
+}
+
+TEST_F(FieldTest, ReadLineAtScrollsALineLongerThanItsCells) {
+  // Five cells, twelve characters: the cells follow the cursor.
+  Line_Options twelve;
+  twelve.capacity = 12;
+  Type("abcdefghij");
+  Key(Enter);
+  EXPECT_EQ(Read_Line_At(10, 3, 5, twelve).text, "abcdefghij");
+  EXPECT_EQ(Row(3, 10, 14), "ghij ");
+  EXPECT_EQ(Row(3, 15, 15), " ");  // nothing beyond the cells
+  Type("abcdefghij");
+  Key(Home);
+  Key(Enter);
+  EXPECT_EQ(Read_Line_At(10, 3, 5, twelve).text, "abcdefghij");
+  EXPECT_EQ(Row(3, 10, 14), "abcde");
+  // The capacity holds as the width does without scrolling: the last character is typed over.
+  Type("abcdefghijklmno");
+  Key(Enter);
+  EXPECT_EQ(Read_Line_At(10, 3, 5, twelve).text, "abcdefghijko");
+  Type("abcdefghijkl");
+  Key(Home);
+  Key(K{0, sc::Ins});
+  Key(End);  // on the last cell, the line being full
+  Key(Bksp);
+  Key(Enter);
+  EXPECT_EQ(Read_Line_At(10, 3, 5, twelve).text, " abcdefghik");
 }
 
 // ---------------------------------------------------------------- dates
@@ -686,7 +721,7 @@ TEST_F(FieldTest, DateValidity) {
     Key(Enter);
     Key(F6);  // after a refusal: clear and leave empty
     Key(Enter);
-    Edit_Date(v);
+    ended = Edit_Date(v, f);
     EXPECT_EQ(v, c.valid ? std::string(c.typed) : std::string()) << c.typed;
     EXPECT_EQ(head->Timed("Invalid Date!"), c.valid ? 0 : 1) << c.typed;
   }
@@ -704,7 +739,7 @@ TEST_F(FieldTest, DateFirstDigitClearsAndPartsMoveOn) {
   Type("9");
   Type("1");
   Key(Enter);
-  Edit_Date(v);
+  ended = Edit_Date(v, f);
   EXPECT_EQ(v, "110591");
   EXPECT_EQ(Command(), cmd::Next_Field);
   EXPECT_EQ(Row(5, 10, 17), "11/05/91");
@@ -715,7 +750,7 @@ TEST_F(FieldTest, DateBackspaceAtDayStartKeepsTheDay) {
   Keys({Right, Right});  // to the day
   Key(Bksp);             // blanks the month's last digit
   Key(Enter);
-  Edit_Date(v);
+  ended = Edit_Date(v, f);
   EXPECT_EQ(v, "010591");  // "1 " is the month 1, stored with its zero
   EXPECT_EQ(Row(5, 10, 17), "01/05/91");
 }
@@ -723,9 +758,9 @@ TEST_F(FieldTest, DateBackspaceAtDayStartKeepsTheDay) {
 TEST_F(FieldTest, DateLeftAtTheStartLeavesWhenComplete) {
   std::string v = "030591";
   Key(Left);
-  Edit_Date(v);
+  ended = Edit_Date(v, f);
   EXPECT_EQ(Command(), cmd::Previous_Field);
-  EXPECT_FALSE(Field_Result().changed);
+  EXPECT_FALSE(ended.changed);
   // Default prompt on the bottom row.
   EXPECT_NE(head->at_keys.front().find("Month/Day/Year"), std::string::npos);
 }
@@ -733,7 +768,7 @@ TEST_F(FieldTest, DateLeftAtTheStartLeavesWhenComplete) {
 TEST_F(FieldTest, DateLetterIsIllegal) {
   std::string v = "030591";
   Keys({K{'x', 0}, Enter});
-  Edit_Date(v);
+  ended = Edit_Date(v, f);
   EXPECT_EQ(v, "030591");
   EXPECT_EQ(head->Timed(" Illegal Character !"), 1);
 }
@@ -769,12 +804,12 @@ TEST_F(FieldTest, CharFieldCommands) {
   };
   for (const Case& c : cases) {
     SetUp();
-    Field().picture = "RWB";
-    Field().upper_case = c.upper;
-    Field().leave_when_full = c.leave_full;
+    f.picture = "RWB";
+    f.upper_case = c.upper;
+    f.leave_when_full = c.leave_full;
     char v = 'R';
     for (K k : c.keys) Key(k);
-    Edit_Char(v);
+    ended = Edit_Char(v, f);
     EXPECT_EQ(v, c.out);
     EXPECT_EQ(Command(), c.command);
   }
@@ -783,45 +818,46 @@ TEST_F(FieldTest, CharFieldCommands) {
 // ---------------------------------------------------------------- shared state and forms
 
 TEST_F(FieldTest, InsertModeIsSharedAndShownByTheCursor) {
-  Field().picture = Pic(5, ph::Any);
-  Field().fill = kNoFill;
+  f.picture = Pic(5, ph::Any);
+  f.fill = kNoFill;
   std::string a = "abc", b = "xyz";
   Keys({F3, Enter});
-  Edit_Text(a);
+  ended = Edit_Text(a, f);
   EXPECT_TRUE(Keyboard().insert);
   Keys({Right, K{'Q', 0}, Enter});
-  Edit_Text(b);
+  ended = Edit_Text(b, f);
   EXPECT_EQ(b, "xQyz");
   // Thin cursor while inserting (seen at the key wait), block while overwriting.
   Keyboard().insert = false;
   Key(Enter);
   platform::Video().cursor_start = 3;
-  Edit_Text(b);
+  ended = Edit_Text(b, f);
   EXPECT_EQ(platform::Video().cursor_start, 3);  // the shape found is put back
 }
 
 TEST_F(FieldTest, KeepCursorColumn) {
-  Field().picture = Pic(6, ph::Any);
+  f.picture = Pic(6, ph::Any);
   std::string v = "abcdef";
   Keys({Right, Right, Right, Enter});
-  Edit_Text(v);
-  EXPECT_EQ(Field_Result().cursor_column, 4);
-  Field().keep_cursor_column = true;
+  ended = Edit_Text(v, f);
+  EXPECT_EQ(ended.cursor_column, 4);
+  f.keep_cursor_column = true;
+  f.cursor_column = ended.cursor_column;
   Keys({K{0, sc::F5}, Enter});  // clear to end from column 4
-  Edit_Text(v);
+  ended = Edit_Text(v, f);
   EXPECT_EQ(v, "abc");
 }
 
 TEST_F(FieldTest, AllOrNothingPart) {
-  Field().picture = std::string("\5\5-\5\5", 5);
-  Field().all_or_nothing[1] = true;
+  f.picture = std::string("\5\5-\5\5", 5);
+  f.all_or_nothing[1] = true;
   std::string v;
   Type("12");
   Type("3");
   Key(Enter);  // the second part is half filled
   Type("4");
   Key(Enter);
-  Edit_Text(v);
+  ended = Edit_Text(v, f);
   EXPECT_EQ(v, "1234");
   EXPECT_EQ(head->Timed("Incomplete"), 1);
 }
@@ -844,9 +880,9 @@ TEST_F(FieldTest, PrepareFieldDisplay) {
   for (const Case& c : cases) {
     bool draw = true, force = c.force_in, same = false;
     int last = c.last_group_in;
-    Prepare_Field_Display(c.kind, c.pass, draw, last, force, same);
-    EXPECT_EQ(Field().display_mode, c.mode) << c.kind << "/" << c.pass;
-    EXPECT_EQ(Field().output_to_image, c.to_image);
+    Prepare_Field_Display(f, c.kind, c.pass, draw, last, force, same);
+    EXPECT_EQ(f.display_mode, c.mode) << c.kind << "/" << c.pass;
+    EXPECT_EQ(f.output_to_image, c.to_image);
     EXPECT_EQ(draw, c.draw) << c.kind << "/" << c.pass;
     EXPECT_EQ(same, c.same) << c.kind << "/" << c.pass;
     EXPECT_EQ(last, c.last_group_out);
@@ -864,19 +900,19 @@ TEST_F(FieldTest, OutputToImageWritesTheViewsImage) {
   View& v = Screen().view;
   v.width = 20, v.rows_above = 1, v.scrolling_rows = 2, v.rows_below = 1;
   v.image = img.cells.data();
-  Field().picture = Pic(3, ph::Any);
-  Field().display_mode = Show_Mode;
-  Field().output_to_image = true;
-  Field().row = 3, Field().col = 5;
+  f.picture = Pic(3, ph::Any);
+  f.display_mode = Show_Mode;
+  f.output_to_image = true;
+  f.row = 3, f.col = 5;
   std::string s = "abc";
   std::string before = Row(3, 1, 80);
-  Edit_Text(s);
+  ended = Edit_Text(s, f);
   EXPECT_EQ(Row(3, 1, 80), before);
   EXPECT_EQ(img.cells[size_t((2 * 20 + 4) * 2)], 'a');
   EXPECT_EQ(img.cells[size_t((2 * 20 + 6) * 2)], 'c');
   // Beyond the image nothing is written.
-  Field().row = 9;
-  Edit_Text(s);
+  f.row = 9;
+  ended = Edit_Text(s, f);
 }
 
 // ---------------------------------------------------------------- choice fields
@@ -899,16 +935,15 @@ TEST_F(FieldTest, ChoiceKeysWithoutTheList) {
       {{K{' ', 0}, F10, K{'y', 0}}, false, 2, 2, cmd::Abort},
   };
   for (const Case& c : cases) {
-    Field().picture = "Perfect\\Good\\Windy\\Wet\\Humid\\Soggy";
-    Field().width = 10;
-    Field().space_advances = c.space_advances;
-    Choices().hot_letters = "PGIWHS";
+    f.picture = "Perfect\\Good\\Windy\\Wet\\Humid\\Soggy";
+    f.width = 10;
+    f.space_advances = c.space_advances;
+    choice.hot_letters = "PGIWHS";
     uint16_t v = c.in;
     for (K k : c.keys) Key(k);
-    Edit_Choice(v);
+    ended = Edit_Choice(v, f, choice);
     EXPECT_EQ(v, c.out);
     EXPECT_EQ(Command(), c.command);
-    EXPECT_TRUE(Choices().hot_letters.empty());  // the options are reset after the field
   }
   EXPECT_EQ(Row(5, 10, 19), "Windy     ");
 }
@@ -917,64 +952,64 @@ TEST_F(FieldTest, YesNoField) {
   Choices().automatic_list = false;
   bool yes = false;
   Type("y");
-  Edit_Yes_No(yes);
+  ended = Edit_Yes_No(yes, f);
   EXPECT_TRUE(yes);
   EXPECT_EQ(Command(), cmd::Next_Field);
   Keys({K{' ', 0}, Enter});
-  Edit_Yes_No(yes);
+  ended = Edit_Yes_No(yes, f);
   EXPECT_FALSE(yes);
   EXPECT_EQ(Row(5, 10, 12), "No ");
 }
 
 TEST_F(FieldTest, ChoiceBlankFirstWordIsNotOffered) {
   Choices().automatic_list = false;
-  Field().picture = " \\One\\Two";
-  Field().may_be_empty = false;
-  Field().width = 3;
+  f.picture = " \\One\\Two";
+  f.may_be_empty = false;
+  f.width = 3;
   uint16_t v = 2;  // "Two"
   Keys({K{' ', 0}, Enter});  // wraps to "One", never to the blank
-  Edit_Choice(v);
+  ended = Edit_Choice(v, f, choice);
   EXPECT_EQ(v, 1);
 }
 
 TEST_F(FieldTest, ChoiceOfTooManyWordsGivesTheNotice) {
   std::string words;
   for (int i = 0; i < 45; ++i) words += (i ? "\\w" : "w") + std::to_string(i);
-  Field().picture = words;
+  f.picture = words;
   uint16_t v = 3;
   Key(Esc);  // for the notice
-  Edit_Choice(v);
+  ended = Edit_Choice(v, f, choice);
   EXPECT_EQ(v, 3);
   EXPECT_EQ(Command(), cmd::Next_Field);
 }
 
 TEST_F(FieldTest, ChoicePopUpList) {
-  Field().picture = "Perfect\\Good\\Windy\\Wet";
-  Field().width = 8;
+  f.picture = "Perfect\\Good\\Windy\\Wet";
+  f.width = 8;
   uint16_t v = 0;
   Keys({Down, Down, Enter});  // in the list
-  Edit_Choice(v);
+  ended = Edit_Choice(v, f, choice);
   EXPECT_EQ(v, 2);
   EXPECT_EQ(Command(), cmd::Next_Field);
   bool listed = false;
   for (const std::string& s : head->at_keys) listed |= s.find("Windy") != std::string::npos && s.find("Good") != std::string::npos;
   EXPECT_TRUE(listed);
   // Esc closes the list but stays in the field; Esc again leaves it.
-  Field().picture = "Perfect\\Good\\Windy\\Wet";
+  f.picture = "Perfect\\Good\\Windy\\Wet";
   Keys({Down, Esc, K{' ', 0}, Esc});
-  Edit_Choice(v);
+  ended = Edit_Choice(v, f, choice);
   EXPECT_EQ(v, 3);
   EXPECT_EQ(Command(), cmd::Exit);
   // Right in a one-column list leaves with the word under the bar.
-  Field().picture = "Perfect\\Good\\Windy\\Wet";
+  f.picture = "Perfect\\Good\\Windy\\Wet";
   Keys({Up, Right});
-  Edit_Choice(v);
+  ended = Edit_Choice(v, f, choice);
   EXPECT_EQ(v, 2);
   EXPECT_EQ(Command(), cmd::Next_Field);
   // Alt-M switches the list off for the next fields.
-  Field().picture = "Perfect\\Good\\Windy\\Wet";
+  f.picture = "Perfect\\Good\\Windy\\Wet";
   Keys({K{0, 50}, K{' ', 0}, Enter});
-  Edit_Choice(v);
+  ended = Edit_Choice(v, f, choice);
   EXPECT_EQ(v, 3);
   EXPECT_FALSE(Choices().automatic_list);
 }
@@ -1024,43 +1059,43 @@ TEST_F(FieldTest, CalendarStaysWithinItsYears) {
 }
 
 TEST_F(FieldTest, PromptsLongerThanTheRowAreCut) {
-  Field().picture = Pic(3, ph::Any);
-  Field().prompt = std::string(120, 'p');
+  f.picture = Pic(3, ph::Any);
+  f.prompt = std::string(120, 'p');
   std::string v;
   Key(Enter);
-  Edit_Text(v);  // no over-long warning waiting for a key
+  ended = Edit_Text(v, f);  // no over-long warning waiting for a key
   EXPECT_EQ(Screen_Text(25), std::string(80, 'p'));
   // A number field's own prompt with bounds wider than their columns.
-  Field().width = 8;
-  Field().decimals = 0;
-  Field().bounds_mode = Both_Bounds;
-  Field().lower = data::SixByteReal::From_Double(-1e20);
-  Field().upper = data::SixByteReal::From_Double(1e20);
-  Field().prompt.clear();
+  f.width = 8;
+  f.decimals = 0;
+  f.bounds_mode = Both_Bounds;
+  f.lower = data::SixByteReal::From_Double(-1e20);
+  f.upper = data::SixByteReal::From_Double(1e20);
+  f.prompt.clear();
   data::SixByteReal r;
   Key(Enter);
-  Edit_Real(r);
+  ended = Edit_Real(r, f);
   EXPECT_EQ(Command(), cmd::Next_Field);
 }
 
 TEST_F(FieldTest, ChoiceShownOrPassedThroughKeepsItsStoredIndex) {
   Choices().automatic_list = false;
-  Field().picture = "No\\Yes";
-  Field().width = 0;  // as wide as the longest word
+  f.picture = "No\\Yes";
+  f.width = 0;  // as wide as the longest word
   uint16_t v = 7;
-  Field().display_mode = Show_Mode;
-  Edit_Choice(v);
+  f.display_mode = Show_Mode;
+  ended = Edit_Choice(v, f, choice);
   EXPECT_EQ(v, 7);
   EXPECT_EQ(Row(5, 10, 12), "Yes");  // 7 mod 2
-  Field().display_mode = Edit_Mode;
-  Field().picture = "No\\Yes";
+  f.display_mode = Edit_Mode;
+  f.picture = "No\\Yes";
   Key(Enter);
-  Edit_Choice(v);
+  ended = Edit_Choice(v, f, choice);
   EXPECT_EQ(v, 7);
-  EXPECT_FALSE(Field_Result().changed);
-  Field().picture = "No\\Yes";
+  EXPECT_FALSE(ended.changed);
+  f.picture = "No\\Yes";
   Keys({K{' ', 0}, Enter});
-  Edit_Choice(v);
+  ended = Edit_Choice(v, f, choice);
   EXPECT_EQ(v, 0);
 }
 
@@ -1076,12 +1111,12 @@ TEST_F(FieldTest, EachPlaceholderThroughTheEditor) {
   };
   for (const Case& c : cases) {
     SetUp();
-    Field().picture = Pic(2, c.placeholder);
-    Field().fill = kNoFill;
+    f.picture = Pic(2, c.placeholder);
+    f.fill = kNoFill;
     std::string v;
     if (c.refused) Key(K{uint8_t(c.refused), 0});
     Keys({K{uint8_t(c.allowed), 0}, K{uint8_t(c.allowed), 0}, Enter});
-    Edit_Text(v);
+    ended = Edit_Text(v, f);
     EXPECT_EQ(v, c.allowed == ' ' ? std::string() : std::string(2, c.allowed)) << int(c.placeholder);
     EXPECT_EQ(head->Timed(" Illegal Character !"), c.refused ? 1 : 0) << int(c.placeholder);
   }
@@ -1101,20 +1136,20 @@ TEST_F(FieldTest, NoValueMarkersOfEveryType) {
   };
   for (const Case& c : cases) {
     SetUp();
-    Field().width = 11;
+    f.width = 11;
     double v = 1;
     Type(c.marker);  // refused: the marker is no value
     Key(Enter);
     Key(F6);  // left blank: the marker
     Key(Enter);
-    Edit_Number(v, c.type);
+    ended = Edit_Number(v, c.type, f);
     EXPECT_EQ(v, No_Value(c.type)) << c.type;
     EXPECT_EQ(head->Timed(std::string("Too Large --> ") + c.highest), 1) << c.type;
     // The marker shows as a blank field; the highest value is taken.
     EXPECT_EQ(Row(5, 10, 20), std::string(11, ' '));
     Type(c.highest);
     Key(Enter);
-    Edit_Number(v, c.type);
+    ended = Edit_Number(v, c.type, f);
     EXPECT_EQ(v, std::stod(c.highest)) << c.type;
   }
 }
@@ -1122,37 +1157,34 @@ TEST_F(FieldTest, NoValueMarkersOfEveryType) {
 TEST_F(FieldTest, RecordTextsKeepTheirBytesUnlessEdited) {
   data::Text<8> name;
   name.bytes = {3, 'A', 'n', 'n', 'x', 'y', 'z', 0, 0};  // bytes after the length are kept
-  Field().picture = Pic(8, ph::Any);
-  Field().fill = ' ';
+  f.picture = Pic(8, ph::Any);
+  f.fill = ' ';
   Key(Enter);
-  Edit_Text(name);
+  ended = Edit_Text(name, f);
   EXPECT_EQ(name.bytes, (std::array<uint8_t, 9>{3, 'A', 'n', 'n', 'x', 'y', 'z', 0, 0}));
   Keys({End, K{'a', 0}, Enter});
-  Edit_Text(name);
+  ended = Edit_Text(name, f);
   EXPECT_EQ(name.str(), "Anna    ");
   data::Text<6> date("030591");
   Keys({K{'1', 0}, K{'2', 0}, Enter});  // the month alone: refused as a date
   Key(Esc);
   Keys({F10, K{'y', 0}});
-  Edit_Date(date);
+  ended = Edit_Date(date, f);
   EXPECT_EQ(date.str(), "030591");
 }
 
 TEST_F(FieldTest, YesNoLeavesTheCallersChoiceOptions) {
   Choices().automatic_list = false;
-  Choices().keep_options = true;
-  Choices().hot_letters = "AB";
-  Choices().source = 1;
-  Choices().choice_string = "Alpha\\Beta";
+  choice.hot_letters = "AB";
+  choice.source = 1;
+  choice.choice_string = "Alpha\\Beta";
   bool yes = false;
   Type("y");
-  Edit_Yes_No(yes);
+  ended = Edit_Yes_No(yes, f);
   EXPECT_TRUE(yes);
-  EXPECT_EQ(Choices().hot_letters, "AB");
-  EXPECT_EQ(Choices().choice_string, "Alpha\\Beta");
   uint16_t v = 0;
   Type("b");
-  Edit_Choice(v);
+  ended = Edit_Choice(v, f, choice);
   EXPECT_EQ(v, 1);
 }
 
@@ -1181,41 +1213,41 @@ TEST_F(FieldTest, RandomKeysKeepEveryValueWithinItsField) {
       switch (round % 5) {
         case 0: {
           std::string d = "030591";
-          Edit_Date(d);
+          ended = Edit_Date(d, f);
           data::MMDDYY m;
           EXPECT_TRUE(d.empty() || (data::Read_MMDDYY(d, &m) && data::Valid_Date(data::Full_Year(m.year), m.month, m.day)))
               << d;
           break;
         }
         case 1: {
-          Field().width = 3;
-          Field().bounds_mode = Upper_Only;
-          Field().upper = data::SixByteReal::From_Double(20);
+          f.width = 3;
+          f.bounds_mode = Upper_Only;
+          f.upper = data::SixByteReal::From_Double(20);
           uint8_t b = 4;
-          Edit_Byte(b);
+          ended = Edit_Byte(b, f);
           EXPECT_TRUE(b <= 20 || b == kNoByte) << int(b);
           break;
         }
         case 2: {
-          Field().picture = std::string("\1\1\1-\4\4", 6);
+          f.picture = std::string("\1\1\1-\4\4", 6);
           std::string t = "abc12";
-          Edit_Text(t);
+          ended = Edit_Text(t, f);
           EXPECT_LE(t.size(), 5u);
           break;
         }
         case 3: {
-          Field().width = 7;
-          Field().decimals = 2;
+          f.width = 7;
+          f.decimals = 2;
           data::SixByteReal m;
-          Edit_Real(m);
+          ended = Edit_Real(m, f);
           std::string shown = data::Real_To_Text(m, 7, 2);
           EXPECT_TRUE(Is_No_Real(m) || shown.size() == 7) << shown;
           break;
         }
         default: {
-          Field().picture = "A\\B\\C";
+          f.picture = "A\\B\\C";
           uint16_t c = 1;
-          Edit_Choice(c);
+          ended = Edit_Choice(c, f, choice);
           EXPECT_LT(c, 3);
           break;
         }
@@ -1227,13 +1259,49 @@ TEST_F(FieldTest, RandomKeysKeepEveryValueWithinItsField) {
 }
 
 TEST_F(FieldTest, ChoiceListInTwoColumnsMovesSideways) {
-  Field().picture = "Perfect\\Good\\Windy\\Wet";
-  Field().width = 8;
-  Choices().columns = 2;
+  f.picture = "Perfect\\Good\\Windy\\Wet";
+  f.width = 8;
+  choice.columns = 2;
   uint16_t v = 0;
   Keys({Right, Down, Enter});  // Good, then Wet below it
-  Edit_Choice(v);
+  ended = Edit_Choice(v, f, choice);
   EXPECT_EQ(v, 3);
   EXPECT_EQ(Command(), cmd::Next_Field);
-  EXPECT_EQ(Choices().columns, 1);  // reset after the field
+}
+
+TEST_F(FieldTest, AnExitSetKeyEndsEveryKindOfFieldWithItsCommand) {
+  Keyboard().exit_set = Command_Set{cmd::Print};  // F8
+  Choices().automatic_list = false;
+  const K F8{0, sc::F8};
+  std::string text = "abc";
+  uint8_t byte = 7;
+  char one = 'M';
+  uint16_t word = 1;
+  std::string date = "030591";
+  struct Case {
+    const char* what;
+    std::function<Field_Results()> edit;
+  } cases[] = {
+      {"text", [&] { f.picture = Pic(5, ph::Any); return Edit_Text(text, f); }},
+      {"number", [&] { f.width = 3; return Edit_Byte(byte, f); }},
+      {"character", [&] { f.picture = "MF"; return Edit_Char(one, f); }},
+      {"choice", [&] { f.picture = "A\\B\\C"; return Edit_Choice(word, f); }},
+      {"date", [&] { return Edit_Date(date, f); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    f = Field_Settings{};
+    f.row = 5, f.col = 10;
+    Key(F8);
+    Field_Results r = c.edit();
+    EXPECT_EQ(r.command, cmd::Exit_Key);
+    EXPECT_EQ(r.exit_command, cmd::Print);
+    EXPECT_FALSE(r.changed);
+    // Any other way out carries no exit command.
+    Key(Enter);
+    r = c.edit();
+    EXPECT_NE(r.command, cmd::Exit_Key);
+    EXPECT_EQ(r.exit_command, cmd::None);
+  }
+  Keyboard().exit_set = Command_Set{};
 }

@@ -14,6 +14,7 @@
 #include "platform/keyboard.h"
 #include "platform/video.h"
 #include "ui/screen.h"
+#include "ui/settings.h"
 #include "ui/status_lines.h"
 
 namespace ui {
@@ -126,6 +127,16 @@ class Picker {
   void Fill_Back_From_End();
   void Toggle_View();
   bool Choose();  // true when a file was chosen
+  // The keys' moves of the bar.
+  void Forward(int by);
+  void Back(int by);
+  void Row_Start();
+  void Row_End();
+  void Page_Up();
+  void Page_Down();
+  void First_Entry();
+  void Last_Entry();
+  bool Act(int key);  // true when the key ends the picker
   int Last() const { return std::min(first_ + k_ * rows_ - 1, n()); }
   int n() const { return int(entries_.size()); }
   int Page() const { return k_ * rows_; }
@@ -350,6 +361,125 @@ bool Picker::Choose() {
   return false;
 }
 
+// Down a row (by k_) or right an entry (by 1), scrolling at the page's end.
+void Picker::Forward(int by) {
+  if (current_ + by > n()) return;
+  if (current_ + by > Last()) {
+    current_ += by;
+    Scroll_Rows(1);
+  } else {
+    Move_Bar(current_ + by);
+  }
+}
+
+void Picker::Back(int by) {
+  if (current_ - by < 1) return;
+  if (current_ - by < first_) {
+    current_ -= by;
+    Scroll_Rows(-1);
+  } else {
+    Move_Bar(current_ - by);
+  }
+}
+
+void Picker::Row_Start() {
+  if (k_ > 1) {
+    Move_Bar(current_ - Column_Of(current_));
+  } else if (first_ > 1) {
+    current_ = first_ = 1;
+    Draw_Page();
+  } else {
+    Move_Bar(1);
+  }
+}
+
+void Picker::Row_End() {
+  const int last = Last();
+  if (k_ > 1) {
+    Move_Bar(std::min(current_ - Column_Of(current_) + k_ - 1, last));
+  } else if (n() > last) {
+    current_ = n();
+    first_ = std::max(1, n() - rows_ + 1);
+    Draw_Page();
+  } else {
+    Move_Bar(n());
+  }
+}
+
+void Picker::Page_Up() {
+  if (current_ <= 1) return;
+  first_ = std::max(1, first_ - Page());
+  current_ = std::max(1, current_ - Page());
+  Draw_Page();
+}
+
+void Picker::Page_Down() {
+  if (current_ >= n()) return;
+  const int last = Last();
+  if (last >= n()) {
+    Move_Bar(std::min(current_ + Page(), last));
+    return;
+  }
+  first_ += Page();
+  current_ += Page();
+  if (first_ + Page() - 1 > n()) Fill_Back_From_End();
+  current_ = std::clamp(current_, first_, Last());
+  Draw_Page();
+}
+
+void Picker::First_Entry() {
+  if (current_ <= 1) return;
+  if (first_ > 1) {
+    current_ = first_ = 1;
+    Draw_Page();
+  } else {
+    Move_Bar(1);
+  }
+}
+
+void Picker::Last_Entry() {
+  if (current_ >= n()) return;
+  if (n() > Last()) {
+    current_ = n();
+    Fill_Back_From_End();
+    Draw_Page();
+  } else {
+    Move_Bar(n());
+  }
+}
+
+bool Picker::Act(int key) {
+  switch (key) {
+    case key::Down:
+    case platform::kMouseDown: Forward(k_); break;
+    case key::Up:
+    case platform::kMouseUp: Back(k_); break;
+    case key::Right: Forward(1); break;
+    case key::Left: Back(1); break;
+    case platform::kMouseRight:
+      if (Column_Of(current_) != k_ - 1 && current_ < Last()) Move_Bar(current_ + 1);
+      break;
+    case platform::kMouseLeft:
+      if (k_ > 1 && Column_Of(current_) != 0) Move_Bar(current_ - 1);
+      break;
+    case key::Home: Row_Start(); break;
+    case key::End: Row_End(); break;
+    case key::PgUp: Page_Up(); break;
+    case key::PgDn: Page_Down(); break;
+    case key::Ctrl_Home: First_Entry(); break;
+    case key::Ctrl_End: Last_Entry(); break;
+    case key::Space: Toggle_View(); break;
+    case key::Enter:
+    case platform::kMouseLeftButton: return Choose();
+    case key::Esc:
+    case platform::kMouseRightButton:
+      result_ = Pick_Result{{}, pick::Cancelled};
+      return true;
+    default: break;
+  }
+  return false;
+}
+
 Pick_Result Picker::Run() {
   try {
     saved_.assign(platform::Video_Memory(), platform::Video_Memory() + platform::kScreenBytes);
@@ -377,135 +507,7 @@ Pick_Result Picker::Run() {
   while (!entries_.empty()) {
     int key = platform::Key_Number(platform::Read_Key());
     if (key >= 'a' && key <= 'z') key -= 32;
-    int N = n(), last = Last();
-    bool done = false;
-    switch (key) {
-      case key::Down:
-      case platform::kMouseDown:
-        if (current_ + k_ <= N) {
-          if (current_ + k_ > last) {
-            current_ += k_;
-            Scroll_Rows(1);
-          } else {
-            Move_Bar(current_ + k_);
-          }
-        }
-        break;
-      case key::Up:
-      case platform::kMouseUp:
-        if (current_ > k_) {
-          if (current_ - k_ < first_) {
-            current_ -= k_;
-            Scroll_Rows(-1);
-          } else {
-            Move_Bar(current_ - k_);
-          }
-        }
-        break;
-      case key::Right:
-        if (current_ < N) {
-          if (current_ + 1 > last) {
-            ++current_;
-            Scroll_Rows(1);
-          } else {
-            Move_Bar(current_ + 1);
-          }
-        }
-        break;
-      case key::Left:
-        if (current_ > 1) {
-          if (current_ - 1 < first_) {
-            --current_;
-            Scroll_Rows(-1);
-          } else {
-            Move_Bar(current_ - 1);
-          }
-        }
-        break;
-      case platform::kMouseRight:
-        if (Column_Of(current_) != k_ - 1 && current_ < last) Move_Bar(current_ + 1);
-        break;
-      case platform::kMouseLeft:
-        if (k_ > 1 && Column_Of(current_) != 0) Move_Bar(current_ - 1);
-        break;
-      case key::Home:
-        if (k_ > 1) {
-          Move_Bar(current_ - Column_Of(current_));
-        } else if (first_ > 1) {
-          current_ = first_ = 1;
-          Draw_Page();
-        } else {
-          Move_Bar(1);
-        }
-        break;
-      case key::End:
-        if (k_ > 1) {
-          Move_Bar(std::min(current_ - Column_Of(current_) + k_ - 1, last));
-        } else if (N > last) {
-          current_ = N;
-          first_ = std::max(1, N - rows_ + 1);
-          Draw_Page();
-        } else {
-          Move_Bar(N);
-        }
-        break;
-      case key::PgUp:
-        if (current_ > 1) {
-          first_ = std::max(1, first_ - Page());
-          current_ = std::max(1, current_ - Page());
-          Draw_Page();
-        }
-        break;
-      case key::PgDn:
-        if (current_ < N) {
-          if (last < N) {
-            first_ += Page();
-            current_ += Page();
-            if (first_ + Page() - 1 > N) Fill_Back_From_End();
-            current_ = std::clamp(current_, first_, Last());
-            Draw_Page();
-          } else {
-            Move_Bar(std::min(current_ + Page(), last));
-          }
-        }
-        break;
-      case key::Ctrl_Home:
-        if (current_ > 1) {
-          if (first_ > 1) {
-            current_ = first_ = 1;
-            Draw_Page();
-          } else {
-            Move_Bar(1);
-          }
-        }
-        break;
-      case key::Ctrl_End:
-        if (current_ < N) {
-          if (N > last) {
-            current_ = N;
-            Fill_Back_From_End();
-            Draw_Page();
-          } else {
-            Move_Bar(N);
-          }
-        }
-        break;
-      case key::Space:
-        Toggle_View();
-        break;
-      case key::Enter:
-      case platform::kMouseLeftButton:
-        done = Choose();
-        break;
-      case key::Esc:
-      case platform::kMouseRightButton:
-        result_ = Pick_Result{{}, pick::Cancelled};
-        done = true;
-        break;
-      default:
-        break;
-    }
-    if (done) break;
+    if (Act(key)) break;
   }
   restore();
   if (result_.status != pick::Chosen) result_.path.clear();
@@ -514,13 +516,7 @@ Pick_Result Picker::Run() {
 
 // ---- the name entry ----
 
-struct Name_Entry_State {
-  bool typing_lock = false;  // Ins; for the whole run of the program
-};
-Name_Entry_State& Name_Entry() {
-  static Name_Entry_State s;
-  return s;
-}
+bool& Typing_Locked() { return Settings().name_typing_locked; }
 
 void Last_Line(std::string_view text) {
   int row = platform::kScreenRows;
@@ -575,36 +571,107 @@ Picker_Entry_Text Picker_Entry_Texts(std::string_view name, bool directory, int6
   return {Fit(shown, kEntryCells), Long_Text(shown, directory, size, mtime, attr)};
 }
 
-bool Name_Typing_Locked() { return Name_Entry().typing_lock; }
+bool Name_Typing_Locked() { return Typing_Locked(); }
+
+namespace {
+
+// The name field being edited: its cells on the screen, the text, the typing position and
+// the pointer character (16) that marks it.
+struct Name_Field {
+  Name_Field(int screen_row, int screen_col, int max) : srow(screen_row), scol(screen_col), maximum(max) {}
+  const int srow, scol, maximum;
+  std::string t;
+  int pos = 0, len = 0;
+  int pointer = -1;  // the cell showing the pointer, -1 none
+
+  void Cell(int p, uint8_t ch, uint8_t a = 0x70) const {
+    if (p >= 0 && p < maximum) Put_Cell(srow, scol + p, ch, a);
+  }
+  void Cursor_At(int p, int first, int last) const {
+    platform::Set_Cursor_Position(srow, scol + p);
+    Set_Cursor_Shape(first, last);
+  }
+  void Show_Pointer(int p) {
+    Cell(p, 16);
+    pointer = p;
+  }
+  void Erase_Pointer() {
+    if (pointer >= 0) Cell(pointer, ' ');
+    pointer = -1;
+  }
+
+  // A printable key typed at the position; true when it filled the field.
+  bool Type(int k) {
+    ++pos;
+    if (pos > len) ++len;
+    t[size_t(pos - 1)] = char(k);
+    Cell(pos - 1, uint8_t(k));
+    if (pointer == pos - 1) pointer = -1;  // typed over
+    if (pos < maximum) {
+      Show_Pointer(pos);
+      platform::Hide_Cursor();
+    }
+    return pos >= maximum;
+  }
+
+  // The editing keys.
+  void Edit(int k) {
+    switch (k) {
+      case key::Backspace:
+        if (len > 0 && pos > 0) {
+          t[size_t(pos - 1)] = ' ';
+          if (pointer == pos) Erase_Pointer();
+          Cell(pos - 1, 17);
+          --pos;
+          --len;
+        }
+        break;
+      case key::Ctrl_Y:
+        t.assign(size_t(maximum), ' ');
+        pos = len = 0;
+        for (int p = 0; p < maximum; ++p) Cell(p, ' ');
+        Show_Pointer(0);
+        break;
+      case key::Home:
+        Erase_Pointer();
+        pos = 0;
+        Cursor_At(0, 10, 13);
+        break;
+      case key::End:
+        pos = len;
+        if (len < maximum) Show_Pointer(len);
+        else Cursor_At(len - 1, 1, 13);
+        break;
+      case key::Left:
+        if (pos > 0) platform::Set_Cursor_Position(srow, scol + --pos);
+        break;
+      case key::Right:
+        if (pos < len) platform::Set_Cursor_Position(srow, scol + ++pos);
+        break;
+      case key::Ins:
+        Typing_Locked() = !Typing_Locked();
+        if (Typing_Locked()) platform::Hide_Cursor();
+        else Cursor_At(std::min(pos, maximum - 1), 1, 13);
+        break;
+      default:
+        break;
+    }
+  }
+};
+
+}  // namespace
 
 int Edit_Name_Field(int row, int column, std::string& text, int maximum) {
   if (maximum < 1) maximum = 1;
   if (int(text.size()) > maximum) text.resize(size_t(maximum));
   const crt::CrtState& w = crt::Crt();
-  int srow = w.win_top + row - 1;
-  int scol = w.win_left + column - 1;  // screen column of the field's first cell
-  auto cell = [&](int p, uint8_t ch, uint8_t a = 0x70) {
-    if (p >= 0 && p < maximum) Put_Cell(srow, scol + p, ch, a);
-  };
-  auto cursor_at = [&](int p, int first, int last) {
-    platform::Set_Cursor_Position(srow, scol + p);
-    Set_Cursor_Shape(first, last);
-  };
+  Name_Field field(w.win_top + row - 1, w.win_left + column - 1, maximum);
   platform::Hide_Cursor();
-  for (int p = 0; p < maximum; ++p) cell(p, p < int(text.size()) ? uint8_t(text[size_t(p)]) : ' ');
-  if (text.empty()) cell(0, 4);
-  else cursor_at(0, 10, 13);
-  std::string t = text + std::string(size_t(maximum) - text.size(), ' ');
-  int pos = 0, len = int(text.size());
-  int pointer = -1;  // the cell showing the pointer, -1 none
-  auto show_pointer = [&](int p) {
-    cell(p, 16);
-    pointer = p;
-  };
-  auto erase_pointer = [&] {
-    if (pointer >= 0) cell(pointer, ' ');
-    pointer = -1;
-  };
+  for (int p = 0; p < maximum; ++p) field.Cell(p, p < int(text.size()) ? uint8_t(text[size_t(p)]) : ' ');
+  if (text.empty()) field.Cell(0, 4);
+  else field.Cursor_At(0, 10, 13);
+  field.t = text + std::string(size_t(maximum) - text.size(), ' ');
+  field.len = int(text.size());
   int ending = key::Enter;
   for (;;) {
     int k = platform::Key_Number(platform::Read_Key());
@@ -612,54 +679,18 @@ int Edit_Name_Field(int row, int column, std::string& text, int maximum) {
       ending = k;
       break;
     }
-    if (k >= 32 && k <= 126) {
-      if (Name_Entry().typing_lock) continue;
-      ++pos;
-      if (pos > len) ++len;
-      t[size_t(pos - 1)] = char(k);
-      cell(pos - 1, uint8_t(k));
-      if (pointer == pos - 1) pointer = -1;  // typed over
-      if (pos < maximum) {
-        show_pointer(pos);
-        platform::Hide_Cursor();
-      }
-      if (pos >= maximum) {  // the field is full: as Enter
-        ending = key::Enter;
-        break;
-      }
-    } else if (k == key::Backspace) {
-      if (len > 0 && pos > 0) {
-        t[size_t(pos - 1)] = ' ';
-        if (pointer == pos) erase_pointer();
-        cell(pos - 1, 17);
-        --pos;
-        --len;
-      }
-    } else if (k == key::Ctrl_Y) {
-      t.assign(size_t(maximum), ' ');
-      pos = len = 0;
-      for (int p = 0; p < maximum; ++p) cell(p, ' ');
-      show_pointer(0);
-    } else if (k == key::Home) {
-      erase_pointer();
-      pos = 0;
-      cursor_at(0, 10, 13);
-    } else if (k == key::End) {
-      pos = len;
-      if (len < maximum) show_pointer(len);
-      else cursor_at(len - 1, 1, 13);
-    } else if (k == key::Left) {
-      if (pos > 0) platform::Set_Cursor_Position(srow, scol + --pos);
-    } else if (k == key::Right) {
-      if (pos < len) platform::Set_Cursor_Position(srow, scol + ++pos);
-    } else if (k == key::Ins) {
-      Name_Entry().typing_lock = !Name_Entry().typing_lock;
-      if (Name_Entry().typing_lock) platform::Hide_Cursor();
-      else cursor_at(std::min(pos, maximum - 1), 1, 13);
+    if (k < 32 || k > 126) {
+      field.Edit(k);
+    } else if (!Typing_Locked() && field.Type(k)) {
+      // The field is full: as Enter. What came with the last character (typed on quickly,
+      // or pasted) belongs to the name, not to the menu that follows.
+      platform::Flush_Type_Ahead();
+      ending = key::Enter;
+      break;
     }
   }
-  text = t.substr(0, size_t(len));
-  for (int p = 0; p < maximum; ++p) cell(p, p < len ? uint8_t(text[size_t(p)]) : ' ', 0x0A);
+  text = field.t.substr(0, size_t(field.len));
+  for (int p = 0; p < maximum; ++p) field.Cell(p, p < field.len ? uint8_t(text[size_t(p)]) : ' ', 0x0A);
   return ending;
 }
 

@@ -571,9 +571,9 @@ TEST(NewFileName, ResultsOfTheEntry) {
        "aQc.GLF"},
   };
   for (const Case& c : cases) EXPECT_EQ(New_Name(h, c.name, c.keys), c.result) << c.what;
-  // Eight characters end the entry at once, as Enter.
+  // Eight characters end the entry at once, as Enter; what came with them is dropped.
   EXPECT_EQ(New_Name(h, "", Typed("abcdefghij")), "abcdefgh.GLF");
-  EXPECT_EQ(h.keys.size(), 2u);
+  EXPECT_EQ(h.keys.size(), 0u);
 }
 
 TEST(NewFileName, ThePromptScreen) {

@@ -36,9 +36,9 @@ Key_Tables Make_Default_Tables() {
       {sc::End, cmd::Field_End},   {sc::Down, cmd::Down},        {sc::PgDn, cmd::Page_Down},
       {sc::Ins, cmd::Insert_Blank}, {sc::Del, cmd::Delete_Char}, {sc::CtrlF1, cmd::Literal},
       {sc::CtrlLeft, cmd::Word_Left}, {sc::CtrlRight, cmd::Word_Right}, {50, cmd::Pop_Up},  // Alt-M
-      {0, cmd::Grey_Minus},        {4, cmd::Grey_Plus},          {174, cmd::Leave_23},
+      {0, cmd::Grey_Minus},        {4, cmd::Grey_Plus},          {174, cmd::Leave_Undirected},
       {175, cmd::Leave_Up},        {178, cmd::Leave_Left},       {180, cmd::Leave_Right},
-      {182, cmd::Leave_24},        {183, cmd::Leave_Down},
+      {182, cmd::Leave_Undirected_2},        {183, cmd::Leave_Down},
   };
   for (const Pair& p : extended) t.extended[p.key] = p.command;
 
@@ -66,11 +66,6 @@ constexpr uint8_t kLastExtendedScan = 186;
 const Key_Tables& Default_Key_Tables() {
   static const Key_Tables t = Make_Default_Tables();
   return t;
-}
-
-Keyboard_State& Keyboard() {
-  static Keyboard_State k;
-  return k;
 }
 
 const char* Command_Name(Command_Code code) { return code < 23 ? kNames[code] : ""; }
@@ -154,7 +149,7 @@ void Build_Key_Bars() {
   for (int s = 0; s < 4; ++s) {
     Key_Bar& bar = k.bars[size_t(s)];
     bar = Key_Bar{};
-    uint8_t label = Role(24 + 2 * s), name = Role(25 + 2 * s);
+    uint8_t label = Role(role::Key_Label + 2 * s), name = Role(role::Key_Name + 2 * s);
     Coded_String line;
     for (int f = 0; f < 10; ++f) {
       Command_Code c = k.tables.extended[kFirstFunctionScan[s] + f];

@@ -17,9 +17,11 @@ namespace cmd {
 constexpr Command_Code None = 0, Abort = 1, Case = 2, Clear = 3, Clear_To_End = 4, Delete_Word = 5, Help = 6,
                        Insert_Toggle = 7, Restore = 8, Bottom_Line = 9, Print = 10, Exit = 11;
 constexpr Command_Code Previous_Field = 22;
-// Leaving the field in a direction; 23 and 24 come only from the extended codes 174 and 182, 29 from no key.
-constexpr Command_Code Leave_23 = 23, Leave_24 = 24, Leave_Left = 25, Leave_Right = 26, Leave_Up = 27,
-                       Leave_Down = 28, Leave_29 = 29;
+// Leaving the field: in a direction (25 to 28), or in none (23 and 24 come only from the
+// extended codes 174 and 182; 29 from no key). First_Leave..Last_Leave is the whole range.
+constexpr Command_Code Leave_Undirected = 23, Leave_Undirected_2 = 24, Leave_Left = 25, Leave_Right = 26,
+                       Leave_Up = 27, Leave_Down = 28, Leave_Unassigned = 29;
+constexpr Command_Code First_Leave = Leave_Undirected, Last_Leave = Leave_Unassigned;
 constexpr Command_Code Next_Field = 30, Delete_Char = 31, Field_Start = 32, Field_End = 33, Literal = 34,
                        Word_Left = 35, Word_Right = 36;
 constexpr Command_Code Up = 37, Down = 38, Left = 39, Right = 40;  // before the Arrow_Mode translation
@@ -76,7 +78,7 @@ struct Key_Tables {
 };
 const Key_Tables& Default_Key_Tables();
 
-// The keyboard globals; they live for the whole run.
+// The keyboard's settings for the whole run, kept in the library's settings (ui/settings.h).
 struct Keyboard_State {
   Key_Tables tables = Default_Key_Tables();
   uint8_t arrow_mode = 2;     // 0 plain arrows, 1 leave the field, 2 forms, 3 Left/Right as Up/Down

@@ -90,17 +90,53 @@ uint8_t Visible_Char(const Coded_String& s, int pos) {
 }
 
 struct Pop_Up {
-  Pop_Up(const std::vector<Coded_String>& i, const Pop_Up_Options& opt) : items(i), o(opt) {}
+  Pop_Up(const std::vector<Coded_String>& i, const Pop_Up_Options& opt, int n) : items(i), o(opt), count(n) {}
   const std::vector<Coded_String>& items;
   const Pop_Up_Options& o;
   int count = 0, columns = 1, item_width = 0, grid_rows = 0, page_rows = 0;
   int box_left = 1, box_top = 1, box_width = 0;
   Screen_Image image;
   std::string hot;  // hot letter of each item
+  int current = 1;
+  List_Grid grid;
 
   bool Skipped(int item) const { return item >= 1 && item < kMaxPopUpItems && o.skip[size_t(item)]; }
   int Row_Of(int item) const { return (item - 1) / columns; }  // 0-based grid row
 
+  // The item width from the longest item (or the caller's), raised for the title and footer;
+  // columns cut to what fits in 79 columns; the page; the hot letters.
+  void Size() {
+    int requested_rows = o.rows <= 0 ? kMaxPopUpRows : std::min(o.rows, kMaxPopUpRows);
+    columns = std::clamp(o.columns, 1, 22);
+    int mark = o.mark_column ? 3 : 0;
+    if (o.fixed_width > 0) {
+      item_width = std::min(o.fixed_width, 78);
+    } else {
+      int longest = 0;
+      for (int i = 0; i < count; ++i) longest = std::max(longest, TextLen(items[size_t(i)]));
+      item_width = longest + mark;
+      int frame_text = std::max(TextLen(o.title), TextLen(o.footer)) + 2;
+      if (item_width * columns < frame_text) item_width = (frame_text + columns - 1) / columns;
+      item_width = std::min(item_width + 2, 78);
+    }
+    if (columns * item_width > 78) columns = std::max(1, 78 / item_width);
+    columns = std::min(columns, count);
+    grid_rows = (count + columns - 1) / columns;
+    page_rows = std::min(requested_rows, grid_rows);
+    box_width = columns * item_width + 2;
+    for (int i = 1; i <= count; ++i) {
+      uint8_t h = 0;
+      if (!o.hot_letters.empty())
+        h = size_t(i) <= o.hot_letters.size() ? uint8_t(o.hot_letters[size_t(i - 1)]) : 0;
+      else if (o.hot_column > 0)
+        h = Visible_Char(items[size_t(i - 1)], o.hot_column);
+      if (h >= 'a' && h <= 'z') h = uint8_t(h - 32);
+      hot.push_back(char(h));
+    }
+    grid = List_Grid{count, columns, page_rows, 0};
+  }
+
+  // The image of the whole list: frame, title, footer, marks and items.
   void Build() {
     const Border_Chars& b = Border_Style(o.frame_style);
     image.width = box_width;
@@ -154,200 +190,178 @@ struct Pop_Up {
       box_top = 1 + (25 - height) / 2;
     box_left = std::clamp(v.cursor_col, 1, 81 - box_width);
   }
-};
 
-}  // namespace
-
-Pop_Up_Result Pop_Up_List(const std::vector<Coded_String>& items, const Pop_Up_Options& o) {
-  Keyboard_State& k = Keyboard();
-  Pop_Up p(items, o);
-  p.count = int(items.size());
-  if (p.count > kMaxPopUpItems) {
-    Notice("Too many menu items.");
-    p.count = kMaxPopUpItems;
-  }
-  if (p.count == 0) return Pop_Up_Result{};
-  bool any = false;
-  for (int i = 1; i <= p.count && !any; ++i) any = !p.Skipped(i);
-  if (!any) {
-    Notice("Error! All menu entries are marked for skipping.");
-    return Pop_Up_Result{};
+  // The view that shows the image a page at a time, in the box's place.
+  void Set_View(View& v, const Help_Context& help) {
+    v = View{};
+    v.help = help;
+    v.top_row = box_top + 1;
+    v.left_col = box_left;
+    v.width = box_width;
+    v.visible_rows = page_rows;
+    v.rows_above = 1;
+    v.rows_below = 1;
+    v.scrolling_rows = grid_rows;
+    v.current_row = 1;
+    v.image = image.cells.data();
+    v.scroll_start = v.image + size_t(box_width) * 2;
+    v.hints = grid_rows > page_rows && o.footer.empty();
   }
 
-  // Sizes: the item width from the longest item (or the caller's), raised for the title
-  // and footer; columns cut to what fits in 79 columns.
-  int requested_rows = o.rows <= 0 ? kMaxPopUpRows : std::min(o.rows, kMaxPopUpRows);
-  p.columns = std::clamp(o.columns, 1, 22);
-  int mark = o.mark_column ? 3 : 0;
-  if (o.fixed_width > 0) {
-    p.item_width = std::min(o.fixed_width, 78);
-  } else {
-    int longest = 0;
-    for (int i = 0; i < p.count; ++i) longest = std::max(longest, TextLen(items[size_t(i)]));
-    p.item_width = longest + mark;
-    int frame_text = std::max(TextLen(o.title), TextLen(o.footer)) + 2;
-    if (p.item_width * p.columns < frame_text) p.item_width = (frame_text + p.columns - 1) / p.columns;
-    p.item_width = std::min(p.item_width + 2, 78);
-  }
-  if (p.columns * p.item_width > 78) p.columns = std::max(1, 78 / p.item_width);
-  p.columns = std::min(p.columns, p.count);
-  p.grid_rows = (p.count + p.columns - 1) / p.columns;
-  p.page_rows = std::min(requested_rows, p.grid_rows);
-  if (p.page_rows * p.columns * p.item_width > kPopUpBufferBytes) Notice("Menu buffer overflow.");
-  p.box_width = p.columns * p.item_width + 2;
-  for (int i = 1; i <= p.count; ++i) {
-    uint8_t h = 0;
-    if (!o.hot_letters.empty())
-      h = size_t(i) <= o.hot_letters.size() ? uint8_t(o.hot_letters[size_t(i - 1)]) : 0;
-    else if (o.hot_column > 0)
-      h = Visible_Char(items[size_t(i - 1)], o.hot_column);
-    if (h >= 'a' && h <= 'z') h = uint8_t(h - 32);
-    p.hot.push_back(char(h));
-  }
-  p.Build();
-  p.Place();
-
-  // What is put back at the end.
-  Dialog_Guard guard;
-  guard.Whole_Screen().View_State().Cursor().Exit_Set();
-  const View& saved_view = guard.Saved_View();
-  Arrow_Mode_Scope arrows(0);
-
-  View& v = Screen().view;
-  v = View{};
-  v.help = saved_view.help;
-  v.top_row = p.box_top + 1;
-  v.left_col = p.box_left;
-  v.width = p.box_width;
-  v.visible_rows = p.page_rows;
-  v.rows_above = 1;
-  v.rows_below = 1;
-  v.scrolling_rows = p.grid_rows;
-  v.current_row = 1;
-  v.image = p.image.cells.data();
-  v.scroll_start = v.image + size_t(p.box_width) * 2;
-  v.hints = p.grid_rows > p.page_rows && o.footer.empty();
-  Set_Cursor_Shape(0);
-
-  int current = o.initial % (p.count + 1);
-  if (current <= 0) current = 1;
-  while (p.Skipped(current)) current = current % p.count + 1;
-
-  List_Grid grid{p.count, p.columns, p.page_rows, 0};
-  auto show = [&] {
-    int r = p.Row_Of(current) + 1;  // 1-based scrolling row
+  // The page with the current item under the bar, and its description.
+  void Show(View& v) {
+    int r = Row_Of(current) + 1;  // 1-based scrolling row
     grid.Show(current);
     v.current_row = grid.first_row + 1;
     Draw_View();
     int screen_row = v.top_row + (r - v.current_row);
-    int col = p.box_left + 1 + ((current - 1) % p.columns) * p.item_width;
-    Fill_Attributes(screen_row, col, p.item_width, o.bar_attr);
+    int col = box_left + 1 + ((current - 1) % columns) * item_width;
+    Fill_Attributes(screen_row, col, item_width, o.bar_attr);
     if (o.set_help_index) v.help.field_index = current;
+    if (o.describe == Pop_Up_Options::Describe::None) return;
     size_t d = size_t(current - 1);
-    if (o.describe != Pop_Up_Options::Describe::None) {
-      Coded_String text = d < o.descriptions.size() ? o.descriptions[d] : Coded_String();
-      if (o.describe == Pop_Up_Options::Describe::Status_Line) {
-        Display_Message(msg::Status, text);
-      } else {
-        int row = o.describe == Pop_Up_Options::Describe::Above_Box ? p.box_top - 1 : p.box_top + p.page_rows + 2;
-        if (row >= 1 && row <= platform::kScreenRows) {
-          Coded_String line = Coded_String(1, '\0') + char(o.text_attr) + text;
-          Write_Coded(row, p.box_left, p.box_width, line);
-        }
-      }
+    Coded_String text = d < o.descriptions.size() ? o.descriptions[d] : Coded_String();
+    if (o.describe == Pop_Up_Options::Describe::Status_Line) {
+      Display_Message(msg::Status, text);
+      return;
     }
-  };
+    int row = o.describe == Pop_Up_Options::Describe::Above_Box ? box_top - 1 : box_top + page_rows + 2;
+    if (row >= 1 && row <= platform::kScreenRows) {
+      Coded_String line = Coded_String(1, '\0') + char(o.text_attr) + text;
+      Write_Coded(row, box_left, box_width, line);
+    }
+  }
 
   // One step in a direction, passing over skipped items.
-  auto step = [&](Command_Code dir) {
+  int Step(Command_Code dir) const {
     int at = current;
-    for (int guard = 0; guard <= p.count; ++guard) {
-      at = Pop_Up_Move(at, dir, p.count, p.columns);
-      if (!p.Skipped(at)) return at;
+    for (int guard = 0; guard <= count; ++guard) {
+      at = Pop_Up_Move(at, dir, count, columns);
+      if (!Skipped(at)) return at;
     }
     return current;
-  };
-  auto page = [&](int delta) {
+  }
+
+  // A page up or down, passing over skipped items without wrapping past the page's end.
+  int Page(int delta) const {
     int at = grid.Paged(current, delta);
     Command_Code dir = delta > 0 ? cmd::Down : cmd::Up;
-    for (int guard = 0; p.Skipped(at) && guard <= p.count; ++guard) {
-      int next = Pop_Up_Move(at, dir, p.count, p.columns);
-      // Passing over skipped items must not wrap past the page's end.
+    for (int guard = 0; Skipped(at) && guard <= count; ++guard) {
+      int next = Pop_Up_Move(at, dir, count, columns);
       if ((dir == cmd::Down) != (next > at)) {
         dir = dir == cmd::Down ? cmd::Up : cmd::Down;
         continue;
       }
       at = next;
     }
-    return p.Skipped(at) ? current : at;
-  };
+    return Skipped(at) ? current : at;
+  }
 
-  k.exit_set = o.exit_set;
-  Key_Command read;
-  for (;;) {
-    show();
-    read = Get_Command();
+  // The first item that can be chosen whose hot letter is key (either case), or 0.
+  int Hot_Item(uint8_t key) const {
+    auto find = [&](uint8_t k) {
+      for (int i = 1; i <= count; ++i)
+        if (uint8_t(hot[size_t(i - 1)]) == k && k != 0 && !Skipped(i)) return i;
+      return 0;
+    };
+    int hit = find(key);
+    if (!hit && key >= 'a' && key <= 'z') hit = find(uint8_t(key - 32));
+    return hit;
+  }
+
+  // What a command does in the list; true when it ends the list (read.command is then the
+  // ending command: a hot letter becomes Enter).
+  bool Act(Key_Command& read) {
     const Command_Code c = read.command;
-    bool done = false;
     switch (c) {
       case cmd::Up:
-        if (o.end_at_edges && p.Row_Of(current) == 0) done = true;
-        else current = step(cmd::Up);
-        break;
+        if (o.end_at_edges && Row_Of(current) == 0) return true;
+        current = Step(cmd::Up);
+        return false;
       case cmd::Down:
         // The last row of a column may be the one above a short last row.
-        if (o.end_at_edges && current + p.columns > p.count) done = true;
-        else current = step(cmd::Down);
-        break;
+        if (o.end_at_edges && current + columns > count) return true;
+        current = Step(cmd::Down);
+        return false;
       case cmd::Left:
       case cmd::Right:
-        current = step(c);
-        break;
+        current = Step(c);
+        return false;
       case cmd::Page_Up:
       case cmd::Page_Down:
-        if (o.end_at_edges) done = true;
-        else current = page(c == cmd::Page_Up ? -p.page_rows : p.page_rows);
-        break;
+        if (o.end_at_edges) return true;
+        current = Page(c == cmd::Page_Up ? -page_rows : page_rows);
+        return false;
       case cmd::Field_Start:
         current = 1;
-        if (p.Skipped(current)) current = step(cmd::Right);
-        break;
+        if (Skipped(current)) current = Step(cmd::Right);
+        return false;
       case cmd::Field_End:
-        current = p.count;
-        if (p.Skipped(current)) current = step(cmd::Left);
-        break;
+        current = count;
+        if (Skipped(current)) current = Step(cmd::Left);
+        return false;
       case cmd::Character: {
-        uint8_t ch = read.key_char;
-        if (ch == ' ') {
-          current = step(cmd::Down);
-          break;
+        if (read.key_char == ' ') {
+          current = Step(cmd::Down);
+          return false;
         }
-        auto find = [&](uint8_t key) {
-          for (int i = 1; i <= p.count; ++i)
-            if (uint8_t(p.hot[size_t(i - 1)]) == key && key != 0 && !p.Skipped(i)) return i;
-          return 0;
-        };
-        int hit = find(ch);
-        if (!hit && ch >= 'a' && ch <= 'z') hit = find(uint8_t(ch - 32));
-        if (hit) {
-          current = hit;
-          read.command = cmd::Enter;
-          done = true;
-        }
-        break;
+        int hit = Hot_Item(read.key_char);
+        if (!hit) return false;
+        current = hit;
+        read.command = cmd::Enter;
+        return true;
       }
       case cmd::Enter:
       case cmd::Exit:
       case cmd::Exit_Key:
-        done = true;
-        break;
+        return true;
       default:
-        break;
+        return false;
     }
-    if (done) break;
   }
+};
+
+}  // namespace
+
+Pop_Up_Result Pop_Up_List(const std::vector<Coded_String>& items, const Pop_Up_Options& o) {
+  int count = int(items.size());
+  if (count > kMaxPopUpItems) {
+    Notice("Too many menu items.");
+    count = kMaxPopUpItems;
+  }
+  if (count == 0) return Pop_Up_Result{};
+  Pop_Up p(items, o, count);
+  bool any = false;
+  for (int i = 1; i <= count && !any; ++i) any = !p.Skipped(i);
+  if (!any) {
+    Notice("Error! All menu entries are marked for skipping.");
+    return Pop_Up_Result{};
+  }
+  p.Size();
+  if (p.page_rows * p.columns * p.item_width > kPopUpBufferBytes) Notice("Menu buffer overflow.");
+  p.Build();
+  p.Place();
+
+  // What is put back at the end.
+  Dialog_Guard guard;
+  guard.Whole_Screen().View_State().Cursor().Exit_Set();
+  Arrow_Mode_Scope arrows(0);
+  View& v = Screen().view;
+  p.Set_View(v, guard.Saved_View().help);
+  Set_Cursor_Shape(0);
+
+  p.current = o.initial % (count + 1);
+  if (p.current <= 0) p.current = 1;
+  while (p.Skipped(p.current)) p.current = p.current % count + 1;
+
+  Keyboard().exit_set = o.exit_set;
+  Key_Command read;
+  do {
+    p.Show(v);
+    read = Get_Command();
+  } while (!p.Act(read));
   guard.Restore();
-  return Pop_Up_Result{current, read.command, read.exit_command};
+  return Pop_Up_Result{p.current, read.command, read.exit_command};
 }
 
 }  // namespace ui

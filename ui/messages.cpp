@@ -219,11 +219,6 @@ void Notice_Hook(const std::string& text) { Display_Message(msg::Notice, text); 
 
 }  // namespace
 
-Message_Settings_State& Message_Settings() {
-  static Message_Settings_State s;
-  return s;
-}
-
 void Start_Messages() {
   Screen().notice = Notice_Hook;
   Screen().dos_error_notice = Show_DOS_Error;
@@ -238,12 +233,12 @@ void Show_Status(const Coded_String& text) {
   int len = TextLen(s);
   if (len < 80) s.insert(0, size_t((80 - len) / 2), ' ');
   Screen_State& scr = Screen();
-  uint8_t r77 = Role(77), r78 = Role(78);
-  Set_Role(77, scr.role77_at_start);
-  Set_Role(78, scr.role78_at_start);
+  uint8_t r77 = Role(role::Status_Text), r78 = Role(role::Status_Highlight);
+  Set_Role(role::Status_Text, scr.role77_at_start);
+  Set_Role(role::Status_Highlight, scr.role78_at_start);
   Show_Text(msg::Status, s, {});
-  Set_Role(77, r77);
-  Set_Role(78, r78);
+  Set_Role(role::Status_Text, r77);
+  Set_Role(role::Status_Highlight, r78);
 }
 
 void Please_Wait() { Display_Message(msg::Status, " Please wait ..."); }
@@ -498,7 +493,7 @@ Key_Command Show_Screen(Loaded_Screen& s, const Show_Options& o) {
 void Set_Help_Palette() {
   Reset_Palette();
   static const uint8_t codes[6] = {103, 110, 96, 98, 111, 106};
-  for (int i = 0; i < 6; ++i) Screen().palette[codes[i]] = Role(62 + i);
+  for (int i = 0; i < 6; ++i) Screen().palette[codes[i]] = Role(role::First_Help_Colour + i);
 }
 
 namespace {
@@ -512,7 +507,8 @@ int Pick_Help_Topic(const Help_Context& help) {
   o.title = "Help Menu";
   o.place = Pop_Up_Options::Place::Centred;
   o.frame_style = 2;
-  o.frame_attr = Role(15), o.text_attr = Role(16), o.title_attr = Role(17), o.bar_attr = Role(18);
+  o.frame_attr = Role(role::Select_Frame), o.text_attr = Role(role::Select_Text);
+  o.title_attr = Role(role::Select_Title), o.bar_attr = Role(role::Select_Highlight);
   o.exit_set = Command_Set{cmd::Help};  // F1 in the menu does not open help again
   Pop_Up_Result r = Pop_Up_List(topics, o);
   if (r.command != cmd::Enter || r.chosen < 1) return 0;
@@ -587,28 +583,32 @@ Key_Command Run_Help() {
 
 // ---------------------------------------------------------------- word-choice box
 
-int Choice_Bar(std::string_view title, std::string_view words, int box, int title_colour, int list, int highlight,
-               bool save_screen) {
-  bool mono = platform::Is_Monochrome_Adapter();
+namespace {
+
+// The word-choice box's four colours: box, title, list, highlight.
+struct Choice_Bar_Colours {
+  uint8_t box, title, list, highlight;
+};
+Choice_Bar_Colours Choice_Bar_Attributes(int box, int title, int list, int highlight) {
   struct Pair {
     int fg, bg;
   };
   Pair colours[4] = {{14, 9}, {14, 9}, {14, 9}, {0, 7}};
-  if (mono) colours[0] = colours[1] = colours[2] = {0, 7}, colours[3] = {15, 0};
+  if (platform::Is_Monochrome_Adapter()) colours[0] = colours[1] = colours[2] = {0, 7}, colours[3] = {15, 0};
   if (box) colours[0] = {box, 0};
-  if (title_colour) colours[1] = {title_colour, 0};
+  if (title) colours[1] = {title, 0};
   if (list) colours[2] = {list, 0};
   if (highlight) colours[3] = {0, highlight};
   auto attr = [](Pair p) { return uint8_t(((p.bg & 15) << 4) | (p.fg & 15)); };
+  return {attr(colours[0]), attr(colours[1]), attr(colours[2]), attr(colours[3])};
+}
 
-  Dialog_Guard guard;
-  if (save_screen) guard.Whole_Screen(platform::kVideoBytes).Cursor_Position();
-
-  // The words and where each starts in the list.
-  struct Word {
-    size_t at, length;
-  };
-  std::vector<Word> split;
+// The words of the list (each cut to 10 characters) and where each starts in it.
+struct Choice_Word {
+  size_t at, length;
+};
+std::vector<Choice_Word> Split_Choice_Words(std::string_view words) {
+  std::vector<Choice_Word> split;
   for (size_t i = 0; i < words.size();) {
     if (words[i] == ' ') {
       ++i;
@@ -619,16 +619,17 @@ int Choice_Bar(std::string_view title, std::string_view words, int box, int titl
     split.push_back({i, std::min<size_t>(j - i, 10)});
     i = j;
   }
+  return split;
+}
 
-  Set_Cursor_Shape(0, 0);
-  uint8_t shade = mono ? 0x07 : 0x0C;
+// The shaded screen and the double-framed box with the title and the list centred in it.
+void Draw_Choice_Box(std::string_view title, std::string_view words, const Choice_Bar_Colours& colours) {
+  uint8_t shade = platform::Is_Monochrome_Adapter() ? 0x07 : 0x0C;
   for (int r = 1; r <= platform::kScreenRows; ++r)
     for (int c = 1; c <= platform::kScreenCols; ++c) platform::Put_Cell(r, c, 0xB0, shade);
-
   int half = int(std::max(title.size(), words.size()) / 2);
   int left = std::max(1, 35 - half), right = std::min(platform::kScreenCols, 45 + half);
   const int top = 9, bottom = 16;
-  uint8_t box_attr = attr(colours[0]);
   const Border_Chars& d = Border_Style(Double);
   for (int r = top; r <= bottom; ++r)
     for (int c = left; c <= right; ++c) {
@@ -636,7 +637,7 @@ int Choice_Bar(std::string_view title, std::string_view words, int box, int titl
       if (r == top) ch = c == left ? d.c[0] : c == right ? d.c[1] : d.c[4];
       else if (r == bottom) ch = c == left ? d.c[2] : c == right ? d.c[3] : d.c[4];
       else if (c == left || c == right) ch = d.c[5];
-      platform::Put_Cell(r, c, ch, box_attr);
+      platform::Put_Cell(r, c, ch, colours.box);
     }
   auto write_centred = [&](int row, std::string_view s, uint8_t a) {
     int col = left + (right - left + 1 - int(s.size())) / 2;
@@ -645,29 +646,50 @@ int Choice_Bar(std::string_view title, std::string_view words, int box, int titl
       if (c >= 1 && c <= platform::kScreenCols) platform::Put_Cell(row, c, uint8_t(s[i]), a);
     }
   };
-  write_centred(top + 2, title, attr(colours[1]));
-  write_centred(top + 5, words, attr(colours[2]));
+  write_centred(top + 2, title, colours.title);
+  write_centred(top + 5, words, colours.list);
+}
 
-  // Find the list on the screen.
+// Where the list stands on the screen (its first cell), found by its text case-blind;
+// false when it is not there.
+bool Locate_List(std::string_view words, int* row, int* col) {
   std::string upper_list(words);
   for (char& ch : upper_list) ch = char(Upper(uint8_t(ch)));
+  for (int r = 1; r <= platform::kScreenRows && !upper_list.empty(); ++r) {
+    std::string text;
+    for (int c = 1; c <= platform::kScreenCols; ++c) text += char(Upper(platform::Char_At(r, c)));
+    size_t at = text.find(upper_list);
+    if (at != std::string::npos) {
+      *row = r, *col = int(at) + 1;
+      return true;
+    }
+  }
+  return false;
+}
+
+[[noreturn]] void List_Not_Located(std::string_view words, Dialog_Guard& guard) {
+  for (int r = 1; r <= platform::kScreenRows; ++r)
+    for (int c = 1; c <= platform::kScreenCols; ++c) platform::Put_Cell(r, c, ' ', 0x07);
+  std::string text = std::string(words) + " not located on screen!";
+  for (size_t i = 0; i < text.size() && i < size_t(platform::kScreenCols); ++i)
+    platform::Put_Cell(1, int(i) + 1, uint8_t(text[i]), 0x07);
+  platform::Delay(2500);
+  guard.Restore();
+  platform::Halt(1);
+}
+
+}  // namespace
+
+int Choice_Bar(std::string_view title, std::string_view words, int box, int title_colour, int list, int highlight,
+               bool save_screen) {
+  const Choice_Bar_Colours colours = Choice_Bar_Attributes(box, title_colour, list, highlight);
+  Dialog_Guard guard;
+  if (save_screen) guard.Whole_Screen(platform::kVideoBytes).Cursor_Position();
+  const std::vector<Choice_Word> split = Split_Choice_Words(words);
+  Set_Cursor_Shape(0, 0);
+  Draw_Choice_Box(title, words, colours);
   int list_row = 0, list_col = 0;
-  for (int r = 1; r <= platform::kScreenRows && !list_row && !upper_list.empty(); ++r) {
-    std::string row;
-    for (int c = 1; c <= platform::kScreenCols; ++c) row += char(Upper(platform::Char_At(r, c)));
-    size_t at = row.find(upper_list);
-    if (at != std::string::npos) list_row = r, list_col = int(at) + 1;
-  }
-  if (!list_row || split.empty()) {
-    for (int r = 1; r <= platform::kScreenRows; ++r)
-      for (int c = 1; c <= platform::kScreenCols; ++c) platform::Put_Cell(r, c, ' ', 0x07);
-    std::string text = std::string(words) + " not located on screen!";
-    for (size_t i = 0; i < text.size() && i < size_t(platform::kScreenCols); ++i)
-      platform::Put_Cell(1, int(i) + 1, uint8_t(text[i]), 0x07);
-    platform::Delay(2500);
-    guard.Restore();
-    platform::Halt(1);
-  }
+  if (!Locate_List(words, &list_row, &list_col) || split.empty()) List_Not_Located(words, guard);
 
   auto write_at = [&](size_t from, size_t length, uint8_t a) {
     for (size_t i = 0; i < length; ++i) {
@@ -678,8 +700,8 @@ int Choice_Bar(std::string_view title, std::string_view words, int box, int titl
   size_t current = 0;
   int result = 0;
   for (;;) {
-    write_at(0, words.size(), attr(colours[2]));
-    write_at(split[current].at, split[current].length, attr(colours[3]));
+    write_at(0, words.size(), colours.list);
+    write_at(split[current].at, split[current].length, colours.highlight);
     platform::Key key = platform::Read_Key();
     if (key.ch == 0 && key.scan == platform::scan::Left) {
       current = current == 0 ? split.size() - 1 : current - 1;

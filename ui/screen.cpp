@@ -12,6 +12,7 @@
 #include "platform/program.h"
 #include "platform/speaker.h"
 #include "platform/video.h"
+#include "ui/settings.h"
 
 namespace ui {
 
@@ -57,15 +58,7 @@ namespace {
 #undef PLG_SET32
 static_assert(sizeof(kDefaultsImage) == 7 + kScreenDefaultsBytes + 7);
 
-struct Window_Entry {
-  int left, top, right, bottom;
-  std::vector<uint8_t> saved;
-};
-std::vector<Window_Entry>& Stack() {
-  static std::vector<Window_Entry> s;
-  return s;
-}
-Window_Entry g_base_window{1, 1, 80, 25, {}};
+std::vector<Saved_Window>& Stack() { return Settings().windows; }
 
 void Define_Borders() {
   static const uint8_t styles[6][8] = {
@@ -91,11 +84,6 @@ void Sweep(int from, int to, int step, int ms) {
 }
 
 }  // namespace
-
-Screen_State& Screen() {
-  static Screen_State s;
-  return s;
-}
 
 const uint8_t* Screen_Defaults_Image() { return const_cast<const uint8_t*>(kDefaultsImage); }
 
@@ -184,8 +172,8 @@ void Start_Screen() {
   Apply_Video_Mode(Select_Video_Mode(v.start_mode, s.defaults.preferred_display));
   Reset_Palette();
   Set_Cursor_Shape(s.block_cursor[0], s.block_cursor[1]);
-  s.role77_at_start = Role(77);
-  s.role78_at_start = Role(78);
+  s.role77_at_start = Role(role::Status_Text);
+  s.role78_at_start = Role(role::Status_Highlight);
   if (!s.started) platform::Add_Exit_Handler(Screen_Exit_Handler);
   s.started = true;
 }
@@ -429,6 +417,20 @@ uint8_t* Row_Address(int row) {
   return v.scroll_start + size_t(row - 1) * v.width * 2;
 }
 
+void Draw_Frame(int left, int top, int right, int bottom, int style, uint8_t attr) {
+  const Border_Chars& b = Border_Style(style);
+  for (int r = std::max(top, 1); r <= std::min(bottom, platform::kScreenRows); ++r) {
+    for (int c = std::max(left, 1); c <= std::min(right, platform::kScreenCols); ++c) {
+      uint8_t ch = ' ';
+      if (r == top) ch = c == left ? b.c[0] : c == right ? b.c[1] : b.c[4];
+      else if (r == bottom) ch = c == left ? b.c[2] : c == right ? b.c[3] : b.c[4];
+      else if (c == left || c == right) ch = b.c[5];
+      else continue;
+      platform::Put_Cell(r, c, ch, attr);
+    }
+  }
+}
+
 void Open_Window(int left, int top, int right, int bottom, int style, uint8_t attr, std::string_view title) {
   Init_State();
   left = std::clamp(left, 1, platform::kScreenCols);
@@ -437,7 +439,7 @@ void Open_Window(int left, int top, int right, int bottom, int style, uint8_t at
   if (bottom > platform::kScreenRows) bottom = platform::kScreenRows;
   if (right < left) right = left;
   if (bottom < top) bottom = top;
-  Window_Entry e{left, top, right, bottom, {}};
+  Saved_Window e{left, top, right, bottom, {}};
   try {
     e.saved.resize(size_t(right - left + 1) * (bottom - top + 1) * 2);
   } catch (const std::bad_alloc&) {
@@ -450,16 +452,7 @@ void Open_Window(int left, int top, int right, int bottom, int style, uint8_t at
     std::memcpy(e.saved.data() + (r - top) * w, vm + platform::Cell_Offset(r, left), w);
   Sweep(60, 1880, 100, 5);
   const Border_Chars& b = Border_Style(style);
-  for (int r = top; r <= bottom; ++r) {
-    for (int c = left; c <= right; ++c) {
-      uint8_t ch = ' ';
-      if (r == top) ch = c == left ? b.c[0] : c == right ? b.c[1] : b.c[4];
-      else if (r == bottom) ch = c == left ? b.c[2] : c == right ? b.c[3] : b.c[4];
-      else if (c == left || c == right) ch = b.c[5];
-      else continue;
-      platform::Put_Cell(r, c, ch, attr);
-    }
-  }
+  Draw_Frame(left, top, right, bottom, style, attr);
   if (!title.empty()) {
     int room = right - left - 3;
     std::string t(title.substr(0, room > 0 ? size_t(room) : 0));
@@ -482,16 +475,16 @@ void Close_Window() {
   auto& s = Stack();
   if (s.empty()) return;
   Sweep(2000, 50, -150, 4);
-  Window_Entry e = std::move(s.back());
+  Saved_Window e = std::move(s.back());
   s.pop_back();
   uint8_t* vm = platform::Video_Memory();
   size_t w = size_t(e.right - e.left + 1) * 2;
   for (int r = e.top; r <= e.bottom; ++r)
     std::memcpy(vm + platform::Cell_Offset(r, e.left), e.saved.data() + (r - e.top) * w, w);
   if (s.empty())
-    crt::Window(g_base_window.left, g_base_window.top, g_base_window.right, g_base_window.bottom);
+    crt::Window(1, 1, platform::kScreenCols, platform::kScreenRows);  // the whole screen
   else {
-    const Window_Entry& p = s.back();
+    const Saved_Window& p = s.back();
     if (p.right - p.left >= 2 && p.bottom - p.top >= 2) crt::Window(p.left + 1, p.top + 1, p.right - 1, p.bottom - 1);
   }
 }

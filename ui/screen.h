@@ -81,7 +81,7 @@ struct View {
   Help_Context help;
 };
 
-// The library's screen state, kept together.
+// The library's screen state, kept in the library's settings (ui/settings.h).
 struct Screen_State {
   Screen_Defaults defaults{};
   uint8_t colour_set[129]{};  // active set; index = role 1..128
@@ -103,6 +103,15 @@ struct Screen_State {
   void (*notice)(const std::string& text) = nullptr;
 };
 Screen_State& Screen();
+
+// The colour roles the library draws with by name.
+namespace role {
+constexpr int Select_Frame = 15, Select_Text = 16, Select_Title = 17, Select_Highlight = 18;
+constexpr int Key_Label = 24, Key_Name = 25;  // of the plain bar; + 2 for each further shift state
+constexpr int Choice_List_Frame = 38, Choice_List_Text = 39, Choice_List_Bar = 40, Choice_List_Title = 41;
+constexpr int First_Help_Colour = 62;  // 62 to 67: the six help codes of help screens
+constexpr int Status_Text = 77, Status_Highlight = 78, Control_Character = 79;
+}  // namespace role
 
 // Attribute of a colour role (1..128) in the active set.
 uint8_t Role(int role);
@@ -137,6 +146,13 @@ int View_Row_Of(int form_row, int first_scrolling_form_row);
 void Save_View_Row(int image_row, int screen_row, int first_col, int width);
 uint8_t* Row_Address(int row);
 
+// The frame of a box in a border style, straight into video memory (the inside is left as it is).
+void Draw_Frame(int left, int top, int right, int bottom, int style, uint8_t attr);
+// An open window: its corners and the screen it covers, put back when it closes.
+struct Saved_Window {
+  int left, top, right, bottom;
+  std::vector<uint8_t> saved;
+};
 void Open_Window(int left, int top, int right, int bottom, int style, uint8_t attr, std::string_view title);
 void Close_Window();
 int Window_Depth();

@@ -13,7 +13,6 @@ namespace ui {
 void Start_Library() {
   Start_Screen();
   Build_Key_Bars();  // part of the screen layer's start-up
-  Install_Status_Hooks();
   Start_Bar_Menus();
   // Each unit's start-up follows here, in order.
   Start_Messages();

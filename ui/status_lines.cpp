@@ -3,7 +3,6 @@
 #include <cstring>
 #include <vector>
 
-#include "data/notify.h"
 #include "platform/clock.h"
 #include "platform/crt.h"
 #include "platform/dos.h"
@@ -35,7 +34,6 @@ void Put_Text(int row, int col, std::string_view text, uint8_t attr) {
 
 // Column 1 of row, the attribute, clear to the end of the row, the text.
 void Line_Text(int row, std::string_view text, uint8_t attr) {
-  Install_Status_Hooks();
   Whole_Screen();
   crt::GotoXY(1, row);
   crt::Text_Attr(attr);
@@ -45,36 +43,7 @@ void Line_Text(int row, std::string_view text, uint8_t attr) {
 
 void Reading_Pause(std::string_view text) { platform::Delay(75 * int(text.size())); }
 
-bool g_hooks_installed = false;
-
-// Installed as soon as the unit is linked into a program.
-const bool g_auto_install = [] {
-  Install_Status_Hooks();
-  return true;
-}();
-
 }  // namespace
-
-Status_Lines_Settings& Status_Lines() {
-  static Status_Lines_Settings s;
-  return s;
-}
-
-void Install_Status_Hooks() {
-  if (g_hooks_installed) return;
-  g_hooks_installed = true;
-  data::Notifier n;
-  n.error_text = [](std::string_view t) { Error_Text(t); };
-  n.status_text = [](int row, std::string_view t) { Status_Text(row, t); };
-  n.status_flag = [](std::string_view t, int col, int row) { Status_Flag(t, col, row); };
-  n.flash_message = [](std::string_view t) { Flash_Message(t); };
-  n.clear_row = [](int row) {
-    Whole_Screen();
-    crt::GotoXY(1, row);
-    crt::Clr_Eol();
-  };
-  data::Install_Notifier(std::move(n));
-}
 
 // ---- status line, notices and error line ----
 
@@ -83,7 +52,6 @@ void Status_Text(int row, std::string_view text) {
 }
 
 void Status_Flag(std::string_view text, int column, int row) {
-  Install_Status_Hooks();
   Whole_Screen();
   uint8_t attr = Pick(status_attr::Flag, status_attr::Flag_Mono);
   crt::GotoXY(column, row);
@@ -205,7 +173,6 @@ void Shadow_Box(int top, int left, int bottom, int right, int style) {
 }
 
 void Flash_Message(std::string_view text) {
-  Install_Status_Hooks();
   platform::VideoState& v = platform::Video();
   const int h = int(text.size()) / 2;
   // 1. Cursor hidden; screen image and cursor saved.

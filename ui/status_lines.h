@@ -5,10 +5,6 @@
 // (and leaves it so). On a monochrome adapter (platform::Is_Monochrome_Adapter()) each
 // operation uses its monochrome attribute. Tones and waits go through platform::Sound,
 // No_Sound and Delay, so the headless clock records them.
-//
-// The data layer (data/notify.h) shows its messages through hooks; Install_Status_Hooks()
-// makes them these functions. ui::Start_Library calls it; the first call of any function
-// here installs them too.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -18,7 +14,7 @@
 
 namespace ui {
 
-// The unit's settings that persist between calls.
+// The unit's settings that persist between calls (kept in ui/settings.h).
 struct Status_Lines_Settings {
   // The six colour settings of the pick list (Set_List_Colours), in the toolkit's order.
   uint8_t list_colours[6] = {4, 0, 0, 3, 14, 1};
@@ -42,9 +38,6 @@ constexpr uint8_t Box = 0x1E, Box_Mono = 0x70;
 using data::Base_Name;
 using data::Read_Line_Of_File;
 using data::Replace_Line_Of_File;
-
-// Makes the data layer's message hooks these functions.
-void Install_Status_Hooks();
 
 // ---- status line, notices and error line ----
 

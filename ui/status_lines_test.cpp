@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "data/course_file.h"
 #include "platform/crt.h"
 #include "platform/errors.h"
 #include "platform/headless.h"
@@ -324,16 +323,3 @@ TEST(StatusLines, DeleteFileThatCannotBeDeletedIsARunTimeError) {
   fs::permissions("ro", fs::perms::owner_all);
 }
 
-TEST(StatusLines, DataLayerMessagesReachTheScreen) {
-  Temp_Dir t;
-  Headless_Backend& h = Use_Headless();
-  ui::Install_Status_Hooks();
-  data::CourseRecord c;
-  EXPECT_FALSE(data::Find_Course("NONE.DAT", "NONE.DAT", "PINE", false, &c));
-  EXPECT_EQ(Screen_Text(25, 1, 35), "OOPS!  Course not found in NONE.DAT");
-  EXPECT_EQ(Attr_At(25, 1), 78);
-  EXPECT_EQ(h.delays.back(), 500);
-  auto names = data::List_Course_Names("NONE.DAT");
-  EXPECT_TRUE(names.empty());
-  EXPECT_EQ(Screen_Text(25, 1, 10), "          ");  // the bottom row cleared afterwards
-}

@@ -204,6 +204,8 @@ TEST(Filox, CombineOfTwoFilesAfterWellDoYa) {
   EXPECT_TRUE(s.Has_Text("FEB.GLF + JAN.GLF"));
   s.Send("y");
   ASSERT_TRUE(Shows(s, "Enter file name to create"));
+  EXPECT_EQ(s.Row_Text(3, 1, 17), "FEB.GLF + JAN.GLF");
+  EXPECT_EQ(s.Row_Text(4, 1, 19), "Well, do ya? (Y/N)Y");
   s.Send("feb");  // taken: asked again without a message
   s.Send(keys::Enter);
   ASSERT_TRUE(s.Wait_Idle());
@@ -260,6 +262,11 @@ TEST(Filox, CombineOfTheMarkedFilesInListOrder) {
   EXPECT_EQ(s.Row_Text(5, 1, 34), "     \xB3" "C (Pat Player)             \xB3");
   s.Send("y");
   ASSERT_TRUE(Shows(s, "Enter file name to create"));
+  // The chosen files and the echoed answer stand beside the question.
+  EXPECT_EQ(s.Row_Text(4, 1, 34), "     \xB3" "A (Pat Player)             \xB3");
+  EXPECT_EQ(s.Row_Text(5, 1, 34), "     \xB3" "C (Pat Player)             \xB3");
+  EXPECT_EQ(s.Row_Text(7, 1, 35), "Is this what you want to do? (Y/N)Y");
+  EXPECT_EQ(s.Row_Text(10, 50, 74), "Enter file name to create");
   s.Send("a c");
   s.Send(keys::Enter);
   ASSERT_TRUE(Shows(s, "Combine successful."));
@@ -315,6 +322,37 @@ TEST(Filox, BackupToATypedDirectoryAndThenToTheSameByEnter) {
   s.Send(keys::Enter);
   ASSERT_TRUE(Shows(s, "1 files backed up"));
   EXPECT_EQ(dir.Get("save/YEAR.GLF"), Old_File(1, 3));
+}
+
+// The "Other" target takes a path of 255 characters, scrolling inside its 25 columns.
+TEST(Filox, BackupToATargetOfTheLongestPathThatALineHolds) {
+  Temp_Dir dir;
+  dir.Put("PLG.DEF", Standard_Config("01-JAN-90 at 9:00"));
+  dir.Put("data/YEAR.GLF", Old_File(1, 3));
+  std::string target = dir.Path() + "/" + std::string(100, 'a') + "/" + std::string(100, 'b') + "/";
+  target += std::string(255 - target.size() - 4, 'c') + "end/";
+  ASSERT_EQ(target.size(), 255u);
+  fs::create_directories(target);
+  Session s(Filox(dir, "1990-01-05 14:07:00"));
+  ASSERT_TRUE(Shows(s, "FILOX MENU"));
+  s.Send("b");
+  ASSERT_TRUE(Shows(s, "BAK-UP"));
+  s.Send("o");
+  ASSERT_TRUE(Shows(s, "BACKUP FILE TARGET"));
+  s.Send(target);
+  ASSERT_TRUE(s.Wait_Idle());
+  // The field shows the end of what was typed, and the box stands as it was.
+  EXPECT_NE(s.Row_Text(17, 10, 34).find("ccccend/"), std::string::npos) << s.Describe();
+  EXPECT_EQ(s.Row_Text(15, 9, 40), " with for same or ESC to cancel.");
+  s.Send(keys::Enter);
+  ASSERT_TRUE(Shows(s, "1 files backed up"));
+  EXPECT_EQ(s.Row_Text(6, 2, 13), "Target \x10 ...");
+  EXPECT_EQ(dir.Get(target.substr(dir.Path().size() + 1) + "YEAR.GLF"), Old_File(1, 3));
+  s.Send(keys::Enter);
+  ASSERT_TRUE(Shows(s, "FILOX MENU"));
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_Exit());
+  EXPECT_EQ(dir.Get("PLG.DEF"), Standard_Config("05-JAN-90 at 14:07") + target + "\r\n");
 }
 
 namespace {

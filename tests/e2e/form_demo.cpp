@@ -40,9 +40,9 @@ const char* const kPrompts[kFields] = {"Enter full name of the golfer.", "M=Male
 int Row_Of(int i) { return 3 + 2 * i; }
 
 // Sets the field settings of field i and runs its editor in the given display mode.
-void Field(int i, uint8_t mode, Values& v) {
-  ui::Field_Settings& f = ui::Field();
-  f = ui::Field_Settings{};
+ui::Field_Results Field(int i, uint8_t mode, Values& v) {
+  ui::Field_Results result;
+  ui::Field_Settings f;
   f.display_mode = mode;
   f.row = Row_Of(i);
   f.col = kFieldCol;
@@ -54,34 +54,35 @@ void Field(int i, uint8_t mode, Values& v) {
     case 0:
       f.picture = ui::Short_Picture(20, ui::ph::Any);
       f.fill = ui::kNoFill;
-      ui::Edit_Text(v.name);
+      result = ui::Edit_Text(v.name, f);
       break;
     case 1:
       f.picture = "MF";
       f.upper_case = true;
       f.leave_when_full = true;
-      ui::Edit_Char(v.gender);
+      result = ui::Edit_Char(v.gender, f);
       break;
-    case 2: ui::Edit_Date(v.date); break;
+    case 2: result = ui::Edit_Date(v.date, f); break;
     case 3:
       f.picture = "Perfect\\Good\\Windy\\Wet\\Humid\\Soggy";
       f.width = 10;
-      ui::Edit_Choice(v.conditions);
+      result = ui::Edit_Choice(v.conditions, f);
       break;
     case 4:
       f.width = 2;
       f.bounds_mode = ui::Upper_Only;
       f.upper = data::SixByteReal::From_Double(20);
-      ui::Edit_Byte(v.gross);
+      result = ui::Edit_Byte(v.gross, f);
       break;
-    case 5: ui::Edit_Yes_No(v.fairway); break;
-    case 6: ui::Edit_Money(v.cash); break;
+    case 5: result = ui::Edit_Yes_No(v.fairway, f); break;
+    case 6: result = ui::Edit_Money(v.cash, f); break;
     case 7:
       f.width = 3;
       f.decimals = 1;
-      ui::Edit_Real(v.hours);
+      result = ui::Edit_Real(v.hours, f);
       break;
   }
+  return result;
 }
 
 std::string Hex(const data::SixByteReal& r) {
@@ -125,10 +126,10 @@ int main(int argc, char** argv) {
     ui::Keyboard().exit_set = ui::Command_Set{ui::cmd::Print};  // F8
     int i = 0, last = 0;
     for (;;) {
-      Field(i, ui::Edit_Mode, v);
-      ui::Command_Code c = ui::Field_Result().command;
+      ui::Field_Results field = Field(i, ui::Edit_Mode, v);
+      ui::Command_Code c = field.command;
       last = c;
-      if (c == ui::cmd::Exit_Key && ui::Field_Result().exit_command == ui::cmd::Print) {
+      if (c == ui::cmd::Exit_Key && field.exit_command == ui::cmd::Print) {
         ui::Show_Calendar(44, 3, 14, 1, 5);
         continue;
       }

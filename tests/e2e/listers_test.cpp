@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -362,16 +363,10 @@ TEST_F(Listers, FailedWriteOfTheListingIsARunTimeError) {
   Result r = Run("roundlst", {"VOSS", "/A"}, "C.UTF-8", "/dev/full");
   EXPECT_EQ(r.code, 101);
   EXPECT_EQ(r.err, "Runtime error 101\n");
-  // The report file on a full disk.
-  fs::create_symlink("/dev/full", dir / "@");
-  Result report = Run("roundlst", {"VOSS", "/@"});
-  EXPECT_EQ(report.code, 101);
-  EXPECT_EQ(report.err, "Runtime error 101\n");
-  EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "@")));
   // A report cut off by a full disk is removed, so that the viewer does not show part of it.
   Put("MANY.GLF", Round_File(std::vector<Bytes>(400, Round(2))));
   file_size_limit = 32768;
-  report = Run("roundlst", {"MANY", "/@"});
+  Result report = Run("roundlst", {"MANY", "/@"});
   EXPECT_EQ(report.code, 101);
   EXPECT_FALSE(Exists("@"));
   Put("MANY.DAT", Course_File(std::vector<Bytes>(100, Course(2))));
@@ -387,6 +382,34 @@ TEST_F(Listers, FailedWriteOfTheListingIsARunTimeError) {
   EXPECT_EQ(c.code, 101);
   EXPECT_EQ(c.err, "Runtime error 101\n");
 }
+// The report file @ is written as every file is: a link named @ is replaced, not followed;
+// a FIFO or a directory there is refused with a message (never waited on for ever).
+TEST_F(Listers, TheReportFileIsNeverWrittenThroughALinkOrIntoAFifo) {
+  Put("VOSS.GLF", Round_File({Round(1)}));
+  Put("COURSE.DAT", Course_File({Course(1)}));
+  const std::vector<std::pair<std::string, std::vector<std::string>>> runs = {
+      {"roundlst", {"VOSS", "/@"}}, {"courslst", {"COURSE", "/A", "/@"}}};
+  for (const auto& [program, args] : runs) {
+    Put("victim", "keep me");
+    fs::remove(dir / "@");
+    fs::create_symlink("victim", dir / "@");
+    Result linked = Run(program, args);
+    EXPECT_EQ(linked.code, 0) << program << linked.err;
+    EXPECT_EQ(Get("victim"), "keep me") << program;
+    EXPECT_FALSE(fs::is_symlink(dir / "@")) << program;
+    EXPECT_NE(Get("@"), "") << program;
+
+    fs::remove(dir / "@");
+    ASSERT_EQ(::mkfifo((dir / "@").c_str(), 0644), 0);
+    Result fifo = Run(program, args);
+    EXPECT_EQ(fifo.code, 1) << program;
+    EXPECT_EQ(fifo.err, "@ is not an ordinary file: no report written.\n") << program;
+    EXPECT_EQ(fs::status(dir / "@").type(), fs::file_type::fifo) << program;
+    fs::remove(dir / "@");
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3) << "no temporary file left";
+}
+
 TEST_F(Listers, RecordNumbersBeyondTheLargestIntegerAreNotFound) {
   Put("VOSS.GLF", Round_File({Round(1), Round(2)}));
   Put("COURSE.DAT", Course_File({Course(1)}));

@@ -136,7 +136,7 @@ TEST(MakeDemo, RoundsAreDerived) {
     data::RoundRecord again = r;
     data::Derive_Round_Statistics(again, c, r.LongForm == 0);
     EXPECT_EQ(again.Encode(), r.Encode()) << "round " << k;
-    EXPECT_EQ(r.HolesPlayed, 18);
+    EXPECT_TRUE(r.HolesPlayed == 18 || r.HolesPlayed == 9) << k;
     EXPECT_EQ(r.TotalGross, r.AdjustedScore);
   }
 }

@@ -221,7 +221,7 @@ TEST_F(Plgrun, DemoDirectory) {
   ASSERT_EQ(std::system(make.c_str()), 0);
   fs::path demo = fs::path(dir) / "demo";
   EXPECT_EQ(fs::file_size(demo / "COURSE.DAT"), 4u * 336);  // slot 0 and three courses
-  EXPECT_EQ(fs::file_size(demo / "DEMO.GLF"), 5u * 366);    // slot 0 and four rounds
+  EXPECT_EQ(fs::file_size(demo / "DEMO.GLF"), 33u * 366);   // slot 0 and 32 rounds
   // A second run keeps what is there.
   Write("demo/PLG.DEF", "MINE.DAT\r\n");
   ASSERT_EQ(std::system(make.c_str()), 0);

@@ -315,6 +315,66 @@ TEST_F(Pruno, WholeRoundFileErasedAfterEnter) {
   Leave(s);
 }
 
+// A file the user made read-only is not erased, and the screen says why.
+TEST_F(Pruno, AReadOnlyFileIsNotErased) {
+  Config("OFF");
+  const std::string old = File_Of({Record(kRound, 2, "ELM")}, kRound);
+  Write("golf/OLD1990.GLF", old);
+  std::filesystem::permissions(dir + "/golf/OLD1990.GLF", std::filesystem::perms::owner_read |
+                                                               std::filesystem::perms::group_read |
+                                                               std::filesystem::perms::others_read);
+  Session s(Options());
+  ASSERT_TRUE(s.Wait_For_Text("manipulate Round data"));
+  s.Send("r");
+  ASSERT_TRUE(s.Wait_For_Text("Erase an entire GLF file"));
+  s.Send("e");
+  ASSERT_TRUE(s.Wait_For_Text("OLD1990.GLF"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Down);
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_For_Text("Are you sure you want to delete OLD1990.GLF?"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_Sent(" ERROR:  Unable to delete OLD1990.GLF.  File access denied."));
+  EXPECT_EQ(Read("golf/OLD1990.GLF"), old);
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_For_Text("Erase an entire GLF file"));
+  Leave(s);
+}
+
+// The longest name a directory holds: every row that names it shows its end after "...", and
+// what follows the name stays on the row.
+TEST_F(Pruno, AFileOfTheLongestNameIsAskedForAndRefusedOnOneRowEach) {
+  Config("OFF");
+  const std::string name = std::string(240, 'n') + "LASTPART.GLF";
+  Write("golf/" + name, File_Of({Record(kRound, 2, "ELM")}, kRound));
+  std::filesystem::permissions(dir + "/golf/" + name, std::filesystem::perms::owner_read);
+  Session s(Options());
+  ASSERT_TRUE(s.Wait_For_Text("manipulate Round data"));
+  s.Send("r");
+  ASSERT_TRUE(s.Wait_For_Text("Erase an entire GLF file"));
+  s.Send("e");
+  ASSERT_TRUE(s.Wait_For_Text("This feature is to delete round files from disk."));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Down);
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_For_Text("nnLASTPART.GLF?"));
+  EXPECT_EQ(s.Row_Text(12, 13, 44), "Are you sure you want to delete ");
+  EXPECT_EQ(s.Row_Text(12, 45, 47), "...");
+  EXPECT_EQ(s.Row_Text(12, 65, 80), "nnnLASTPART.GLF?");
+  ASSERT_TRUE(s.Wait_For_Text("nLASTPART.GLF  Any other key to cancel."));
+  EXPECT_EQ(s.Row_Text(25, 1, 26), " Press ENTER to delete ...");
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_For_Text("LASTPART.GLF.  File access denied."));
+  EXPECT_EQ(s.Row_Text(25, 1, 29), " ERROR:  Unable to delete ...");
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_For_Text("Erase an entire GLF file"));
+  Leave(s);
+}
+
 TEST_F(Pruno, EraseWithoutFilesOfTheKindSaysSo) {
   Config("OFF");
   Write("golf/VOSS.GLF", File_Of({Record(kRound, 1, "OAK")}, kRound));

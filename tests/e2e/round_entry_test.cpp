@@ -244,7 +244,8 @@ void Expect_Jane_Doe(const std::string& r, bool edited) {
   EXPECT_EQ(r[off::LongForm], 0);
   EXPECT_EQ(r[off::HolesPlayed], 18);
   EXPECT_EQ(uint8_t(r[off::TotalGross]), edited ? 76 : 77);
-  EXPECT_EQ(uint8_t(r[off::AdjustedScore]), 77);  // 0 became the first save's total
+  // 0 became the first save's total; the edit derives it again from the new scores.
+  EXPECT_EQ(uint8_t(r[off::AdjustedScore]), edited ? 76 : 77);
   EXPECT_EQ(r[off::TotalPutts], 35);
   EXPECT_EQ(r[off::TotalFairways], 10);
   EXPECT_EQ(r[off::TotalRegulations], edited ? 14 : 13);
@@ -710,6 +711,35 @@ TEST_F(Rounds, CalendarAndFormToggle) {
   // The next round is entered in the long form.
   ASSERT_TRUE(Open_Add(s, false));
   EXPECT_EQ(s.Row_Text(1, 1, 9), "LONG FORM");
+}
+
+// The name prompt ends itself at its eighth character: what came in the same burst of typing
+// (typed quickly, or pasted) is dropped, not taken by the menu as its hot letters.
+TEST_F(Rounds, KeysThatComeWithTheEighthCharacterOfANameAreDropped) {
+  Config("");
+  Session s(Options());
+  ASSERT_TRUE(Main_Menu(s));
+  s.Send("R");
+  ASSERT_TRUE(s.Wait_For_Text("Enter the new file name and then press ENTER or hit ESC."));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("abcdefghun");  // one write: u would open the round utilities, n the name prompt
+  ASSERT_TRUE(Round_Menu(s));
+  EXPECT_NE(s.Row_Text(4).find("abcdefgh.GLF"), std::string::npos) << s.Describe();
+  EXPECT_FALSE(s.Has_Text("* ROUND UTILS *")) << s.Describe();
+  EXPECT_FALSE(s.Has_Text("Enter the new file name")) << s.Describe();
+  EXPECT_EQ(Line(4), "abcdefgh.GLF");
+
+  s.Send("N");
+  ASSERT_TRUE(s.Wait_For_Text("Enter the new file name and then press ENTER or hit ESC."));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send("tournament");  // pasted: n and t are hot letters of the round menu
+  ASSERT_TRUE(Round_Menu(s));
+  EXPECT_NE(s.Row_Text(4).find("tourname.GLF"), std::string::npos) << s.Describe();
+  EXPECT_FALSE(s.Has_Text("Enter the new file name")) << s.Describe();
+  EXPECT_EQ(Line(4), "tourname.GLF");
+  // Keys typed after the menu came are its own again.
+  s.Send("N");
+  ASSERT_TRUE(s.Wait_For_Text("Enter the new file name and then press ENTER or hit ESC."));
 }
 
 TEST_F(Rounds, ARoundFileThatFailsTheTestIsRefused) {

@@ -43,17 +43,6 @@ class Utilities : public harness::Dir_Test {
   }
 };
 
-// What the terminal was sent (an error line is covered again by the next menu at once when
-// the delays are skipped).
-// From: the place in the transcript to look from.
-::testing::AssertionResult Wait_Sent(Session& s, const std::string& text, int timeout_ms = 5000, size_t from = 0) {
-  for (int waited = 0; waited < timeout_ms; waited += 10) {
-    s.Pump(10);
-    if (s.Transcript().find(text, from) != std::string::npos) return ::testing::AssertionSuccess();
-  }
-  return s.Failure("not sent: " + text);
-}
-
 }  // namespace
 
 TEST_F(Utilities, CompanionsMissingOrFoundThroughTheirPointerFile) {
@@ -61,18 +50,18 @@ TEST_F(Utilities, CompanionsMissingOrFoundThroughTheirPointerFile) {
   Session s(Alone());
   ASSERT_TRUE(Open_Utilities(s));
   s.Send("s");
-  ASSERT_TRUE(Wait_Sent(s, " FILOX.EXE not available"));
+  ASSERT_TRUE(s.Wait_Sent(" FILOX.EXE not available"));
   // The utilities menu again.
   ASSERT_TRUE(s.Wait_Idle());
   s.Send("d");
-  ASSERT_TRUE(Wait_Sent(s, " PRUNO.EXE not available"));
+  ASSERT_TRUE(s.Wait_Sent(" PRUNO.EXE not available"));
 
   // A stand-in for PRUNO in the folder PRUNO.DCE names.
   Write("tools/pruno", "#!/bin/sh\necho \"pruno ran in $(pwd)\" > \"$(dirname \"$0\")/ran\"\n", true);
   Write("PRUNO.DCE", dir + "/tools\r\n");
   ASSERT_TRUE(s.Wait_Idle());
   s.Send("d");
-  ASSERT_TRUE(Wait_Sent(s, " Loading " + dir + "/tools/PRUNO.EXE"));
+  ASSERT_TRUE(s.Wait_Sent(" Loading " + dir + "/tools/PRUNO.EXE"));
   ASSERT_TRUE(s.Wait_For_Text("* UTILITIES *"));
   ASSERT_TRUE(s.Wait_Idle());
   EXPECT_EQ(Read("tools/ran"), "pruno ran in " + dir + "\n");
@@ -170,6 +159,12 @@ TEST_F(Utilities, CommandLoopShellTextsAndInterruptedCommands) {
   ASSERT_TRUE(s.Wait_For_Text_At(12, 1, dir + ">"));
   ASSERT_TRUE(s.Wait_Idle());
   EXPECT_FALSE(fs::exists(fs::path(dir) / "gone"));
+  // A command longer than the row after the prompt is taken whole.
+  const std::string word(200, 'w');
+  s.Send("printf %s " + word + "end > long");
+  s.Send(keys::Enter);
+  ASSERT_TRUE(Wait_Until(s, [&] { return Read("long") == word + "end"; }, "the long command run"));
+  ASSERT_TRUE(s.Wait_Idle());
   // Ctrl-D on an empty line leaves the loop as EXIT does.
   s.Send("\x04");
   ASSERT_TRUE(s.Wait_For_Text("Edit or view configuration setup"));
@@ -196,13 +191,13 @@ TEST_F(Utilities, ViewDocPicksAFileAndShowsItWithTheViewer) {
   Session s(Built());
   ASSERT_TRUE(Open_Utilities(s));
   s.Send("v");
-  ASSERT_TRUE(Wait_Sent(s, "./missing not available"));
+  ASSERT_TRUE(s.Wait_Sent("./missing not available"));
   ASSERT_TRUE(s.Wait_Idle());
 
   Write("PLG.DEF", "\r\n\r\nOFF\r\n\r\n\r\ndocs/\r\n\r\n\r\n\r\n./view\r\n");
   fs::create_directories(fs::path(dir) / "docs");
   s.Send("v");
-  ASSERT_TRUE(Wait_Sent(s, " No .DOC files available in docs/"));
+  ASSERT_TRUE(s.Wait_Sent(" No .DOC files available in docs/"));
   ASSERT_TRUE(s.Wait_Idle());
 
   Write("docs/GUIDE.DOC", "the guide\n");

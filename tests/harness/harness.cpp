@@ -454,6 +454,12 @@ void Session::Pump(int ms) { impl_->Pump(ms); }
   return Failure("text \"" + std::string(text) + "\" did not appear within " + std::to_string(timeout_ms) + " ms");
 }
 
+::testing::AssertionResult Session::Wait_Sent(std::string_view text, int timeout_ms, size_t from) {
+  if (impl_->Wait(timeout_ms, [&] { return Transcript().find(text, from) != std::string::npos; }))
+    return ::testing::AssertionSuccess();
+  return Failure("not sent: " + std::string(text));
+}
+
 ::testing::AssertionResult Session::Wait_For_Text_At(int row, int col, std::string_view text, int timeout_ms) {
   auto here = [&] {
     if (row < 1 || row > Rows()) return false;

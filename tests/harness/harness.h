@@ -82,6 +82,9 @@ class Session {
   // --- waiting (each takes what the program has sent so far into the screen first)
   ::testing::AssertionResult Wait_For_Text(std::string_view text, int timeout_ms = 5000);
   ::testing::AssertionResult Wait_For_Text_At(int row, int col, std::string_view text, int timeout_ms = 5000);
+  // Waits until the terminal has been sent `text` (looking from byte `from` of the transcript):
+  // for a line that the next screen covers at once when the delays are skipped.
+  ::testing::AssertionResult Wait_Sent(std::string_view text, int timeout_ms = 5000, size_t from = 0);
   ::testing::AssertionResult Wait_Until_Gone(std::string_view text, int timeout_ms = 5000);
   // Idle: every process of the program's session is blocked reading (or waiting for a
   // child), nothing typed is unread, and nothing was sent or received for quiet_ms.

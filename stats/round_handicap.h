@@ -1,0 +1,37 @@
+// The handicap index of the rounds of a set: each round file is one golfer, whose rounds are
+// taken in play order.
+#pragma once
+#include <vector>
+
+#include "stats/export.h"
+#include "stats/handicap.h"
+#include "stats/round_set.h"
+
+namespace stats {
+
+// The round as the handicap reckoning takes it.
+Score_Input Score_Of(const Round_Set& set, int index);
+
+// The rounds of the selection that come from one file, in play order.
+std::vector<int> Rounds_Of_File(const Round_Set& set, const std::vector<int>& selection, int file);
+
+// The handicap over the rounds given (one golfer's), in play order.
+Handicap_Result Handicap_Of(const Round_Set& set, const std::vector<int>& rounds);
+
+// One golfer's handicap and its history, kept with the rounds it was made of.
+struct Golfer_Handicap {
+  int file = 0;
+  std::vector<int> rounds;  // indices into set.rounds, as result.history
+  Handicap_Result result;
+};
+// Per round file with rounds in the selection, in file order.
+std::vector<Golfer_Handicap> Handicaps_By_File(const Round_Set& set, const std::vector<int>& selection);
+
+// What the exports say about them.
+Handicap_Export Export_Of(const Round_Set& set, const std::vector<Golfer_Handicap>& golfers);
+
+// The 18-hole rating (hundredths) and slope of the tees of a course; false when the course
+// has no rating for them.
+bool Rating_Of(const Course& course, char tees, Hundredths* rating, int* slope);
+
+}  // namespace stats

@@ -1,0 +1,150 @@
+#include "stats/round_set.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/test_support.h"
+#include "stats/test_rounds.h"
+
+namespace stats {
+namespace {
+
+using platform::testing::Temp_Folder;
+using testing::File_Of;
+using testing::Make_Course;
+using testing::Make_Round;
+using testing::Spec;
+
+class Round_Set_Test : public ::testing::Test {
+ protected:
+  std::string Path(const std::string& name) const { return (tmp.dir / name).string(); }
+  Load_Options Options(std::vector<std::string> rounds) const {
+    Load_Options o;
+    for (auto& r : rounds) o.round_files.push_back(Path(r));
+    o.data_path = tmp.dir.string() + "/";
+    o.course_file = Path("COURSE.DAT");
+    return o;
+  }
+  Temp_Folder tmp;
+  data::CourseRecord heron = Make_Course("Heron Creek"), maple = Make_Course("Maple Ridge");
+};
+
+TEST_F(Round_Set_Test, RoundsAreJoinedToTheirCoursesAndKeptInPlayOrder) {
+  tmp.Write("COURSE.DAT", File_Of(std::vector{heron, maple}));
+  tmp.Write("A.GLF", File_Of(std::vector{Make_Round(heron, Spec().Date("061025").Over(1)),
+                                         Make_Round(maple, Spec().Date("050125").Holes(10, 18).Tees('B'))}));
+  tmp.Write("B.GLF", File_Of(std::vector{Make_Round(maple, Spec().Date("061025").Over(2)),
+                                         Make_Round(heron, Spec().Date("123179"))}));  // 2079
+  Round_Set set;
+  ASSERT_EQ(Load_Round_Set(Options({"A.GLF", "B.GLF"}), &set), 0);
+  ASSERT_EQ(set.rounds.size(), 4u);
+  // By date; two rounds of one day in file order.
+  EXPECT_EQ(set.rounds[0].date, 20250501);
+  EXPECT_EQ(set.rounds[1].file, 0);
+  EXPECT_EQ(set.rounds[1].number, 1);
+  EXPECT_EQ(set.rounds[2].file, 1);
+  EXPECT_EQ(set.rounds[3].date, 20791231);
+  const Round& nine = set.rounds[0];
+  EXPECT_EQ(nine.course, "Maple Ridge");
+  ASSERT_TRUE(nine.Course_Found());
+  EXPECT_EQ(set.courses[std::size_t(nine.course_index)].name, "Maple Ridge");
+  EXPECT_EQ(nine.holes_played, 9);
+  EXPECT_EQ(nine.Hole(1).gross, 0);
+  EXPECT_EQ(nine.Hole(13).par, 5);
+  EXPECT_EQ(nine.Hole(13).distance, 100 * 5 + 13 + 20);  // the blue tees
+  EXPECT_EQ(nine.Par_Played(), 36);
+  EXPECT_EQ(nine.rating_hundredths, 3600);
+  EXPECT_TRUE(set.missing_courses.empty());
+  EXPECT_EQ(set.damaged, 0);
+}
+
+TEST_F(Round_Set_Test, AMissingCourseIsSaidOnceAndItsRoundsStillCount) {
+  tmp.Write("COURSE.DAT", File_Of(std::vector{heron}));
+  data::CourseRecord gone = Make_Course("Gone Links");
+  tmp.Write("A.GLF", File_Of(std::vector{Make_Round(gone, Spec()), Make_Round(heron, Spec()), Make_Round(gone, Spec().Over(1))}));
+  Round_Set set;
+  ASSERT_EQ(Load_Round_Set(Options({"A.GLF"}), &set), 0);
+  ASSERT_EQ(set.rounds.size(), 3u);
+  EXPECT_EQ(set.missing_courses, std::vector<std::string>{"Gone Links"});
+  EXPECT_FALSE(set.rounds[0].Course_Found());
+  EXPECT_EQ(set.rounds[0].gross, 72);  // the stored totals stay
+  EXPECT_EQ(set.rounds[0].Hole(1).par, 0);
+  EXPECT_TRUE(set.rounds[1].Course_Found());
+}
+
+TEST_F(Round_Set_Test, TheRoundsOwnCourseFileComesBeforeTheCurrentOne) {
+  data::CourseRecord other = Make_Course("Heron Creek");
+  other.MensPar[1] = 5;  // the same name, another par
+  tmp.Write("COURSE.DAT", File_Of(std::vector{heron}));
+  tmp.Write("OTHER.DAT", File_Of(std::vector{other}));
+  data::RoundRecord there = Make_Round(other, Spec());
+  there.CourseFile = "OTHER.DAT";
+  data::RoundRecord nowhere = Make_Round(heron, Spec());
+  nowhere.CourseFile = "NONE.DAT";  // not there: the current course file
+  tmp.Write("A.GLF", File_Of(std::vector{there, nowhere}));
+  Round_Set set;
+  Load_Options o = Options({"A.GLF"});
+  ASSERT_EQ(Load_Round_Set(o, &set), 0);
+  EXPECT_EQ(set.rounds[0].Hole(1).par, 5);
+  EXPECT_EQ(set.rounds[1].Hole(1).par, 4);
+  // A course file asked for by name comes first.
+  o.course_file_first = true;
+  ASSERT_EQ(Load_Round_Set(o, &set), 0);
+  EXPECT_EQ(set.rounds[0].Hole(1).par, 4);
+}
+
+TEST_F(Round_Set_Test, DamagedRecordsAreSkippedAndCounted) {
+  tmp.Write("COURSE.DAT", File_Of(std::vector{heron}));
+  data::RoundRecord good = Make_Round(heron, Spec()), no_holes = good, bad_tees = good, many_holes = good;
+  no_holes.HolesPlayed = 0;
+  bad_tees.Tees = 'X';
+  many_holes.HolesPlayed = 200;
+  std::string bytes = File_Of(std::vector{good, no_holes, bad_tees, many_holes, good});
+  bytes += std::string(100, '\x01');  // a short last slot
+  tmp.Write("A.GLF", bytes);
+  tmp.Write("B.GLF", std::string(300, '\0'));  // not even slot 0
+  Round_Set set;
+  ASSERT_EQ(Load_Round_Set(Options({"A.GLF", "B.GLF"}), &set), 0);
+  EXPECT_EQ(set.rounds.size(), 2u);
+  EXPECT_EQ(set.rounds[1].number, 5);
+  EXPECT_EQ(set.damaged, 4);
+  EXPECT_EQ(set.damaged_in_file, (std::vector<int>{4, 0}));
+}
+
+TEST_F(Round_Set_Test, ManyRoundsAcrossReadBlocks) {
+  tmp.Write("COURSE.DAT", File_Of(std::vector{heron}));
+  std::vector<data::RoundRecord> rounds;
+  for (int i = 0; i < 5000; ++i) rounds.push_back(Make_Round(heron, Spec().Over(i % 3)));
+  tmp.Write("A.GLF", File_Of(rounds));
+  Round_Set set;
+  ASSERT_EQ(Load_Round_Set(Options({"A.GLF"}), &set), 0);
+  ASSERT_EQ(set.rounds.size(), 5000u);
+  for (int i = 0; i < 5000; ++i) {
+    ASSERT_EQ(set.rounds[std::size_t(i)].number, i + 1);
+    ASSERT_EQ(set.rounds[std::size_t(i)].gross, 72 + 18 * (i % 3));
+  }
+}
+
+TEST_F(Round_Set_Test, AFileThatCannotBeReadIsNamedAndTheSetLeftEmpty) {
+  tmp.Write("COURSE.DAT", File_Of(std::vector{heron}));
+  tmp.Write("A.GLF", File_Of(std::vector{Make_Round(heron, Spec())}));
+  std::filesystem::create_directory(tmp.dir / "DIR.GLF");
+  Round_Set set;
+  std::string failed;
+  EXPECT_NE(Load_Round_Set(Options({"A.GLF", "MISSING.GLF"}), &set, &failed), 0);
+  EXPECT_EQ(failed, Path("MISSING.GLF"));
+  EXPECT_TRUE(set.rounds.empty());
+  EXPECT_NE(Load_Round_Set(Options({"DIR.GLF"}), &set, &failed), 0);
+  EXPECT_EQ(failed, Path("DIR.GLF"));
+}
+
+TEST_F(Round_Set_Test, AMissingCourseFileLeavesEveryCourseMissing) {
+  tmp.Write("A.GLF", File_Of(std::vector{Make_Round(heron, Spec()), Make_Round(maple, Spec())}));
+  Round_Set set;
+  ASSERT_EQ(Load_Round_Set(Options({"A.GLF"}), &set), 0);
+  EXPECT_EQ(set.rounds.size(), 2u);
+  EXPECT_EQ(set.missing_courses.size(), 2u);
+  EXPECT_TRUE(set.course_files.empty());
+}
+
+}  // namespace
+}  // namespace stats

@@ -1,0 +1,305 @@
+// TALY's commands: the report, the handicap list and the exports, on standard output.
+#include <cstdarg>
+#include <cstdio>
+
+#include "platform/cp437.h"
+#include "stats/names.h"
+#include "stats/round_handicap.h"
+#include "stats/summary.h"
+#include "taly/taly.h"
+
+namespace taly {
+
+namespace {
+
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) {
+  char buf[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buf, sizeof buf, format, args);
+  va_end(args);
+  return buf;
+}
+
+std::string Tenths_Text(int t) {
+  std::string s = t < 0 ? "-" : "";
+  int a = t < 0 ? -t : t;
+  return s + std::to_string(a / 10) + "." + std::to_string(a % 10);
+}
+
+// A handicap index as the golfer reads it: a plus handicap (below zero) is written +x.
+std::string Index_Text(int t) { return t < 0 ? "+" + Tenths_Text(-t) : Tenths_Text(t); }
+
+std::string Signed(double v, int decimals) {
+  std::string s = Format("%+.*f", decimals, v);
+  if (s.find_first_not_of("+-0.") == std::string::npos) s = Format("%.*f", decimals, 0.0);
+  return s;
+}
+
+std::string Cut(std::string_view s, std::size_t width) { return std::string(s.substr(0, width)); }
+
+std::string Base_Name(const std::string& path) {
+  std::size_t slash = path.find_last_of("/\\:");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Text in CP437 in the locale's character set, line by line (the line ends stay line ends).
+std::string Text_To_Locale(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 4);
+  while (!text.empty()) {
+    std::size_t end = text.find('\n');
+    out += platform::cp437::To_Locale(text.substr(0, end));
+    if (end == std::string_view::npos) break;
+    out += '\n';
+    text.remove_prefix(end + 1);
+  }
+  return out;
+}
+
+int Write_Out(std::string_view bytes) {
+  if (bytes.empty()) return 0;
+  return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() ? 0 : 101;
+}
+
+int Finish_Output(int error) {
+  if (std::fflush(stdout) != 0) error = error ? error : 101;
+  if (error) {
+    std::fprintf(stderr, "taly: the output could not be written\n");
+    return kUnreadable;
+  }
+  return kDone;
+}
+
+const stats::Round* Round_At(const stats::Round_Set& set, int index) {
+  return index >= 0 ? &set.rounds[std::size_t(index)] : nullptr;
+}
+
+std::string Score_Cell(const stats::Round_Set& set, int score, int index) {
+  const stats::Round* r = Round_At(set, index);
+  return r ? Format("%3d  %-10s", score, stats::Iso_Date(r->date).c_str()) : std::string(15, ' ');
+}
+
+void Scoring_Lines(std::string& out, const stats::Round_Set& set, const stats::Summary& m) {
+  const stats::Score_Figures* cols[2] = {&m.eighteen, &m.nine};
+  bool show[2] = {m.eighteen.rounds > 0, m.nine.rounds > 0};
+  if (!show[0] && !show[1]) return;
+  std::string head = Format("%-26s", "");
+  if (show[0]) head += Format("%-24s", "18 holes");
+  if (show[1]) head += "9 holes";
+  out += head + "\n";
+  auto line = [&](const char* label, auto cell) {
+    std::string s = Format("  %-24s", label);
+    for (int c = 0; c < 2; ++c)
+      if (show[c]) s += Format("%-24s", cell(*cols[c]).c_str());
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    out += s + "\n";
+  };
+  line("rounds", [](const stats::Score_Figures& f) { return std::to_string(f.rounds); });
+  line("scoring average", [](const stats::Score_Figures& f) { return Format("%.1f", f.average); });
+  line("best", [&](const stats::Score_Figures& f) { return Score_Cell(set, f.best, f.best_round); });
+  line("worst", [&](const stats::Score_Figures& f) { return Score_Cell(set, f.worst, f.worst_round); });
+  line("against par", [](const stats::Score_Figures& f) {
+    return f.to_par_rounds ? Signed(f.to_par, 1) : std::string("-");
+  });
+  line("putts a round", [](const stats::Score_Figures& f) { return Format("%.1f", f.putts); });
+}
+
+std::string Ratio_Text(const stats::Ratio& r) {
+  return r.of ? Format("%5.1f %%  (%d of %d)", r.Percent(), r.count, r.of) : std::string("    -");
+}
+
+void Summary_Lines(std::string& out, const stats::Round_Set& set, const stats::Summary& m) {
+  out += Format("Rounds %d", m.rounds);
+  if (m.rounds) {
+    out += Format(": %d of 18 holes, %d of 9", m.eighteen_rounds, m.nine_rounds);
+    if (m.other_rounds) out += Format(", %d of other lengths", m.other_rounds);
+    if (m.first_date) out += Format(";  %s to %s", stats::Iso_Date(m.first_date).c_str(), stats::Iso_Date(m.last_date).c_str());
+  }
+  out += "\n";
+  if (!m.rounds) return;
+  out += Format("Holes played %d\n\n", m.holes);
+  Scoring_Lines(out, set, m);
+  out += "\n";
+  out += "  average against par     ";
+  const char* names[3] = {"par 3", "par 4", "par 5"};
+  for (std::size_t g = 0; g < 3; ++g)
+    out += Format("%s %-9s", names[g], m.par[g].holes ? Signed(m.par[g].to_par, 2).c_str() : "-");
+  while (out.back() == ' ') out.pop_back();
+  out += "\n";
+  out += "  greens in regulation    " + Ratio_Text(m.greens) + "\n";
+  out += "  fairways hit (par 4, 5) " + Ratio_Text(m.fairways) + "\n";
+  out += Format("  putts                   %.2f a hole, %.2f a green in regulation\n", m.putts_per_hole,
+                m.putts_per_green);
+  out += "  one-putts               " + Ratio_Text(m.one_putts) + "\n";
+  out += "  three-putts             " + Ratio_Text(m.three_putts) + "\n";
+  out += "  scoring distribution   ";
+  const char* labels[8] = {"DE", "E", "B", "P", "B", "DB", "TB", "M"};
+  for (std::size_t i = 0; i < 8; ++i) out += Format(" %s %d", labels[i], m.distribution[i]);
+  out += "\n";
+  out += Format("  scrambles %d, losses %d, greenies %d\n", m.scrambles, m.losses, m.greenies);
+  if (m.long_form_holes) {
+    out += Format("  SPL codes (%d holes of the long form)\n", m.long_form_holes);
+    out += Format("    sand saves %d of %d greenside bunkers and saves", m.sand_saves.count, m.sand_saves.of);
+    if (m.sand_saves.of) out += Format(" (%.1f %%)", m.sand_saves.Percent());
+    out += "\n";
+    out += Format("    up-and-downs %d, chip-ins %d\n", m.up_and_downs, m.chip_ins);
+    out += Format("    penalties %d (penalty strokes %d, water %d, out of bounds %d, lost %d)\n", m.penalties,
+                  m.penalty_codes[0], m.penalty_codes[1], m.penalty_codes[2], m.penalty_codes[3]);
+    out += Format("    bunkers %d greenside, %d fairway\n", m.greenside_bunkers, m.fairway_bunkers);
+  } else {
+    out += "  SPL codes: no round of the long form\n";
+  }
+  out += Format("  cash spent %.2f, bets %s, hours played %.1f\n", m.cash, Signed(m.bets, 2).c_str(), m.hours);
+}
+
+void Handicap_Lines(std::string& out, const stats::Round_Set& set, const std::vector<int>& selection) {
+  out += "\nHandicap index (World Handicap System)\n";
+  for (const stats::Golfer_Handicap& g : stats::Handicaps_By_File(set, selection)) {
+    const stats::Handicap_Result& r = g.result;
+    std::string player = set.rounds[std::size_t(g.rounds.back())].player;
+    out += Format("  %-12s %-30s ", Cut(Base_Name(set.files[std::size_t(g.file)]), 12).c_str(), Cut(player, 30).c_str());
+    if (r.index) {
+      out += "index " + Index_Text(*r.index) + (r.estimated ? " (est.)" : "") + "\n";
+      out += Format("    %d of the latest %d scores used", r.scores_used, std::min(r.scores, stats::kRecentScores));
+      if (r.low_index) out += ", low index " + Index_Text(*r.low_index);
+      out += std::string(", cap ") + std::string(stats::Cap_Text(r.cap)) + "\n";
+    } else {
+      out += Format("none yet (%d holes of scores, 54 needed)\n", r.holes);
+    }
+    int too_short = 0, waiting = 0, unusable = 0;
+    for (const stats::Score_Entry& e : r.history) {
+      too_short += e.use == stats::Score_Use::kTooShort;
+      waiting += e.use == stats::Score_Use::kNineWaiting;
+      unusable += e.use == stats::Score_Use::kDamaged;
+    }
+    if (too_short) out += Format("    %d rounds of fewer than 9 holes not used\n", too_short);
+    if (waiting) out += "    a nine-hole score waits for its partner\n";
+    if (unusable) out += Format("    %d rounds without a date, rating or slope not used\n", unusable);
+    if (!r.index) continue;
+    const stats::Round& latest = set.rounds[std::size_t(g.rounds.back())];
+    stats::Hundredths rating = 0;
+    int slope = 0;
+    if (latest.Course_Found() &&
+        stats::Rating_Of(set.courses[std::size_t(latest.course_index)], latest.tees, &rating, &slope)) {
+      std::optional<int> next = stats::Highest_Lowering_Score(r, rating, slope);
+      out += next ? Format("    %d or better on the next 18 holes lowers the index\n", *next)
+                  : std::string("    no score on the next 18 holes lowers the index\n");
+      out += "      (at " + Cut(latest.course, 45) + ", " + latest.tees + " tees)\n";
+    }
+  }
+}
+
+// One row of a nine of the hole table; cells of 6 columns.
+std::string Hole_Row(const char* label, const stats::Course_Figures& c, int first, auto cell) {
+  std::string s = Format("  %-8s", label);
+  for (int n = first; n < first + 9; ++n) {
+    const stats::Hole_Figures& h = c.holes[std::size_t(n - 1)];
+    s += Format("%6s", h.played ? cell(h).c_str() : "");
+  }
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s + "\n";
+}
+
+void Course_Lines(std::string& out, const stats::Round_Set& set, const std::vector<int>& selection) {
+  std::vector<stats::Course_Figures> courses = stats::Summarize_Courses(set, selection);
+  if (courses.empty()) return;
+  out += "\nCourses\n";
+  for (const stats::Course_Figures& c : courses) {
+    const stats::Summary& m = c.summary;
+    out += "\n" + Cut(c.name, 45) + (c.course_index < 0 ? "  (not in the course file)" : "") + "\n";
+    out += Format("  rounds %d\n", m.rounds);
+    for (const stats::Score_Figures* f : {&m.eighteen, &m.nine})
+      if (f->rounds)
+        out += Format("  %2d holes: %d rounds, average %.1f, best %d, worst %d\n", f == &m.nine ? 9 : 18, f->rounds,
+                      f->average, f->best, f->worst);
+    out += Format("  greens %.1f %%, fairways %.1f %%, putts %.2f a hole\n", m.greens.Percent(), m.fairways.Percent(),
+                  m.putts_per_hole);
+    for (int first : {1, 10}) {
+      bool played = false;
+      for (int n = first; n < first + 9; ++n) played = played || c.holes[std::size_t(n - 1)].played;
+      if (!played) continue;
+      out += Hole_Row("hole", c, first, [](const stats::Hole_Figures& h) { return std::to_string(h.hole); });
+      out += Hole_Row("par", c, first, [](const stats::Hole_Figures& h) { return h.par ? std::to_string(h.par) : "-"; });
+      out += Hole_Row("average", c, first, [](const stats::Hole_Figures& h) { return Format("%.2f", h.average); });
+      if (c.course_index >= 0)
+        out += Hole_Row("to par", c, first, [](const stats::Hole_Figures& h) { return Signed(h.to_par, 2); });
+      out += Hole_Row("GIR %", c, first, [](const stats::Hole_Figures& h) { return Format("%.0f", h.greens.Percent()); });
+      out += Hole_Row("putts", c, first, [](const stats::Hole_Figures& h) { return Format("%.2f", h.putts); });
+      out += Hole_Row("rank", c, first, [](const stats::Hole_Figures& h) { return std::to_string(h.rank); });
+    }
+    auto list = [](const std::vector<int>& holes) {
+      std::string s;
+      for (int h : holes) s += (s.empty() ? "" : ", ") + std::to_string(h);
+      return s;
+    };
+    out += "  hardest holes " + list(stats::Hardest_Holes(c, 3)) + ";  easiest " + list(stats::Easiest_Holes(c, 3)) + "\n";
+  }
+}
+
+}  // namespace
+
+std::string Report_Text(const stats::Round_Set& set, const stats::Filter& filter) {
+  std::vector<int> selection = stats::Select(set, filter);
+  std::string out = Format("TALY %s  --  round report\n", kVersion);
+  std::string files;
+  for (const std::string& f : set.files) files += (files.empty() ? "" : ", ") + Base_Name(f);
+  out += "Round files: " + Cut(files, 66) + "\n";
+  out += "Rounds of:   " + Cut(stats::Describe(filter), 66) + "\n\n";
+  Summary_Lines(out, set, stats::Summarize(set, selection));
+  if (!selection.empty()) {
+    Handicap_Lines(out, set, selection);
+    Course_Lines(out, set, selection);
+  }
+  return out;
+}
+
+int Run_Report(const Options& options) {
+  stats::Round_Set set;
+  if (int e = Load(options, false, &set)) return e;
+  return Finish_Output(Write_Out(Text_To_Locale(Report_Text(set, options.filter))));
+}
+
+int Run_Handicap(const Options& options) {
+  stats::Round_Set set;
+  if (int e = Load(options, true, &set)) return e;
+  std::vector<int> every = stats::Select(set, options.filter);
+  std::vector<stats::Golfer_Handicap> golfers = stats::Handicaps_By_File(set, every);
+  std::string out;
+  std::size_t g = 0;
+  for (std::size_t f = 0; f < set.files.size(); ++f) {
+    std::string line = Format("%-12s  ", Cut(Base_Name(set.files[f]), 12).c_str());
+    if (g < golfers.size() && golfers[g].file == int(f)) {
+      const stats::Golfer_Handicap& h = golfers[g++];
+      const stats::Handicap_Result& r = h.result;
+      line += Format("%-32s  ", Cut(set.rounds[std::size_t(h.rounds.back())].player, 32).c_str());
+      line += Format("%-10s  ", r.index ? (Index_Text(*r.index) + (r.estimated ? " est." : "")).c_str() : "none");
+      line += Format("%d scores used", r.scores_used);
+    } else {
+      line += Format("%-32s  %-10s  0 scores used", "", "none");
+    }
+    out += line + "\n";
+  }
+  return Finish_Output(Write_Out(Text_To_Locale(out)));
+}
+
+int Run_Csv(const Options& options) {
+  stats::Round_Set set;
+  if (int e = Load(options, false, &set)) return e;
+  std::vector<int> selection = stats::Select(set, options.filter);
+  stats::Handicap_Export handicap;
+  if (options.table == stats::Csv_Table::Rounds)
+    handicap = stats::Export_Of(set, stats::Handicaps_By_File(set, selection));
+  return Finish_Output(stats::Write_Csv(options.table, set, selection, handicap, Write_Out));
+}
+
+int Run_Json(const Options& options) {
+  stats::Round_Set set;
+  if (int e = Load(options, false, &set)) return e;
+  std::vector<int> selection = stats::Select(set, options.filter);
+  stats::Handicap_Export handicap = stats::Export_Of(set, stats::Handicaps_By_File(set, selection));
+  return Finish_Output(stats::Write_Json(set, options.filter, selection, handicap, Write_Out));
+}
+
+}  // namespace taly

@@ -1,0 +1,150 @@
+#include "taly/screen_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+
+namespace taly {
+
+std::string Fixed_Text(double v, int decimals) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, std::isfinite(v) ? v : 0.0);
+  return buf;
+}
+
+std::string Signed_Text(double v, int decimals) {
+  std::string s = Fixed_Text(v, decimals);
+  if (s[0] != '-') s = "+" + s;
+  if (s == "-" + Fixed_Text(0, decimals)) s = "+" + Fixed_Text(0, decimals);
+  return s;
+}
+
+std::string Index_Text(stats::Tenths t) {
+  // A plus index is below zero: shown with a plus, as golfers write it.
+  std::string s = std::to_string(std::abs(t) / 10) + "." + std::to_string(std::abs(t) % 10);
+  return t < 0 ? "+" + s : s;
+}
+
+std::string Short_Date(long date) {
+  if (date <= 0) return "";
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02ld/%02ld/%02ld", date / 100 % 100, date % 100, date / 10000 % 100);
+  return buf;
+}
+
+std::string Percent_Text(const stats::Ratio& r) { return r.of ? Fixed_Text(r.Percent(), 1) + " %" : "-"; }
+
+std::vector<Golfer> Handicaps_Of(const stats::Round_Set& set, const std::vector<int>& selection) {
+  std::vector<Golfer> out;
+  for (stats::Golfer_Handicap& g : stats::Handicaps_By_File(set, selection)) {
+    Golfer h;
+    static_cast<stats::Golfer_Handicap&>(h) = std::move(g);
+    // At the course and tees of the latest round.
+    const stats::Round& last = set.rounds[size_t(h.rounds.back())];
+    stats::Hundredths rating = 0;
+    int slope = 0;
+    if (h.result.index && last.Course_Found() &&
+        stats::Rating_Of(set.courses[size_t(last.course_index)], last.tees, &rating, &slope)) {
+      h.lowering_score = stats::Highest_Lowering_Score(h.result, rating, slope);
+      h.lowering_at = set.courses[size_t(last.course_index)].name + " (" + std::string(1, last.tees) + ")";
+    }
+    out.push_back(std::move(h));
+  }
+  return out;
+}
+
+int Screen_Model::Load(std::string* failed) {
+  files = Files_Of(options, false);
+  stats::Round_Set loaded;
+  int e = stats::Load_Round_Set(files, &loaded, failed);
+  if (e != 0) return e;
+  Adopt(std::move(loaded));
+  return 0;
+}
+
+void Screen_Model::Adopt(stats::Round_Set loaded) {
+  set = std::move(loaded);
+  courses_said = false;
+  Set_Filter(filter);
+}
+
+void Screen_Model::Set_Filter(const stats::Filter& f) {
+  filter = f;
+  selection = stats::Select(set, filter);
+  summary = stats::Summarize(set, selection);
+  handicaps = Handicaps_Of(set, selection);
+  round_handicap_entry.assign(set.rounds.size(), -1);
+  for (const Golfer& h : handicaps)
+    for (size_t k = 0; k < h.rounds.size(); ++k) round_handicap_entry[size_t(h.rounds[k])] = int(k);
+}
+
+const Golfer* Screen_Model::Handicap_Of_File(int file) const {
+  for (const Golfer& g : handicaps)
+    if (g.file == file) return &g;
+  return nullptr;
+}
+
+const stats::Score_Entry* Screen_Model::Entry_Of(int round) const {
+  if (round < 0 || size_t(round) >= round_handicap_entry.size()) return nullptr;
+  const Golfer* h = Handicap_Of_File(set.rounds[size_t(round)].file);
+  int k = round_handicap_entry[size_t(round)];
+  if (!h || k < 0 || size_t(k) >= h->result.history.size()) return nullptr;
+  return &h->result.history[size_t(k)];
+}
+
+stats::Handicap_Export Screen_Model::Export_Handicap() const {
+  std::vector<stats::Golfer_Handicap> golfers(handicaps.begin(), handicaps.end());
+  return stats::Export_Of(set, golfers);
+}
+
+Trend_Series Trend_Of(const Screen_Model& m, Trend t) {
+  Trend_Series s;
+  // Scores and putts of one length: the filter's, else the length most of the rounds have.
+  int holes = m.filter.holes;
+  if (holes != 9 && holes != 18) holes = m.summary.nine_rounds > m.summary.eighteen_rounds ? 9 : 18;
+  auto add = [&](int i, double v) {
+    s.values.push_back(v);
+    s.dates.push_back(Short_Date(m.set.rounds[size_t(i)].date));
+    s.rounds.push_back(i);
+  };
+  switch (t) {
+    case Trend::Score: s.title = "Score a round (" + std::to_string(holes) + " holes)"; break;
+    case Trend::Differential: s.title = "Score differential a score", s.decimals = 1; break;
+    case Trend::Greens: s.title = "Greens in regulation %"; break;
+    case Trend::Putts: s.title = "Putts a round (" + std::to_string(holes) + " holes)"; break;
+    case Trend::Fairways: s.title = "Fairways hit % (par 4 and 5)"; break;
+  }
+  for (int i : m.selection) {
+    const stats::Round& r = m.set.rounds[size_t(i)];
+    switch (t) {
+      case Trend::Score:
+        if (r.holes_played == holes && r.gross > 0) add(i, r.gross);
+        break;
+      case Trend::Putts:
+        if (r.holes_played == holes) add(i, r.putts);
+        break;
+      case Trend::Greens:
+        if (r.holes_played > 0) add(i, 100.0 * r.greens / r.holes_played);
+        break;
+      case Trend::Fairways: {
+        if (!r.Course_Found()) break;
+        int long_holes = 0, hit = 0;
+        for (const stats::Hole_Score& h : r.holes)
+          if (h.gross > 0 && h.par >= 4) ++long_holes, hit += h.fairway;
+        if (long_holes > 0) add(i, 100.0 * hit / long_holes);
+        break;
+      }
+      case Trend::Differential: {
+        const stats::Score_Entry* e = m.Entry_Of(i);
+        if (e && (e->use == stats::Score_Use::kEighteen || e->use == stats::Score_Use::kNinePaired ||
+                  e->use == stats::Score_Use::kCompleted))
+          add(i, e->differential / 10.0);
+        break;
+      }
+    }
+  }
+  return s;
+}
+
+}  // namespace taly
