@@ -11,6 +11,8 @@ namespace stats {
 
 // The round as the handicap reckoning takes it.
 Score_Input Score_Of(const Round_Set& set, int index);
+// The same of a round read on its own (set gives the courses).
+Score_Input Score_Of(const Round_Set& set, const Round& round);
 
 // The rounds of the selection that come from one file, in play order.
 std::vector<int> Rounds_Of_File(const Round_Set& set, const std::vector<int>& selection, int file);
@@ -26,6 +28,9 @@ struct Golfer_Handicap {
 };
 // Per round file with rounds in the selection, in file order.
 std::vector<Golfer_Handicap> Handicaps_By_File(const Round_Set& set, const std::vector<int>& selection);
+
+// What the exports say of one round from its entry of the history.
+Round_Handicap Export_Of(const Score_Entry& entry);
 
 // What the exports say about them.
 Handicap_Export Export_Of(const Round_Set& set, const std::vector<Golfer_Handicap>& golfers);
