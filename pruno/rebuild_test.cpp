@@ -293,9 +293,10 @@ TEST_F(Pruno_Files, AThousandRoundsSortedAndThinned) {
     seen.emplace(key, rec);
   }
   EXPECT_EQ(seen.size(), by_key.size());
-  for (const auto& [key, rec] : by_key) {
-    auto range = seen.equal_range(key);
-    EXPECT_TRUE(std::any_of(range.first, range.second, [&](auto& p) { return p.second == rec; })) << key;
+  for (const auto& entry : by_key) {
+    auto range = seen.equal_range(entry.first);
+    EXPECT_TRUE(std::any_of(range.first, range.second, [&](auto& p) { return p.second == entry.second; }))
+        << entry.first;
   }
   // Every third round of the sorted file deleted.
   std::vector<bool> marked(1000);

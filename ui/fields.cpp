@@ -607,11 +607,11 @@ struct Line_Edit {
 
   // A typed character, the case change, Backspace and the cursor keys, which may end the
   // part; the command that ends it, or None.
-  Command_Code Key(Command_Code c, uint8_t ch, bool first) {
+  Command_Code Key(Command_Code c, uint8_t ch, bool first_key) {
     switch (c) {
       case cmd::Character:
         if (f.upper_case) ch = Upper(ch);
-        if (first && part.first_key_clears && part.first_part && part.allowed.test(ch)) {
+        if (first_key && part.first_key_clears && part.first_part && part.allowed.test(ch)) {
           if (part.several_parts) {
             e.pending = ch;
             return cmd::Clear;

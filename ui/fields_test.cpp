@@ -491,6 +491,39 @@ TEST_F(FieldTest, NumberBoundsAndTheirPrompt) {
   EXPECT_TRUE(f.prompt.empty());
 }
 
+TEST_F(FieldTest, ABoundTypedExactlyIsTaken) {
+  // A hole's putts (0 to 4) and gross (0 to 20), a par (3 to 6), a distance (0 to 699).
+  struct Case {
+    int lower, upper;
+    const char* typed;
+    bool word;
+  } cases[] = {{0, 4, "0", false},   {0, 4, "4", false},    {0, 20, "0", false}, {0, 20, "20", false},
+               {3, 6, "3", false},   {3, 6, "6", false},    {0, 699, "0", true}, {0, 699, "699", true},
+               {55, 160, "55", false}, {55, 160, "160", false}};
+  for (const Case& c : cases) {
+    f.width = 3;
+    f.bounds_mode = Both_Bounds;
+    f.lower = data::SixByteReal::From_Double(c.lower);
+    f.upper = data::SixByteReal::From_Double(c.upper);
+    Type(c.typed);
+    Keys({Enter, Esc});  // Esc ends the field if the value is refused
+    int got;
+    if (c.word) {
+      uint16_t v = kNoWord;
+      Edit_Word(v, f);
+      got = v;
+    } else {
+      uint8_t v = kNoByte;
+      Edit_Byte(v, f);
+      got = v;
+    }
+    EXPECT_EQ(got, std::stoi(c.typed)) << c.lower << " to " << c.upper;
+    EXPECT_EQ(head->keys.size(), 1u) << c.typed;  // taken at the first Enter
+    head->keys.clear();
+  }
+  EXPECT_EQ(head->Timed("Too "), 0);
+}
+
 TEST_F(FieldTest, NumberFilledWithZerosKeepsItsDigits) {
   f.width = 5;
   f.fill = '0';
