@@ -14,7 +14,7 @@ namespace {
 using testing::File_Of;
 using testing::Make_Course;
 using testing::Make_Round;
-using testing::Spec;
+using testing::Shape;
 
 // RFC 4180 read back: rows of cells.
 std::vector<std::vector<std::string>> Read_Csv(const std::string& text) {
@@ -58,9 +58,9 @@ class Export_Test : public ::testing::Test {
  protected:
   void SetUp() override {
     data::CourseRecord odd = Make_Course("=HYPERLINK(\"x\"), \x82t\xE9");  // a formula, a comma, CP437 letters
-    data::RoundRecord r1 = Make_Round(heron, Spec().Date("050125").Money(12.5, -3));
+    data::RoundRecord r1 = Make_Round(heron, Shape().Date("050125").Money(12.5, -3));
     r1.PlayerName = "@Jo \"Ace\"";
-    data::RoundRecord r2 = Make_Round(odd, Spec().Date("050225").Holes(1, 9).Spl(1, "-B").Spl(2, "+"));
+    data::RoundRecord r2 = Make_Round(odd, Shape().Date("050225").Holes(1, 9).Spl(1, "-B").Spl(2, "+"));
     tmp.Write("COURSE.DAT", File_Of(std::vector{heron, odd}));
     tmp.Write("A.GLF", File_Of(std::vector{r1, r2}));
     Load_Options o;

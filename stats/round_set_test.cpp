@@ -12,7 +12,7 @@ using platform::testing::Temp_Folder;
 using testing::File_Of;
 using testing::Make_Course;
 using testing::Make_Round;
-using testing::Spec;
+using testing::Shape;
 
 class Round_Set_Test : public ::testing::Test {
  protected:
@@ -30,10 +30,10 @@ class Round_Set_Test : public ::testing::Test {
 
 TEST_F(Round_Set_Test, RoundsAreJoinedToTheirCoursesAndKeptInPlayOrder) {
   tmp.Write("COURSE.DAT", File_Of(std::vector{heron, maple}));
-  tmp.Write("A.GLF", File_Of(std::vector{Make_Round(heron, Spec().Date("061025").Over(1)),
-                                         Make_Round(maple, Spec().Date("050125").Holes(10, 18).Tees('B'))}));
-  tmp.Write("B.GLF", File_Of(std::vector{Make_Round(maple, Spec().Date("061025").Over(2)),
-                                         Make_Round(heron, Spec().Date("123179"))}));  // 2079
+  tmp.Write("A.GLF", File_Of(std::vector{Make_Round(heron, Shape().Date("061025").Over(1)),
+                                         Make_Round(maple, Shape().Date("050125").Holes(10, 18).Tees('B'))}));
+  tmp.Write("B.GLF", File_Of(std::vector{Make_Round(maple, Shape().Date("061025").Over(2)),
+                                         Make_Round(heron, Shape().Date("123179"))}));  // 2079
   Round_Set set;
   ASSERT_EQ(Load_Round_Set(Options({"A.GLF", "B.GLF"}), &set), 0);
   ASSERT_EQ(set.rounds.size(), 4u);
@@ -60,7 +60,7 @@ TEST_F(Round_Set_Test, RoundsAreJoinedToTheirCoursesAndKeptInPlayOrder) {
 TEST_F(Round_Set_Test, AMissingCourseIsSaidOnceAndItsRoundsStillCount) {
   tmp.Write("COURSE.DAT", File_Of(std::vector{heron}));
   data::CourseRecord gone = Make_Course("Gone Links");
-  tmp.Write("A.GLF", File_Of(std::vector{Make_Round(gone, Spec()), Make_Round(heron, Spec()), Make_Round(gone, Spec().Over(1))}));
+  tmp.Write("A.GLF", File_Of(std::vector{Make_Round(gone, Shape()), Make_Round(heron, Shape()), Make_Round(gone, Shape().Over(1))}));
   Round_Set set;
   ASSERT_EQ(Load_Round_Set(Options({"A.GLF"}), &set), 0);
   ASSERT_EQ(set.rounds.size(), 3u);
@@ -76,9 +76,9 @@ TEST_F(Round_Set_Test, TheRoundsOwnCourseFileComesBeforeTheCurrentOne) {
   other.MensPar[1] = 5;  // the same name, another par
   tmp.Write("COURSE.DAT", File_Of(std::vector{heron}));
   tmp.Write("OTHER.DAT", File_Of(std::vector{other}));
-  data::RoundRecord there = Make_Round(other, Spec());
+  data::RoundRecord there = Make_Round(other, Shape());
   there.CourseFile = "OTHER.DAT";
-  data::RoundRecord nowhere = Make_Round(heron, Spec());
+  data::RoundRecord nowhere = Make_Round(heron, Shape());
   nowhere.CourseFile = "NONE.DAT";  // not there: the current course file
   tmp.Write("A.GLF", File_Of(std::vector{there, nowhere}));
   Round_Set set;
@@ -94,7 +94,7 @@ TEST_F(Round_Set_Test, TheRoundsOwnCourseFileComesBeforeTheCurrentOne) {
 
 TEST_F(Round_Set_Test, DamagedRecordsAreSkippedAndCounted) {
   tmp.Write("COURSE.DAT", File_Of(std::vector{heron}));
-  data::RoundRecord good = Make_Round(heron, Spec()), no_holes = good, bad_tees = good, many_holes = good;
+  data::RoundRecord good = Make_Round(heron, Shape()), no_holes = good, bad_tees = good, many_holes = good;
   no_holes.HolesPlayed = 0;
   bad_tees.Tees = 'X';
   many_holes.HolesPlayed = 200;
@@ -113,7 +113,7 @@ TEST_F(Round_Set_Test, DamagedRecordsAreSkippedAndCounted) {
 TEST_F(Round_Set_Test, ManyRoundsAcrossReadBlocks) {
   tmp.Write("COURSE.DAT", File_Of(std::vector{heron}));
   std::vector<data::RoundRecord> rounds;
-  for (int i = 0; i < 5000; ++i) rounds.push_back(Make_Round(heron, Spec().Over(i % 3)));
+  for (int i = 0; i < 5000; ++i) rounds.push_back(Make_Round(heron, Shape().Over(i % 3)));
   tmp.Write("A.GLF", File_Of(rounds));
   Round_Set set;
   ASSERT_EQ(Load_Round_Set(Options({"A.GLF"}), &set), 0);
@@ -126,7 +126,7 @@ TEST_F(Round_Set_Test, ManyRoundsAcrossReadBlocks) {
 
 TEST_F(Round_Set_Test, AFileThatCannotBeReadIsNamedAndTheSetLeftEmpty) {
   tmp.Write("COURSE.DAT", File_Of(std::vector{heron}));
-  tmp.Write("A.GLF", File_Of(std::vector{Make_Round(heron, Spec())}));
+  tmp.Write("A.GLF", File_Of(std::vector{Make_Round(heron, Shape())}));
   std::filesystem::create_directory(tmp.dir / "DIR.GLF");
   Round_Set set;
   std::string failed;
@@ -138,7 +138,7 @@ TEST_F(Round_Set_Test, AFileThatCannotBeReadIsNamedAndTheSetLeftEmpty) {
 }
 
 TEST_F(Round_Set_Test, AMissingCourseFileLeavesEveryCourseMissing) {
-  tmp.Write("A.GLF", File_Of(std::vector{Make_Round(heron, Spec()), Make_Round(maple, Spec())}));
+  tmp.Write("A.GLF", File_Of(std::vector{Make_Round(heron, Shape()), Make_Round(maple, Shape())}));
   Round_Set set;
   ASSERT_EQ(Load_Round_Set(Options({"A.GLF"}), &set), 0);
   EXPECT_EQ(set.rounds.size(), 2u);

@@ -11,7 +11,7 @@ namespace {
 using testing::File_Of;
 using testing::Make_Course;
 using testing::Make_Round;
-using testing::Spec;
+using testing::Shape;
 
 // A set loaded from a round file the test writes, with the two courses in COURSE.DAT.
 class Set_Test : public ::testing::Test {
@@ -38,9 +38,9 @@ class Set_Test : public ::testing::Test {
 };
 
 TEST_F(Set_Test, NineAndEighteenHoleRoundsAreKeptApart) {
-  Load({Make_Round(heron, Spec().Date("050125")), Make_Round(heron, Spec().Date("050225").Over(1)),
-        Make_Round(maple, Spec().Date("050325").Holes(1, 9).Over(2).Putts(3)),
-        Make_Round(maple, Spec().Date("050425").Holes(1, 12))});
+  Load({Make_Round(heron, Shape().Date("050125")), Make_Round(heron, Shape().Date("050225").Over(1)),
+        Make_Round(maple, Shape().Date("050325").Holes(1, 9).Over(2).Putts(3)),
+        Make_Round(maple, Shape().Date("050425").Holes(1, 12))});
   Summary m = Summarize(set, All());
   EXPECT_EQ(m.rounds, 4);
   EXPECT_EQ(m.eighteen_rounds, 2);
@@ -63,8 +63,8 @@ TEST_F(Set_Test, NineAndEighteenHoleRoundsAreKeptApart) {
 
 TEST_F(Set_Test, GreensFairwaysPuttsAndParGroups) {
   // Gross = par with 2 putts reaches the green in regulation; par + 1 with 2 putts does not.
-  Load({Make_Round(heron, Spec()), Make_Round(heron, Spec().Over(1)), Make_Round(maple, Spec().Holes(1, 9).Over(2).Putts(3).Fairways(false)),
-        Make_Round(heron, Spec().Putts(1).Over(-1))});
+  Load({Make_Round(heron, Shape()), Make_Round(heron, Shape().Over(1)), Make_Round(maple, Shape().Holes(1, 9).Over(2).Putts(3).Fairways(false)),
+        Make_Round(heron, Shape().Putts(1).Over(-1))});
   Summary m = Summarize(set, All());
   EXPECT_EQ(m.greens.count, 18 + 0 + 0 + 18);
   EXPECT_EQ(m.greens.of, 18 * 3 + 9);
@@ -88,8 +88,8 @@ TEST_F(Set_Test, GreensFairwaysPuttsAndParGroups) {
 }
 
 TEST_F(Set_Test, SplCodesMoneyAndTime) {
-  Load({Make_Round(heron, Spec().Spl(1, "BS").Spl(2, "PHO").Spl(3, "B").Spl(4, "CY").Spl(5, "FL").Spl(6, "PP").Money(30, -5)),
-        Make_Round(heron, Spec().Money(20.5, 12))});
+  Load({Make_Round(heron, Shape().Spl(1, "BS").Spl(2, "PHO").Spl(3, "B").Spl(4, "CY").Spl(5, "FL").Spl(6, "PP").Money(30, -5)),
+        Make_Round(heron, Shape().Money(20.5, 12))});
   Summary m = Summarize(set, All());
   EXPECT_EQ(m.long_form_holes, 18);
   EXPECT_EQ(m.sand_saves.count, 1);
@@ -106,7 +106,7 @@ TEST_F(Set_Test, SplCodesMoneyAndTime) {
 }
 
 TEST_F(Set_Test, AnEmptySelectionGivesZeros) {
-  Load({Make_Round(heron, Spec())});
+  Load({Make_Round(heron, Shape())});
   Summary m = Summarize(set, std::vector<int>{});
   EXPECT_EQ(m.rounds, 0);
   EXPECT_EQ(m.eighteen.best_round, -1);
@@ -115,11 +115,11 @@ TEST_F(Set_Test, AnEmptySelectionGivesZeros) {
 }
 
 TEST_F(Set_Test, PerCourseHolesAreRankedByScoreAgainstPar) {
-  data::RoundRecord a = With_Hole(Make_Round(heron, Spec()), heron, 7, 6);   // par 3: +3
+  data::RoundRecord a = With_Hole(Make_Round(heron, Shape()), heron, 7, 6);   // par 3: +3
   a = With_Hole(a, heron, 2, 6);                                                // par 4: +2
-  data::RoundRecord b = With_Hole(Make_Round(heron, Spec()), heron, 7, 5);   // +2
+  data::RoundRecord b = With_Hole(Make_Round(heron, Shape()), heron, 7, 5);   // +2
   b = With_Hole(b, heron, 18, 4);                                               // par 5: -1
-  Load({a, b, Make_Round(maple, Spec().Over(1)), Make_Round(maple, Spec()), Make_Round(maple, Spec())});
+  Load({a, b, Make_Round(maple, Shape().Over(1)), Make_Round(maple, Shape()), Make_Round(maple, Shape())});
   std::vector<Course_Figures> courses = Summarize_Courses(set, All());
   ASSERT_EQ(courses.size(), 2u);
   EXPECT_EQ(courses[0].name, "Maple Ridge");  // most rounds first
@@ -139,12 +139,12 @@ TEST_F(Set_Test, PerCourseHolesAreRankedByScoreAgainstPar) {
 
 // Filters, each part alone and together.
 TEST_F(Set_Test, FiltersSelectTheRoundsAsked) {
-  Load({Make_Round(heron, Spec().Date("043025").Tees('B').Type(0)),
-        Make_Round(maple, Spec().Date("050125").Holes(1, 9).Conditions(2)),
-        Make_Round(heron, Spec().Date("060125").Gender('F').Type(3)),
-        Make_Round(maple, Spec().Date("123199")),  // 1999
-        Make_Round(heron, Spec().Date("070125").Holes(10, 18).Tees('R')),
-        Make_Round(heron, Spec().Date("ab0125"))});  // no date
+  Load({Make_Round(heron, Shape().Date("043025").Tees('B').Type(0)),
+        Make_Round(maple, Shape().Date("050125").Holes(1, 9).Conditions(2)),
+        Make_Round(heron, Shape().Date("060125").Gender('F').Type(3)),
+        Make_Round(maple, Shape().Date("123199")),  // 1999
+        Make_Round(heron, Shape().Date("070125").Holes(10, 18).Tees('R')),
+        Make_Round(heron, Shape().Date("ab0125"))});  // no date
   auto dates = [&](const Filter& f) {
     std::vector<long> d;
     for (int i : Select(set, f)) d.push_back(set.rounds[std::size_t(i)].date);

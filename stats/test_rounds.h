@@ -33,8 +33,8 @@ inline data::CourseRecord Make_Course(const std::string& name) {
   return c;
 }
 
-// A round described by what differs from a plain one: Spec().Date("061025").Over(1).
-struct Round_Spec {
+// A round described by what differs from a plain one: Shape().Date("061025").Over(1).
+struct Round_Shape {
   const char* date = "050125";          // MMDDYY
   int over = 0;                         // strokes over par on every hole played
   int first = 1, last = 18;             // holes played
@@ -46,21 +46,21 @@ struct Round_Spec {
   std::vector<std::pair<int, const char*>> spl;  // hole, codes (long form)
   double cash = 0, bets = 0;
 
-  Round_Spec& Date(const char* d) { return date = d, *this; }
-  Round_Spec& Over(int o) { return over = o, *this; }
-  Round_Spec& Holes(int f, int l) { return first = f, last = l, *this; }
-  Round_Spec& Putts(int p) { return putts = p, *this; }
-  Round_Spec& Tees(char t) { return tees = t, *this; }
-  Round_Spec& Gender(char g) { return gender = g, *this; }
-  Round_Spec& Type(uint16_t t) { return play_type = t, *this; }
-  Round_Spec& Conditions(uint16_t c) { return conditions = c, *this; }
-  Round_Spec& Fairways(bool f) { return fairways = f, *this; }
-  Round_Spec& Spl(int hole, const char* codes) { return spl.push_back({hole, codes}), *this; }
-  Round_Spec& Money(double c, double b) { return cash = c, bets = b, *this; }
+  Round_Shape& Date(const char* d) { return date = d, *this; }
+  Round_Shape& Over(int o) { return over = o, *this; }
+  Round_Shape& Holes(int f, int l) { return first = f, last = l, *this; }
+  Round_Shape& Putts(int p) { return putts = p, *this; }
+  Round_Shape& Tees(char t) { return tees = t, *this; }
+  Round_Shape& Gender(char g) { return gender = g, *this; }
+  Round_Shape& Type(uint16_t t) { return play_type = t, *this; }
+  Round_Shape& Conditions(uint16_t c) { return conditions = c, *this; }
+  Round_Shape& Fairways(bool f) { return fairways = f, *this; }
+  Round_Shape& Spl(int hole, const char* codes) { return spl.push_back({hole, codes}), *this; }
+  Round_Shape& Money(double c, double b) { return cash = c, bets = b, *this; }
 };
-inline Round_Spec Spec() { return {}; }
+inline Round_Shape Shape() { return {}; }
 
-inline data::RoundRecord Make_Round(const data::CourseRecord& course, const Round_Spec& s) {
+inline data::RoundRecord Make_Round(const data::CourseRecord& course, const Round_Shape& s) {
   data::RoundRecord r;
   r.CourseName = course.Name.view();
   r.CourseFile = "COURSE.DAT";
