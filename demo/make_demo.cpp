@@ -170,8 +170,6 @@ data::RoundRecord Make_Round(int n, Sequence& seq) {
   return r;
 }
 
-// Each file is made under a temporary name beside it and moved into place whole, so that a
-// run stopped part-way leaves no short file that later runs would keep.
 // The user's guide beside the programs (build/guide), linked into the demo folder, whose
 // PLG.DEF names it as the DOC path; "" when there is none.
 std::string Doc_Path(const std::string& base) {
@@ -183,6 +181,8 @@ std::string Doc_Path(const std::string& base) {
   return fs::is_directory(link, ec) ? "docs/" : "";
 }
 
+// Each file is made under a temporary name beside it and moved into place whole, so that a
+// run stopped part-way leaves no short file that later runs would keep.
 bool Write_Config(const std::string& path, const std::string& doc_path) {
   data::Whole_File_Writer w;
   return w.Open(path) == 0 && w.Write(data::New_Config_Text("DEMO.GLF", doc_path, data::Default_Viewer())) == 0 &&
@@ -271,8 +271,9 @@ constexpr platform::Program_About kAbout{
     "make_demo", "writes a demo data directory for the main program",
     "Usage: make_demo DIR\n"
     "\n"
-    "Makes DIR when it is missing and writes a course file, a round file and a PLG.DEF\n"
-    "into it; a file that is there already is left as it is.\n"};
+    "Makes DIR when it is missing and writes a course file, a round file, the stroke\n"
+    "index of one course (COURSE.SI) and a PLG.DEF into it; a file that is there\n"
+    "already is left as it is.\n"};
 
 int main(int argc, char** argv) {
   if (int code = platform::Standard_Options(argc, argv, kAbout); code >= 0) return code;
