@@ -74,23 +74,33 @@ bool operator<(const Text_Key& a, const Text_Key& b) {
 
 namespace {
 
-// Positions are 1-based: entry p is at[p - 1]. The smaller part is sorted by recursion and
-// the larger one by the loop, so that the depth stays small; the parts do not overlap, so the
-// order in which they are sorted does not change the result.
+// Positions are 1-based: entry p is at[p - 1]. Splits lo..hi around its middle entry into
+// lo..j and i..hi.
+template <typename Entry, typename Before>
+void Partition(Entry* at, int lo, int hi, Before before, int* i_out, int* j_out) {
+  const Entry pivot = at[(lo + hi) / 2 - 1];
+  int i = lo, j = hi;
+  do {
+    while (before(at[i - 1], pivot)) ++i;
+    while (before(pivot, at[j - 1])) --j;
+    if (i <= j) {
+      std::swap(at[i - 1], at[j - 1]);
+      ++i;
+      --j;
+    }
+  } while (i <= j);
+  *i_out = i;
+  *j_out = j;
+}
+
+// The smaller part is sorted by recursion and the larger one by the loop, so that the depth
+// stays small; the parts do not overlap, so the order in which they are sorted does not change
+// the result.
 template <typename Entry, typename Before>
 void Quick_Sort(Entry* at, int lo, int hi, Before before) {
   while (lo < hi) {
-    const Entry pivot = at[(lo + hi) / 2 - 1];
-    int i = lo, j = hi;
-    do {
-      while (before(at[i - 1], pivot)) ++i;
-      while (before(pivot, at[j - 1])) --j;
-      if (i <= j) {
-        std::swap(at[i - 1], at[j - 1]);
-        ++i;
-        --j;
-      }
-    } while (i <= j);
+    int i = 0, j = 0;
+    Partition(at, lo, hi, before, &i, &j);
     if (j - lo < hi - i) {
       if (lo < j) Quick_Sort(at, lo, j, before);
       lo = i;
@@ -115,17 +125,8 @@ void Quick_Sort_Parts(Entry* at, int lo, int hi, Before before, int depth) {
     Quick_Sort(at, lo, hi, before);
     return;
   }
-  const Entry pivot = at[(lo + hi) / 2 - 1];
-  int i = lo, j = hi;
-  do {
-    while (before(at[i - 1], pivot)) ++i;
-    while (before(pivot, at[j - 1])) --j;
-    if (i <= j) {
-      std::swap(at[i - 1], at[j - 1]);
-      ++i;
-      --j;
-    }
-  } while (i <= j);
+  int i = 0, j = 0;
+  Partition(at, lo, hi, before, &i, &j);
   In_Parallel(2, [&](int part) {
     if (part == 0 && lo < j) Quick_Sort_Parts(at, lo, j, before, depth - 1);
     if (part == 1 && i < hi) Quick_Sort_Parts(at, i, hi, before, depth - 1);
