@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "tests/harness/harness.h"
 
 namespace fs = std::filesystem;
@@ -26,10 +27,7 @@ namespace {
 
 double Seconds_Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
+using bench::Median;
 
 harness::Options In(const fs::path& work, const char* program) {
   harness::Options o;

@@ -4,10 +4,6 @@
 // taly --csv holes, against cat of the round file to /dev/null (the report, the handicap)
 // and cp of the CSV output (the export), with the ratios and the peak memory of each; then
 // the peak memory at a hundredth of the rounds.
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -22,50 +18,20 @@
 #include "data/round_file.h"
 #include "data/round_statistics.h"
 #include "data/years.h"
+#include "bench/bench_support.h"
 #include "tests/harness/harness.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Figures {
-  double seconds = 0;
-  long peak_kb = 0;
-  bool ok = true;
-};
-
-Figures Run_Once(const std::vector<std::string>& argv, const fs::path& dir, const fs::path& out_path) {
-  auto start = std::chrono::steady_clock::now();
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    ::setsid();
-    if (::chdir(dir.c_str()) != 0) ::_exit(120);
-    int in = ::open("/dev/null", O_RDONLY);
-    int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::dup2(in, 0);
-    ::dup2(out, 1);
-    ::setenv("LC_ALL", "C.UTF-8", 1);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    ::execvp(args[0], args.data());
-    ::_exit(127);
-  }
-  Figures f;
-  rusage use{};
-  int status = 0;
-  ::wait4(pid, &status, 0, &use);
-  f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  f.peak_kb = use.ru_maxrss;
-  f.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  return f;
-}
+using bench::Figures;
 
 // The median time of five runs (the first run warms the page cache and does not count).
-Figures Run(const std::vector<std::string>& argv, const fs::path& dir, const fs::path& out_path) {
-  Run_Once(argv, dir, out_path);
+Figures Median_Run(const std::vector<std::string>& argv, const fs::path& dir, const fs::path& out_path) {
+  bench::Run(argv, dir, out_path);
   std::vector<Figures> runs;
-  for (int i = 0; i < 5; ++i) runs.push_back(Run_Once(argv, dir, out_path));
+  for (int i = 0; i < 5; ++i) runs.push_back(bench::Run(argv, dir, out_path));
   std::sort(runs.begin(), runs.end(), [](const Figures& a, const Figures& b) { return a.seconds < b.seconds; });
   Figures m = runs[2];
   for (const Figures& r : runs) m.ok = m.ok && r.ok;
@@ -144,13 +110,13 @@ int main(int argc, char** argv) {
   Make_Files(small, rounds / 100);
   std::string taly = harness::Bin("taly");
 
-  Figures cat = Run({"cat", "BENCH.GLF"}, dir, "/dev/null");
-  Figures report = Run({taly, "--report"}, dir, "/dev/null");
-  Figures handicap = Run({taly, "--handicap", "BENCH.GLF"}, dir, "/dev/null");
-  Figures csv = Run({taly, "--csv", "holes"}, dir, dir / "holes.csv");
-  Figures cp = Run({"cp", "holes.csv", "copy.csv"}, dir, "/dev/null");
-  Figures report_small = Run({taly, "--report"}, small, "/dev/null");
-  Figures csv_small = Run({taly, "--csv", "holes"}, small, small / "holes.csv");
+  Figures cat = Median_Run({"cat", "BENCH.GLF"}, dir, "/dev/null");
+  Figures report = Median_Run({taly, "--report"}, dir, "/dev/null");
+  Figures handicap = Median_Run({taly, "--handicap", "BENCH.GLF"}, dir, "/dev/null");
+  Figures csv = Median_Run({taly, "--csv", "holes"}, dir, dir / "holes.csv");
+  Figures cp = Median_Run({"cp", "holes.csv", "copy.csv"}, dir, "/dev/null");
+  Figures report_small = Median_Run({taly, "--report"}, small, "/dev/null");
+  Figures csv_small = Median_Run({taly, "--csv", "holes"}, small, small / "holes.csv");
 
   auto mb = [](const fs::path& p) { return double(fs::file_size(p)) / 1e6; };
   long lines = 0;

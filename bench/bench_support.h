@@ -1,0 +1,59 @@
+// What the benchmarks share: a command run and timed as a whole process, and the median.
+#pragma once
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct Figures {
+  double seconds = 0;
+  long peak_kb = 0;
+  bool ok = false;
+};
+
+// Runs argv in dir without a terminal, standard output into out_path (or /dev/null): its wall
+// time, its peak resident memory, and whether it ended with exit code 0.
+inline Figures Run(const std::vector<std::string>& argv, const std::filesystem::path& dir,
+                   const std::filesystem::path& out_path) {
+  auto start = std::chrono::steady_clock::now();
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setsid();
+    if (::chdir(dir.c_str()) != 0) ::_exit(120);
+    int in = ::open("/dev/null", O_RDONLY);
+    int out = ::open(out_path.empty() ? "/dev/null" : out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(in, 0);
+    ::dup2(out, 1);
+    ::setenv("LC_ALL", "C.UTF-8", 1);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::execvp(args[0], args.data());
+    ::_exit(127);
+  }
+  Figures f;
+  rusage use{};
+  int status = 0;
+  ::wait4(pid, &status, 0, &use);
+  f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  f.peak_kb = use.ru_maxrss;
+  f.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return f;
+}
+
+inline double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+}  // namespace bench
