@@ -51,6 +51,16 @@ std::vector<Golfer_Handicap> Handicaps_By_File(const Round_Set& set, const std::
   return out;
 }
 
+std::vector<int> Handicap_Rounds(const Round_Set& set, const Filter& filter) {
+  Filter up_to;
+  up_to.to = filter.to;
+  return Select(set, up_to);
+}
+
+std::vector<Golfer_Handicap> Golfer_Handicaps(const Round_Set& set, const Filter& filter) {
+  return Handicaps_By_File(set, Handicap_Rounds(set, filter));
+}
+
 Handicap_Export Export_Of(const Round_Set& set, const std::vector<Golfer_Handicap>& golfers) {
   Handicap_Export x;
   x.rounds.resize(set.rounds.size());

@@ -154,9 +154,10 @@ void Summary_Lines(std::string& out, const stats::Round_Set& set, const stats::S
   out += Format("  cash spent %.2f, bets %s, hours played %.1f\n", m.cash, Signed(m.bets, 2).c_str(), m.hours);
 }
 
-void Handicap_Lines(std::string& out, const stats::Round_Set& set, const std::vector<int>& selection) {
-  out += "\nHandicap index (World Handicap System)\n";
-  for (const stats::Golfer_Handicap& g : stats::Handicaps_By_File(set, selection)) {
+void Handicap_Lines(std::string& out, const stats::Round_Set& set, const stats::Filter& filter) {
+  out += "\nHandicap index (World Handicap System)";
+  out += filter.to ? ", as of " + stats::Iso_Date(filter.to) + ", of all the rounds to then\n" : ", of all the rounds\n";
+  for (const stats::Golfer_Handicap& g : stats::Golfer_Handicaps(set, filter)) {
     const stats::Handicap_Result& r = g.result;
     std::string player = set.rounds[std::size_t(g.rounds.back())].player;
     out += Format("  %-12s %-30s ", Cut(Base_Name(set.files[std::size_t(g.file)]), 12).c_str(), Cut(player, 30).c_str());
@@ -249,7 +250,7 @@ std::string Report_Text(const stats::Round_Set& set, const stats::Filter& filter
   out += "Rounds of:   " + Cut(stats::Describe(filter), 66) + "\n\n";
   Summary_Lines(out, set, stats::Summarize(set, selection));
   if (!selection.empty()) {
-    Handicap_Lines(out, set, selection);
+    Handicap_Lines(out, set, filter);
     Course_Lines(out, set, selection);
   }
   return out;
@@ -264,8 +265,7 @@ int Run_Report(const Options& options) {
 int Run_Handicap(const Options& options) {
   stats::Round_Set set;
   if (int e = Load(options, true, &set)) return e;
-  std::vector<int> every = stats::Select(set, options.filter);
-  std::vector<stats::Golfer_Handicap> golfers = stats::Handicaps_By_File(set, every);
+  std::vector<stats::Golfer_Handicap> golfers = stats::Golfer_Handicaps(set, options.filter);
   std::string out;
   std::size_t g = 0;
   for (std::size_t f = 0; f < set.files.size(); ++f) {
@@ -290,7 +290,7 @@ int Run_Csv(const Options& options) {
   std::vector<int> selection = stats::Select(set, options.filter);
   stats::Handicap_Export handicap;
   if (options.table == stats::Csv_Table::Rounds)
-    handicap = stats::Export_Of(set, stats::Handicaps_By_File(set, selection));
+    handicap = stats::Export_Of(set, stats::Golfer_Handicaps(set, options.filter));
   return Finish_Output(stats::Write_Csv(options.table, set, selection, handicap, Write_Out));
 }
 
@@ -298,7 +298,7 @@ int Run_Json(const Options& options) {
   stats::Round_Set set;
   if (int e = Load(options, false, &set)) return e;
   std::vector<int> selection = stats::Select(set, options.filter);
-  stats::Handicap_Export handicap = stats::Export_Of(set, stats::Handicaps_By_File(set, selection));
+  stats::Handicap_Export handicap = stats::Export_Of(set, stats::Golfer_Handicaps(set, options.filter));
   return Finish_Output(stats::Write_Json(set, options.filter, selection, handicap, Write_Out));
 }
 

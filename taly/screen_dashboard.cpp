@@ -105,7 +105,7 @@ void Distribution_Box(const Screen_Model& m) {
 }
 
 void Handicap_Box(const Screen_Model& m) {
-  Box(44, 14, 80, 24, m.filter.Empty() ? "HANDICAP INDEX" : "INDEX OF THESE ROUNDS");
+  Box(44, 14, 80, 24, m.filter.to ? "HANDICAP INDEX ON " + Short_Date(m.filter.to) : "HANDICAP INDEX");
   const int label = 46;
   const Golfer* h = m.handicaps.empty() ? nullptr : &m.handicaps.front();
   if (!h) {

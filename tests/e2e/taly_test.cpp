@@ -90,13 +90,57 @@ TEST_F(Taly, TheHandicapOfTheDemoGolferIsAnIndex) {
   EXPECT_NE(r.out.find("none"), std::string::npos);
 }
 
+// The index is the golfer's, of all his rounds: a filter chooses what is shown, and only the end
+// date changes the index, to what it was on that day.
+TEST_F(Taly, TheIndexIsTheGolfersWhateverTheFilterButTheEndDate) {
+  auto index_line = [](const std::string& report) {
+    std::size_t at = report.find("index ", report.find("Handicap index"));
+    return at == std::string::npos ? std::string() : report.substr(at, report.find('\n', at) - at);
+  };
+  auto json_index = [&](const std::vector<std::string>& args) {
+    std::vector<std::string> a{"--json"};
+    a.insert(a.end(), args.begin(), args.end());
+    Result r = Run(a);
+    EXPECT_EQ(r.code, 0) << r.err;
+    return nlohmann::json::parse(r.out)["handicap"]["index"];
+  };
+  Result all = Run({"--handicap"});
+  ASSERT_EQ(all.code, 0) << all.err;
+  std::string report = index_line(Run({"--report"}).out);
+  ASSERT_NE(report, "");
+  nlohmann::json index = json_index({});
+  ASSERT_TRUE(index.is_number()) << index;
+  for (std::vector<std::string> filter : {std::vector<std::string>{"--course", "Heron"}, {"--holes", "9"},
+                                          {"--last", "3"}, {"--from", "2026-06-01", "--tees", "W"}}) {
+    std::vector<std::string> handicap{"--handicap"}, with{"--report"};
+    handicap.insert(handicap.end(), filter.begin(), filter.end());
+    with.insert(with.end(), filter.begin(), filter.end());
+    EXPECT_EQ(Run(handicap).out, all.out) << filter[0];
+    EXPECT_EQ(index_line(Run(with).out), report) << filter[0];
+    EXPECT_EQ(json_index(filter), index) << filter[0];
+  }
+  // --to: the index after the last round of that day, as the full history has it.
+  nlohmann::json rounds = nlohmann::json::parse(Run({"--json"}).out)["rounds"];
+  ASSERT_GT(rounds.size(), 20u);
+  const nlohmann::json& mid = rounds[rounds.size() / 2];
+  std::string day = mid["date"];
+  nlohmann::json then;
+  for (const nlohmann::json& r : rounds)
+    if (r["date"].get<std::string>() <= day && r["index_after"].is_number()) then = r["index_after"];
+  ASSERT_TRUE(then.is_number()) << mid;
+  EXPECT_EQ(json_index({"--to", day}), then);
+  EXPECT_EQ(json_index({"--to", day, "--course", "Maple"}), then);
+  EXPECT_NE(then, index);
+}
+
 TEST_F(Taly, TheReportOfOneCourse) {
   Result all = Run({"--report"});
   ASSERT_EQ(all.code, 0) << all.err;
   Result r = Run({"--report", "--course", "Heron"});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.out.find("Heron Creek Golf Club"), std::string::npos) << r.out;
-  EXPECT_EQ(r.out.find("Maple Ridge"), std::string::npos) << r.out;
+  // No figures of the other course (its name is only where the index could next come down).
+  EXPECT_EQ(r.out.find("\nMaple Ridge"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("course Heron"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("greens in regulation"), std::string::npos);
   EXPECT_NE(r.out.find("hardest holes"), std::string::npos);
