@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/measure.h"
 #include "data/round_file.h"
 #include "tests/harness/harness.h"
 
@@ -23,36 +24,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Figures {
-  double seconds = 0;
-  long peak_kb = 0;
-  int status = 0;
-};
+using bench::Figures;
 
 // Runs argv in dir without a terminal, standard output into out_path.
 Figures Run(const std::vector<std::string>& argv, const fs::path& dir, const fs::path& out_path) {
-  auto start = std::chrono::steady_clock::now();
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    ::setsid();
-    if (::chdir(dir.c_str()) != 0) ::_exit(120);
-    int in = ::open("/dev/null", O_RDONLY);
-    int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::dup2(in, 0);
-    ::dup2(out, 1);
-    ::setenv("LC_ALL", "C.UTF-8", 1);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    ::execvp(args[0], args.data());
-    ::_exit(127);
-  }
-  Figures f;
-  rusage use{};
-  ::wait4(pid, &f.status, 0, &use);
-  f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  f.peak_kb = use.ru_maxrss;
-  return f;
+  return bench::Run_Measured(argv, dir, out_path);
 }
 
 void Make_Round_File(const fs::path& path, long rounds) {
@@ -116,7 +92,7 @@ int main(int argc, char** argv) {
   std::printf("%-26s %9s %9s %12s %10s\n", "", "seconds", "x od", "output MB", "peak KB");
   auto line = [&](const char* what, const Figures& f, const fs::path& out) {
     std::printf("%-26s %9.3f %9.2f %12.1f %10ld%s\n", what, f.seconds, f.seconds / od.seconds, size_mb(out), f.peak_kb,
-                WIFEXITED(f.status) && WEXITSTATUS(f.status) == 0 ? "" : "  (failed)");
+                f.Ok() ? "" : "  (failed)");
   };
   line("ROUNDLST /A /S > file", all, dir / "listing.txt");
   line("ROUNDLST /@", summary, dir / "@");

@@ -7,6 +7,7 @@
 #include "stats/round_handicap.h"
 #include "stats/summary.h"
 #include "taly/taly.h"
+#include "taly/texts.h"
 
 namespace taly {
 
@@ -20,21 +21,6 @@ std::string Format(const char* format, ...) {
   std::vsnprintf(buf, sizeof buf, format, args);
   va_end(args);
   return buf;
-}
-
-std::string Tenths_Text(int t) {
-  std::string s = t < 0 ? "-" : "";
-  int a = t < 0 ? -t : t;
-  return s + std::to_string(a / 10) + "." + std::to_string(a % 10);
-}
-
-// A handicap index as the golfer reads it: a plus handicap (below zero) is written +x.
-std::string Index_Text(int t) { return t < 0 ? "+" + Tenths_Text(-t) : Tenths_Text(t); }
-
-std::string Signed(double v, int decimals) {
-  std::string s = Format("%+.*f", decimals, v);
-  if (s.find_first_not_of("+-0.") == std::string::npos) s = Format("%.*f", decimals, 0.0);
-  return s;
 }
 
 std::string Cut(std::string_view s, std::size_t width) { return std::string(s.substr(0, width)); }
@@ -101,7 +87,7 @@ void Scoring_Lines(std::string& out, const stats::Round_Set& set, const stats::S
   line("best", [&](const stats::Score_Figures& f) { return Score_Cell(set, f.best, f.best_round); });
   line("worst", [&](const stats::Score_Figures& f) { return Score_Cell(set, f.worst, f.worst_round); });
   line("against par", [](const stats::Score_Figures& f) {
-    return f.to_par_rounds ? Signed(f.to_par, 1) : std::string("-");
+    return f.to_par_rounds ? Signed_Text(f.to_par, 1) : std::string("-");
   });
   line("putts a round", [](const stats::Score_Figures& f) { return Format("%.1f", f.putts); });
 }
@@ -125,7 +111,7 @@ void Summary_Lines(std::string& out, const stats::Round_Set& set, const stats::S
   out += "  average against par     ";
   const char* names[3] = {"par 3", "par 4", "par 5"};
   for (std::size_t g = 0; g < 3; ++g)
-    out += Format("%s %-9s", names[g], m.par[g].holes ? Signed(m.par[g].to_par, 2).c_str() : "-");
+    out += Format("%s %-9s", names[g], m.par[g].holes ? Signed_Text(m.par[g].to_par, 2).c_str() : "-");
   while (out.back() == ' ') out.pop_back();
   out += "\n";
   out += "  greens in regulation    " + Ratio_Text(m.greens) + "\n";
@@ -151,7 +137,7 @@ void Summary_Lines(std::string& out, const stats::Round_Set& set, const stats::S
   } else {
     out += "  SPL codes: no round of the long form\n";
   }
-  out += Format("  cash spent %.2f, bets %s, hours played %.1f\n", m.cash, Signed(m.bets, 2).c_str(), m.hours);
+  out += Format("  cash spent %.2f, bets %s, hours played %.1f\n", m.cash, Signed_Text(m.bets, 2).c_str(), m.hours);
 }
 
 void Handicap_Lines(std::string& out, const stats::Round_Set& set, const stats::Filter& filter) {
@@ -225,7 +211,7 @@ void Course_Lines(std::string& out, const stats::Round_Set& set, const std::vect
       out += Hole_Row("par", c, first, [](const stats::Hole_Figures& h) { return h.par ? std::to_string(h.par) : "-"; });
       out += Hole_Row("average", c, first, [](const stats::Hole_Figures& h) { return Format("%.2f", h.average); });
       if (c.course_index >= 0)
-        out += Hole_Row("to par", c, first, [](const stats::Hole_Figures& h) { return Signed(h.to_par, 2); });
+        out += Hole_Row("to par", c, first, [](const stats::Hole_Figures& h) { return Signed_Text(h.to_par, 2); });
       out += Hole_Row("GIR %", c, first, [](const stats::Hole_Figures& h) { return Format("%.0f", h.greens.Percent()); });
       out += Hole_Row("putts", c, first, [](const stats::Hole_Figures& h) { return Format("%.2f", h.putts); });
       out += Hole_Row("rank", c, first, [](const stats::Hole_Figures& h) { return std::to_string(h.rank); });

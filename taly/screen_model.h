@@ -12,6 +12,7 @@
 #include "stats/round_set.h"
 #include "stats/summary.h"
 #include "taly/taly.h"
+#include "taly/texts.h"
 
 namespace taly {
 
@@ -56,12 +57,6 @@ struct Screen_Model {
 // filter's end date), with the score that would lower it.
 std::vector<Golfer> Handicaps_Of(const stats::Round_Set& set, const stats::Filter& filter);
 
-// Texts the screens and the page share.
-std::string Index_Text(stats::Tenths t);          // "13.2", "+1.5" for a plus index (below 0)
-std::string Signed_Text(double v, int decimals);   // "+0.71", "-0.20"
-std::string Fixed_Text(double v, int decimals);
-std::string Short_Date(long date);                 // "05/12/25" of yyyymmdd; "" for 0
-std::string Percent_Text(const stats::Ratio& r);   // "23.1 %", "-" when of nothing
 
 // The series a trend plot draws, one value a round of the selection.
 struct Trend_Series {
