@@ -200,7 +200,7 @@ int Load_Round_Set(const Load_Options& options, Round_Set* out, std::string* fai
       *out = Round_Set{};
       return e;
     }
-    if (carry && slot > 0) ++set.damaged, ++set.damaged_in_file.back();  // a short last slot
+    if (carry) ++set.damaged, ++set.damaged_in_file.back();  // a short last slot, or a file cut inside slot 0
   }
 
   Course_Index index(&set);
