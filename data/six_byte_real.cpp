@@ -3,6 +3,7 @@
 #include <locale.h>
 #include <stdlib.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,9 +21,10 @@ double SixByteReal::To_Double() const {
   if (e == 0) return 0.0;
   uint64_t f = uint64_t(bytes[1]) | (uint64_t(bytes[2]) << 8) | (uint64_t(bytes[3]) << 16) |
                (uint64_t(bytes[4]) << 24) | (uint64_t(bytes[5] & 0x7F) << 32);
-  double m = 1.0 + std::ldexp(double(f), -39);  // exact: 40 bits fit a double
-  double v = std::ldexp(m, e - 129);
-  return (bytes[5] & 0x80) ? -v : v;
+  // (1 + f / 2^39) x 2^(e - 129), built as the double's own bits: every such value is a normal
+  // double (biased exponent e + 894), and the 39 bits of f lead its 52.
+  uint64_t bits = (uint64_t(bytes[5] & 0x80) << 56) | (uint64_t(e + 894) << 52) | (f << 13);
+  return std::bit_cast<double>(bits);
 }
 
 SixByteReal SixByteReal::From_Double(double value) {

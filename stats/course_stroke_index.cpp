@@ -1,15 +1,11 @@
 #include "stats/course_stroke_index.h"
 
-#include <map>
-
-#include "stats/stroke_index.h"
-
 namespace stats {
 
-void Read_Stroke_Indexes(Round_Set* set) {
-  std::map<std::string, Stroke_Index_File> files;  // by course file
-  for (Course& c : set->courses) {
-    auto [it, fresh] = files.try_emplace(c.file);
+void Stroke_Index_Reader::Fill(Round_Set* set, std::size_t from) {
+  for (std::size_t i = from; i < set->courses.size(); ++i) {
+    Course& c = set->courses[i];
+    auto [it, fresh] = files_.try_emplace(c.file);
     if (fresh) {
       std::string path = Stroke_Index_Path(c.file);
       if (Read_Stroke_Index_File(path, &it->second) != 0) {
@@ -29,5 +25,7 @@ void Read_Stroke_Indexes(Round_Set* set) {
     }
   }
 }
+
+void Read_Stroke_Indexes(Round_Set* set) { Stroke_Index_Reader().Fill(set, 0); }
 
 }  // namespace stats

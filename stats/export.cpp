@@ -38,7 +38,7 @@ class Buffer {
   }
 
  private:
-  static constexpr std::size_t kChunk = 1 << 16;
+  static constexpr std::size_t kChunk = 1 << 19;
   const Sink& sink_;
   std::string text_;
   int error_ = 0;
@@ -112,45 +112,44 @@ class Cell_Cache {
   std::unordered_map<std::string, std::string> cells_;
 };
 
-void Rounds_Csv(Buffer& b, const Round_Set& set, const std::vector<int>& selection, const Handicap_Export& handicap) {
-  b.Text() +=
-      "number,date,course,course_file,player,gender,tees,holes,gross,putts,fairways,greens,adjusted_gross,"
-      "course_rating,slope,differential,conditions,temperature,play_type,cash,bets,hours\r\n";
-  Cell_Cache texts;
-  for (int index : selection) {
-    const Round& r = set.rounds[std::size_t(index)];
-    const Round_Handicap* h = Handicap_Of(handicap, std::size_t(index));
-    std::string& t = b.Text();
-    b.Int(r.number);
+constexpr const char* kRoundsHeader =
+    "number,date,course,course_file,player,gender,tees,holes,gross,putts,fairways,greens,adjusted_gross,"
+    "course_rating,slope,differential,conditions,temperature,play_type,cash,bets,hours\r\n";
+constexpr const char* kHolesHeader = "number,date,course,hole,par,distance,gross,putts,fairway,green,spl\r\n";
+constexpr const char* kCoursesHeader =
+    "course,course_file,rounds,rounds_18,average_18,best_18,rounds_9,average_9,best_9,to_par_3,to_par_4,"
+    "to_par_5,greens_pct,fairways_pct,putts_per_hole,hardest_holes,easiest_holes,stroke_index_estimated\r\n";
+
+void Round_Row(Buffer& b, Cell_Cache& texts, const Round& r, const Round_Handicap* h) {
+  std::string& t = b.Text();
+  b.Int(r.number);
+  t += ',';
+  t += r.date ? Iso_Date(r.date) : Csv_Text(r.date_played);
+  t += ',';
+  t += texts.Of(r.course);
+  t += ',';
+  t += texts.Of(r.course_file);
+  t += ',';
+  t += texts.Of(r.player);
+  t += ',';
+  t += Csv_Text(Gender_Word(r.gender));
+  t += ',';
+  t += Tees_Word(r.tees);
+  for (int v : {r.holes_played, r.gross, r.putts, r.fairways, r.greens, h && h->used ? h->adjusted_gross : r.adjusted}) {
     t += ',';
-    t += r.date ? Iso_Date(r.date) : Csv_Text(r.date_played);
-    t += ',';
-    t += texts.Of(r.course);
-    t += ',';
-    t += texts.Of(r.course_file);
-    t += ',';
-    t += texts.Of(r.player);
-    t += ',';
-    t += Csv_Text(Gender_Word(r.gender));
-    t += ',';
-    t += Tees_Word(r.tees);
-    for (int v : {r.holes_played, r.gross, r.putts, r.fairways, r.greens, h && h->used ? h->adjusted_gross : r.adjusted}) {
-      t += ',';
-      b.Int(v);
-    }
-    t += ',' + Fixed(r.course_rating, 1) + ',';
-    b.Int(r.slope);
-    t += ',';
-    if (h && h->used) t += Tenths(h->differential);
-    t += ',';
-    t += Csv_Text(Name_Of(kConditions, r.conditions));
-    t += ',';
-    t += Csv_Text(Name_Of(kTemperatures, r.temperature));
-    t += ',';
-    t += Csv_Text(Name_Of(kPlayTypes, r.play_type));
-    t += ',' + Fixed(r.cash, 2) + ',' + Fixed(r.bets, 2) + ',' + Fixed(r.hours, 2) + "\r\n";
-    if (b.Flush()) return;
+    b.Int(v);
   }
+  t += ',' + Fixed(r.course_rating, 1) + ',';
+  b.Int(r.slope);
+  t += ',';
+  if (h && h->used) t += Tenths(h->differential);
+  t += ',';
+  t += Csv_Text(Name_Of(kConditions, r.conditions));
+  t += ',';
+  t += Csv_Text(Name_Of(kTemperatures, r.temperature));
+  t += ',';
+  t += Csv_Text(Name_Of(kPlayTypes, r.play_type));
+  t += ',' + Fixed(r.cash, 2) + ',' + Fixed(r.bets, 2) + ',' + Fixed(r.hours, 2) + "\r\n";
 }
 
 // Writes v in decimal at p and moves p past it.
@@ -164,58 +163,47 @@ inline void Put_Number(char*& p, unsigned v) {
   while (n) *p++ = digits[--n];
 }
 
-void Holes_Csv(Buffer& b, const Round_Set& set, const std::vector<int>& selection) {
-  b.Text() += "number,date,course,hole,par,distance,gross,putts,fairway,green,spl\r\n";
-  Cell_Cache courses;
-  std::string lead;
-  // Lines are made in a block of their own, the hot path of the largest export.
-  constexpr std::size_t kBlock = 1 << 16, kLineMax = 512;
-  std::unique_ptr<char[]> block(new char[kBlock + kLineMax * 18]);
-  char* p = block.get();
-  for (int index : selection) {
-    const Round& r = set.rounds[std::size_t(index)];
-    lead.clear();
-    lead += std::to_string(r.number);
-    lead += ',';
-    lead += r.date ? Iso_Date(r.date) : Csv_Text(r.date_played);
-    lead += ',';
-    lead += courses.Of(r.course);
-    lead += ',';
-    if (lead.size() > kLineMax - 64) lead.resize(kLineMax - 64);  // never: a course name is at most 45 bytes
-    for (int n = 1; n <= 18; ++n) {
-      const Hole_Score& h = r.Hole(n);
-      if (!h.gross) continue;
-      std::memcpy(p, lead.data(), lead.size());
-      p += lead.size();
-      Put_Number(p, unsigned(n));
-      *p++ = ',';
-      if (h.par) Put_Number(p, h.par);
-      *p++ = ',';
-      if (r.Course_Found()) Put_Number(p, h.distance);
-      *p++ = ',';
-      Put_Number(p, h.gross);
-      *p++ = ',';
-      Put_Number(p, h.putts);
-      *p++ = ',';
-      *p++ = h.fairway ? '1' : '0';
-      *p++ = ',';
-      *p++ = h.green ? '1' : '0';
-      *p++ = ',';
-      if (h.spl_length) {
-        std::string cell = Csv_Text(h.Spl());
-        std::memcpy(p, cell.data(), cell.size());
-        p += cell.size();
-      }
-      *p++ = '\r';
-      *p++ = '\n';
+// The lines of a round's holes, written at p (room for 18 lines of kLineMax).
+constexpr std::size_t kLineMax = 512;
+void Hole_Rows(char*& p, std::string& lead, Cell_Cache& courses, const Round& r) {
+  lead.clear();
+  char number[12];
+  char* n_end = number;
+  Put_Number(n_end, unsigned(r.number));
+  lead.append(number, n_end);
+  lead += ',';
+  lead += r.date ? Iso_Date(r.date) : Csv_Text(r.date_played);
+  lead += ',';
+  lead += courses.Of(r.course);
+  lead += ',';
+  if (lead.size() > kLineMax - 64) lead.resize(kLineMax - 64);  // never: a course name is at most 45 bytes
+  for (int n = 1; n <= 18; ++n) {
+    const Hole_Score& h = r.Hole(n);
+    if (!h.gross) continue;
+    std::memcpy(p, lead.data(), lead.size());
+    p += lead.size();
+    Put_Number(p, unsigned(n));
+    *p++ = ',';
+    if (h.par) Put_Number(p, h.par);
+    *p++ = ',';
+    if (r.Course_Found()) Put_Number(p, h.distance);
+    *p++ = ',';
+    Put_Number(p, h.gross);
+    *p++ = ',';
+    Put_Number(p, h.putts);
+    *p++ = ',';
+    *p++ = h.fairway ? '1' : '0';
+    *p++ = ',';
+    *p++ = h.green ? '1' : '0';
+    *p++ = ',';
+    if (h.spl_length) {
+      std::string cell = Csv_Text(h.Spl());
+      std::memcpy(p, cell.data(), cell.size());
+      p += cell.size();
     }
-    if (std::size_t(p - block.get()) >= kBlock) {
-      b.Text().append(block.get(), std::size_t(p - block.get()));
-      p = block.get();
-      if (b.Flush()) return;
-    }
+    *p++ = '\r';
+    *p++ = '\n';
   }
-  b.Text().append(block.get(), std::size_t(p - block.get()));
 }
 
 std::string Holes_Text(const std::vector<int>& holes) {
@@ -224,11 +212,8 @@ std::string Holes_Text(const std::vector<int>& holes) {
   return s;
 }
 
-void Courses_Csv(Buffer& b, const Round_Set& set, const std::vector<int>& selection) {
-  b.Text() +=
-      "course,course_file,rounds,rounds_18,average_18,best_18,rounds_9,average_9,best_9,to_par_3,to_par_4,"
-      "to_par_5,greens_pct,fairways_pct,putts_per_hole,hardest_holes,easiest_holes,stroke_index_estimated\r\n";
-  for (const Course_Figures& c : Summarize_Courses(set, selection)) {
+void Course_Rows(Buffer& b, const Round_Set& set, const std::vector<Course_Figures>& courses) {
+  for (const Course_Figures& c : courses) {
     const Summary& m = c.summary;
     std::string& t = b.Text();
     t += Csv_Text(c.name) + ',';
@@ -249,15 +234,67 @@ void Courses_Csv(Buffer& b, const Round_Set& set, const std::vector<int>& select
 
 }  // namespace
 
+// The lines of the holes are made in a block of their own, the hot path of the largest export.
+struct Csv_Writer::State {
+  static constexpr std::size_t kBlock = 1 << 19;
+  State(Csv_Table table, const Round_Set& set, const Sink& sink) : table(table), sink(sink), buffer(this->sink), courses(set) {}
+  Csv_Table table;
+  Sink sink;
+  Buffer buffer;
+  Cell_Cache texts;
+  std::string lead;
+  std::unique_ptr<char[]> block;
+  char* p = nullptr;
+  Summary_Builder courses;
+};
+
+Csv_Writer::Csv_Writer(Csv_Table table, const Round_Set& set, const Sink& sink)
+    : set_(set), state_(std::make_unique<State>(table, set, sink)) {
+  State& s = *state_;
+  s.buffer.Text() += table == Csv_Table::Rounds ? kRoundsHeader : table == Csv_Table::Holes ? kHolesHeader : kCoursesHeader;
+  if (table == Csv_Table::Holes) {
+    s.block.reset(new char[State::kBlock + kLineMax * 18]);
+    s.p = s.block.get();
+  }
+}
+
+Csv_Writer::~Csv_Writer() = default;
+
+int Csv_Writer::Add(const Round& round, int position, const Round_Handicap* handicap) {
+  State& s = *state_;
+  switch (s.table) {
+    case Csv_Table::Rounds:
+      Round_Row(s.buffer, s.texts, round, handicap);
+      return s.buffer.Flush();
+    case Csv_Table::Holes:
+      Hole_Rows(s.p, s.lead, s.texts, round);
+      if (std::size_t(s.p - s.block.get()) >= State::kBlock) {
+        s.buffer.Text().append(s.block.get(), std::size_t(s.p - s.block.get()));
+        s.p = s.block.get();
+        return s.buffer.Flush();
+      }
+      return 0;
+    case Csv_Table::Courses: s.courses.Add(round, position); return 0;
+  }
+  return 0;
+}
+
+int Csv_Writer::Finish() {
+  State& s = *state_;
+  if (s.table == Csv_Table::Holes && s.p != s.block.get()) {
+    s.buffer.Text().append(s.block.get(), std::size_t(s.p - s.block.get()));
+    s.p = s.block.get();
+  }
+  if (s.table == Csv_Table::Courses && !s.buffer.Flush()) Course_Rows(s.buffer, set_, s.courses.Courses());
+  return s.buffer.Flush(true);
+}
+
 int Write_Csv(Csv_Table table, const Round_Set& set, const std::vector<int>& selection, const Handicap_Export& handicap,
               const Sink& sink) {
-  Buffer b(sink);
-  switch (table) {
-    case Csv_Table::Rounds: Rounds_Csv(b, set, selection, handicap); break;
-    case Csv_Table::Holes: Holes_Csv(b, set, selection); break;
-    case Csv_Table::Courses: Courses_Csv(b, set, selection); break;
-  }
-  return b.Flush(true);
+  Csv_Writer w(table, set, sink);
+  for (int index : selection)
+    if (int e = w.Add(set.rounds[std::size_t(index)], index, Handicap_Of(handicap, std::size_t(index)))) return e;
+  return w.Finish();
 }
 
 // ---- JSON ----

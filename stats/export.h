@@ -6,6 +6,7 @@
 // are never changed. Text from the files (CP437) is written as UTF-8.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,24 @@ struct Handicap_Export {
 
 int Write_Csv(Csv_Table table, const Round_Set& set, const std::vector<int>& selection,
               const Handicap_Export& handicap, const Sink& sink);
+
+// A CSV table written a round at a time, for rounds given in play order: what Write_Csv writes
+// for them. Nothing is held but the course figures of the courses table.
+class Csv_Writer {
+ public:
+  Csv_Writer(Csv_Table table, const Round_Set& set, const Sink& sink);  // set: the courses
+  ~Csv_Writer();
+  // position: the round's place in play order; handicap: the round's, or null. 0, or the
+  // sink's error (which ends the table).
+  int Add(const Round& round, int position, const Round_Handicap* handicap);
+  // The rest of the table; 0 or the sink's error.
+  int Finish();
+
+ private:
+  struct State;
+  const Round_Set& set_;
+  std::unique_ptr<State> state_;
+};
 
 // The whole document: files, filter, rounds with their holes, summary, handicap.
 int Write_Json(const Round_Set& set, const Filter& filter, const std::vector<int>& selection,

@@ -28,29 +28,45 @@ struct Index_At {
   Tenths index = 0;
 };
 
-// The running record: every score and every index it gave.
+// The index of n differentials sorted lowest first (3 <= n <= 20), by the table.
+Tenths Index_Of_Sorted(const Tenths* ascending, int n, int* used) {
+  // Lowest count of n, and the adjustment, for 3..20 differentials.
+  static constexpr int kCount[21] = {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 6, 6, 7, 8};
+  static constexpr int kAdjust[21] = {0, 0, 0, -20, -10, 0, -10};
+  const int count = kCount[n];
+  long long sum = 0;
+  for (int i = 0; i < count; ++i) sum += ascending[i];
+  if (used) *used = count;
+  Tenths index = Tenths(Round_Half_Up(sum, count)) + (n < 7 ? kAdjust[n] : 0);
+  return std::min(index, kMaxIndex);
+}
+
+// The running record: the latest 20 scores and every index it gave.
 struct Record {
-  std::vector<Scored> scores;
+  std::array<Scored, kRecentScores> recent{};  // score k (from 0) at recent[k % 20]
+  std::size_t count = 0;                       // scores made
   std::vector<Index_At> indexes;  // one per score that left an index
   std::deque<Index_At> window;     // of the low index: indexes[0, admitted) still in the year
   std::size_t admitted = 0;
   long last_day = 0;
   bool unordered = false;
+  bool forget_admitted = false;  // indexes already in the window are dropped (play order is sure)
   int holes = 0;
   std::optional<Tenths> index, low_index;
   Cap cap = Cap::kNone;
   int used = 0;
-  std::vector<std::size_t> counted;  // positions in scores of the differentials averaged
+  std::array<std::size_t, kRecentScores> counted{};  // score numbers of the differentials averaged
+  int n_counted = 0;
 
-  std::size_t First_Recent() const {
-    return scores.size() > std::size_t(kRecentScores) ? scores.size() - kRecentScores : 0;
-  }
+  std::size_t First_Recent() const { return count > std::size_t(kRecentScores) ? count - kRecentScores : 0; }
+  Scored& Score(std::size_t k) { return recent[k % kRecentScores]; }
+  const Scored& Score(std::size_t k) const { return recent[k % kRecentScores]; }
 
   // The lowest index of the days [day - 365, day), once 20 scores exist. In play order the
   // indexes of the window are kept as a rising run (the lowest in front); a record out of date
   // order is searched whole.
   std::optional<Tenths> Low_Index(long day) {
-    if (scores.size() < std::size_t(kRecentScores)) return {};
+    if (count < std::size_t(kRecentScores)) return {};
     if (unordered || day < last_day) {
       unordered = true;
       std::optional<Tenths> low;
@@ -64,28 +80,65 @@ struct Record {
       while (!window.empty() && window.back().index >= a.index) window.pop_back();
       window.push_back(a);
     }
+    if (forget_admitted && admitted >= 1024) {
+      indexes.erase(indexes.begin(), indexes.begin() + std::ptrdiff_t(admitted));
+      admitted = 0;
+    }
     while (!window.empty() && window.front().day < day - kLowIndexDays) window.pop_front();
     if (window.empty()) return {};
     return window.front().index;
   }
 
+  // The latest scores by their differential as it stands, lowest first, the older first among
+  // equals. A reduction reaches all of them alike, so the order only changes as scores come and go.
+  std::array<std::pair<Tenths, std::size_t>, kRecentScores> sorted{};
+  int n_sorted = 0;
+
+  // Puts a score into the latest 20; *dropped receives the one that left them (true returned).
+  bool Push(const Scored& score, Scored* dropped) {
+    Scored& slot = Score(count);
+    bool drops = n_sorted == kRecentScores;
+    if (drops) {
+      *dropped = slot;
+      const std::size_t old = count - kRecentScores;
+      int i = 0;
+      while (sorted[std::size_t(i)].second != old) ++i;
+      for (; i + 1 < n_sorted; ++i) sorted[std::size_t(i)] = sorted[std::size_t(i + 1)];
+      --n_sorted;
+    }
+    slot = score;
+    std::pair<Tenths, std::size_t> v{score.Now(), count};
+    int j = n_sorted++;
+    for (; j > 0 && sorted[std::size_t(j - 1)].first > v.first; --j) sorted[std::size_t(j)] = sorted[std::size_t(j - 1)];
+    sorted[std::size_t(j)] = v;
+    ++count;
+    return drops;
+  }
+
   // Adds a score played on day: the exceptional score reduction against the index in effect,
-  // then the index of the latest 20 with the caps. Returns the reduction.
-  Tenths Add(Tenths differential, long day, int score_holes, bool estimated, std::size_t entry) {
-    scores.push_back({entry, differential, 0, estimated});
+  // then the index of the latest 20 with the caps. Returns the reduction; *dropped (when
+  // given) receives the score that left the latest 20, and *has_dropped says whether one did.
+  Tenths Add(Tenths differential, long day, int score_holes, bool estimated, std::size_t entry,
+             Scored* dropped = nullptr, bool* has_dropped = nullptr) {
+    Scored out;
+    bool drops = Push({entry, differential, 0, estimated}, &out);
+    if (has_dropped) *has_dropped = drops;
+    if (dropped && drops) *dropped = out;
     holes += score_holes;
     Tenths reduction = index ? Exceptional_Reduction(differential, *index) : 0;
-    std::size_t first = First_Recent();
-    if (reduction)
-      for (std::size_t i = first; i < scores.size(); ++i) scores[i].reduction += reduction;
-
-    std::vector<std::pair<Tenths, std::size_t>> recent;  // oldest first among equals
-    for (std::size_t i = first; i < scores.size(); ++i) recent.push_back({scores[i].Now(), i});
-    std::vector<Tenths> values;
-    for (auto& r : recent) values.push_back(r.first);
+    const int n = n_sorted;
+    if (reduction) {
+      for (std::size_t k = First_Recent(); k < count; ++k) Score(k).reduction += reduction;
+      for (int i = 0; i < n; ++i) sorted[std::size_t(i)].first -= reduction;
+    }
+    std::optional<Tenths> made;
     int n_used = 0;
-    std::optional<Tenths> made = Index_From_Differentials(values, &n_used);
-    counted.clear();
+    if (n >= 3) {
+      std::array<Tenths, kRecentScores> values;
+      for (int i = 0; i < n; ++i) values[std::size_t(i)] = sorted[std::size_t(i)].first;
+      made = Index_Of_Sorted(values.data(), n, &n_used);
+    }
+    n_counted = 0;
     used = 0;
     cap = Cap::kNone;
     low_index = Low_Index(day);
@@ -93,9 +146,8 @@ struct Record {
       index.reset();
       return reduction;
     }
-    std::stable_sort(recent.begin(), recent.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (int i = 0; i < n_used; ++i) counted.push_back(recent[std::size_t(i)].second);
+    for (int i = 0; i < n_used; ++i) counted[std::size_t(i)] = sorted[std::size_t(i)].second;
+    n_counted = n_used;
     used = n_used;
     Tenths value = *made;
     if (low_index) value = Apply_Caps(value, *low_index, &cap);
@@ -105,17 +157,8 @@ struct Record {
   }
 
   bool Counted(std::size_t position) const {
-    return std::find(counted.begin(), counted.end(), position) != counted.end();
+    return std::find(counted.begin(), counted.begin() + n_counted, position) != counted.begin() + n_counted;
   }
-};
-
-// A nine-hole score waiting for its partner.
-struct Nine {
-  std::size_t entry = 0;
-  int adjusted_gross = 0;
-  Hundredths rating = 0;
-  int slope = 0;
-  bool estimated = false;
 };
 
 int Count_Played(const Score_Input& s) {
@@ -214,17 +257,10 @@ std::optional<Tenths> Index_From_Differentials(std::span<const Tenths> different
     differentials = differentials.subspan(differentials.size() - kRecentScores);
   const int n = int(differentials.size());
   if (n < 3) return {};
-  // Lowest count of n, and the adjustment, for 3..20 differentials.
-  static constexpr int kCount[21] = {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 6, 6, 7, 8};
-  static constexpr int kAdjust[21] = {0, 0, 0, -20, -10, 0, -10};
-  const int count = kCount[n];
-  std::vector<Tenths> sorted(differentials.begin(), differentials.end());
-  std::partial_sort(sorted.begin(), sorted.begin() + count, sorted.end());
-  long long sum = 0;
-  for (int i = 0; i < count; ++i) sum += sorted[std::size_t(i)];
-  if (used) *used = count;
-  Tenths index = Tenths(Round_Half_Up(sum, count)) + (n < 7 ? kAdjust[n] : 0);
-  return std::min(index, kMaxIndex);
+  std::array<Tenths, kRecentScores> sorted;
+  std::copy(differentials.begin(), differentials.end(), sorted.begin());
+  std::sort(sorted.begin(), sorted.begin() + n);
+  return Index_Of_Sorted(sorted.data(), n, used);
 }
 
 Tenths Apply_Caps(Tenths index, Tenths low_index, Cap* cap) {
@@ -261,22 +297,31 @@ int Net_Double_Bogey(int par, int stroke_index, int course_handicap) {
   return par + 2 + Strokes_Received(course_handicap, stroke_index);
 }
 
-Handicap_Result Compute_Handicap(std::span<const Score_Input> rounds) {
-  Handicap_Result result;
-  result.history.resize(rounds.size());
+namespace {
+
+// A nine-hole score waiting for its partner.
+struct Nine {
+  std::size_t entry = 0;
+  Score_Id id;
+  Play_Date date;
+  int adjusted_gross = 0;
+  Hundredths rating = 0;
+  int slope = 0;
+  bool estimated = false;
+};
+
+}  // namespace
+
+// The reckoning of rounds taken one at a time in play order.
+struct Handicap_Reckoner {
   Record record;
   Nine waiting;  // valid while have_waiting
   bool have_waiting = false;
+  std::vector<Score_Entry>* history = nullptr;  // when kept: entries are marked as they settle
+  Scored dropped;
 
-  // Play order: by date, rounds of one day in the order given.
-  std::vector<std::size_t> order(rounds.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return rounds[a].date < rounds[b].date; });
-
-  for (std::size_t at : order) {
-    const Score_Input& s = rounds[at];
-    Score_Entry& e = result.history[at];
+  // Reckons round s (history entry `at`) into e.
+  void Take(const Score_Input& s, std::size_t at, Score_Entry& e) {
     e.id = s.id;
     e.date = s.date;
     e.index_in_effect = record.index;
@@ -290,12 +335,12 @@ Handicap_Result Compute_Handicap(std::span<const Score_Input> rounds) {
     if (!s.date.Valid() || s.slope <= 0 || s.rating <= 0 || s.holes_played != played) {
       e.use = Score_Use::kDamaged;
       keep_state();
-      continue;
+      return;
     }
     if (played < 9) {
       e.use = Score_Use::kTooShort;
       keep_state();
-      continue;
+      return;
     }
 
     // The 18-hole figures the course handicap and net par are reckoned against: the stored
@@ -333,17 +378,19 @@ Handicap_Result Compute_Handicap(std::span<const Score_Input> rounds) {
       e.adjusted_gross = ags;
       if (!have_waiting) {
         e.use = Score_Use::kNineWaiting;
-        waiting = Nine{at, ags, s.rating, s.slope, e.estimated};
+        waiting = Nine{at, s.id, e.date, ags, s.rating, s.slope, e.estimated};
         have_waiting = true;
         keep_state();
-        continue;
+        return;
       }
-      Score_Entry& first = result.history[waiting.entry];
-      first.use = Score_Use::kNineHeld;
-      first.partner = s.id;
+      if (history) {
+        Score_Entry& first = (*history)[waiting.entry];
+        first.use = Score_Use::kNineHeld;
+        first.partner = s.id;
+      }
       e.use = Score_Use::kNinePaired;
-      e.partner = first.id;
-      if (first.date > e.date) e.date = first.date;
+      e.partner = waiting.id;
+      if (waiting.date > e.date) e.date = waiting.date;
       score_ags = waiting.adjusted_gross + ags;
       score_rating = waiting.rating + s.rating;
       score_slope = int(Round_Half_Up(waiting.slope + s.slope, 2));
@@ -363,7 +410,7 @@ Handicap_Result Compute_Handicap(std::span<const Score_Input> rounds) {
       }
       if (e.use == Score_Use::kDamaged) {
         keep_state();
-        continue;
+        return;
       }
       if (record.index && s.stroke_index_estimated) estimated = e.estimated = true;
       e.adjusted_gross = score_ags;
@@ -378,23 +425,102 @@ Handicap_Result Compute_Handicap(std::span<const Score_Input> rounds) {
     e.score_rating = score_rating;
     e.score_slope = score_slope;
     e.differential = differential;
-    e.reduction = record.Add(differential, e.date.Day_Number(), score_holes, estimated, at);
-    e.counted_then = record.Counted(record.scores.size() - 1);
+    bool has_dropped = false;
+    e.reduction = record.Add(differential, e.date.Day_Number(), score_holes, estimated, at, &dropped, &has_dropped);
+    // A score that leaves the latest 20 is settled: no later reduction reaches it.
+    if (has_dropped && history) {
+      Score_Entry& old = (*history)[dropped.entry];
+      old.differential_now = dropped.Now();
+      old.counted_now = false;
+    }
+    e.counted_then = record.Counted(record.count - 1);
     keep_state();
   }
 
-  for (std::size_t i = 0; i < record.scores.size(); ++i) {
-    Score_Entry& e = result.history[record.scores[i].entry];
-    e.differential_now = record.scores[i].Now();
-    e.counted_now = record.Counted(i);
-    if (e.counted_now && record.scores[i].estimated) result.estimated = true;
+  // The result at the end; the latest 20 entries of the history (when kept) settled.
+  void Finish(Handicap_Result& result) {
+    for (std::size_t k = record.First_Recent(); k < record.count; ++k) {
+      const Scored& sc = record.Score(k);
+      bool counted = record.Counted(k);
+      if (history) {
+        Score_Entry& e = (*history)[sc.entry];
+        e.differential_now = sc.Now();
+        e.counted_now = counted;
+      }
+      if (counted && sc.estimated) result.estimated = true;
+    }
+    result.index = record.index;
+    result.scores = int(record.count);
+    result.scores_used = record.used;
+    result.holes = record.holes;
+    result.low_index = record.low_index;
+    result.cap = record.cap;
   }
-  result.index = record.index;
-  result.scores = int(record.scores.size());
-  result.scores_used = record.used;
-  result.holes = record.holes;
-  result.low_index = record.low_index;
-  result.cap = record.cap;
+};
+
+Handicap_Result Compute_Handicap(std::span<const Score_Input> rounds) {
+  Handicap_Result result;
+  result.history.resize(rounds.size());
+  Handicap_Reckoner reckoner;
+  reckoner.history = &result.history;
+
+  // Play order: by date, rounds of one day in the order given.
+  std::vector<std::size_t> order(rounds.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  if (!std::is_sorted(rounds.begin(), rounds.end(),
+                      [](const Score_Input& a, const Score_Input& b) { return a.date < b.date; }))
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return rounds[a].date < rounds[b].date; });
+  for (std::size_t at : order) reckoner.Take(rounds[at], at, result.history[at]);
+  reckoner.Finish(result);
+  return result;
+}
+
+// ---- One round at a time ----
+
+Handicap_Stream::Handicap_Stream() : reckoner_(std::make_unique<Handicap_Reckoner>()) {
+  reckoner_->record.forget_admitted = true;
+}
+Handicap_Stream::~Handicap_Stream() = default;
+Handicap_Stream::Handicap_Stream(Handicap_Stream&&) noexcept = default;
+Handicap_Stream& Handicap_Stream::operator=(Handicap_Stream&&) noexcept = default;
+
+const Score_Entry& Handicap_Stream::Add(const Score_Input& s) {
+  entry_ = Score_Entry{};
+  reckoner_->Take(s, std::size_t(taken_), entry_);
+  ++taken_;
+  if (entry_.use == Score_Use::kEighteen || entry_.use == Score_Use::kNinePaired ||
+      entry_.use == Score_Use::kCompleted) {
+    // Made scores are kept while they may count: the latest 20 and those of the latest year.
+    long day = entry_.date.Day_Number();
+    made_.push_back(entry_);
+    made_at_.push_back({taken_ - 1, day});
+    while (made_.size() > std::size_t(kRecentScores) && made_at_.front().second < day - kLowIndexDays) {
+      made_.pop_front();
+      made_at_.pop_front();
+    }
+  }
+  return entry_;
+}
+
+bool Handicap_Stream::Nine_Waiting() const { return reckoner_->have_waiting; }
+
+Handicap_Result Handicap_Stream::Finish() {
+  Handicap_Result result;
+  reckoner_->Finish(result);
+  // The kept scores as they stand now: those of the latest 20 carry their reductions.
+  const Record& rec = reckoner_->record;
+  for (std::size_t k = rec.First_Recent(); k < rec.count; ++k) {
+    const Scored& sc = rec.Score(k);
+    for (std::size_t i = made_.size(); i-- > 0;) {
+      if (made_at_[i].first == long(sc.entry)) {
+        made_[i].differential_now = sc.Now();
+        made_[i].counted_now = rec.Counted(k);
+        break;
+      }
+    }
+  }
+  result.history.assign(made_.begin(), made_.end());
   return result;
 }
 
@@ -417,8 +543,9 @@ std::optional<int> Highest_Lowering_Score(const Handicap_Result& result, Hundred
   base.holes = result.holes;
   // Scores before the latest 20 only count towards the 20 (for the low index) and the holes.
   std::size_t first = made.size() > std::size_t(kRecentScores) ? made.size() - kRecentScores : 0;
-  base.scores.resize(first);
-  for (std::size_t i = first; i < made.size(); ++i) base.scores.push_back({0, made[i]->differential_now, 0, false});
+  base.count = first;
+  Scored out;
+  for (std::size_t i = first; i < made.size(); ++i) base.Push({0, made[i]->differential_now, 0, false}, &out);
   for (const Score_Entry* e : made)
     if (e->index && e->date.Day_Number() >= day - kLowIndexDays)
       base.indexes.push_back({e->date.Day_Number(), *e->index});

@@ -7,6 +7,8 @@
 // toward plus infinity (-1.55 gives -1.5).
 #pragma once
 #include <array>
+#include <deque>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -124,6 +126,33 @@ struct Handicap_Result {
 // strokes by stroke index, for nine-hole rounds too. A hole without its par counts as played.
 // The index needs 54 holes of scores made: a pair counts 18, a round of 10-17 its holes played.
 Handicap_Result Compute_Handicap(std::span<const Score_Input> rounds);
+
+// The same reckoning one round at a time, for rounds that come in play order (by date; the
+// rounds of one day in the order given), holding only what the index still needs.
+struct Handicap_Reckoner;
+class Handicap_Stream {
+ public:
+  Handicap_Stream();
+  ~Handicap_Stream();
+  Handicap_Stream(Handicap_Stream&&) noexcept;
+  Handicap_Stream& operator=(Handicap_Stream&&) noexcept;
+
+  // The next round: its entry as Compute_Handicap gives it, but for what later rounds change
+  // (a waiting nine later held, differential_now, counted_now).
+  const Score_Entry& Add(const Score_Input& round);
+  // A nine-hole score waits for its partner.
+  bool Nine_Waiting() const;
+  // The result as Compute_Handicap gives it, but its history holds only the scores made of the
+  // latest 20 and of the year before the latest (what Highest_Lowering_Score needs), settled.
+  Handicap_Result Finish();
+
+ private:
+  std::unique_ptr<Handicap_Reckoner> reckoner_;
+  Score_Entry entry_;
+  long taken_ = 0;
+  std::deque<Score_Entry> made_;
+  std::deque<std::pair<long, long>> made_at_;  // the entry number and day of each
+};
 
 // ---- The steps, each as published ----
 

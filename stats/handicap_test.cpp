@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 using namespace stats;
@@ -411,4 +413,108 @@ TEST(HandicapInput, FromTheRoundRecord) {
   EXPECT_EQ((Play_Date{2025, 3, 1}).Day_Number() - (Play_Date{2024, 3, 1}).Day_Number(), 365);
   EXPECT_EQ((Play_Date{2024, 3, 1}).Day_Number() - (Play_Date{2023, 3, 1}).Day_Number(), 366);
   EXPECT_EQ((Play_Date{1, 1, 1}).Day_Number(), 1);
+}
+
+namespace {
+
+// Rounds of every kind in play order, some days holding more than one: 18 holes, nines,
+// 10 to 17 holes, too short, damaged, exceptional scores, the golfer's own adjusted score.
+std::vector<Score_Input> Random_Rounds(unsigned seed, int n) {
+  std::mt19937 rng(seed);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  Builder b;
+  int day = 0;
+  int form = pick(0, 25);  // strokes over par a round, drifting
+  for (int i = 0; i < n; ++i) {
+    day += pick(0, 9);
+    form = std::clamp(form + pick(-3, 3), 0, 40);
+    int holes = std::vector<int>{18, 18, 18, 18, 9, 9, 12, 5}[std::size_t(pick(0, 7))];
+    int over = pick(0, 1) ? form : std::max(0, form - 15);  // now and then an exceptional score
+    std::vector<int> g(std::size_t(holes), 4);
+    for (int s = 0; s < over * holes / 18; ++s) g[std::size_t(pick(0, holes - 1))] += pick(1, 3);
+    // Whole ratings at slope 113 make equal differentials, whose order counts.
+    int rating = pick(0, 1) ? 100 * pick(68, 74) : pick(6800, 7400), slope = pick(0, 1) ? 113 : pick(100, 150);
+    Score_Input& s = b.Add(Day(day), g, rating * holes / 18, slope);
+    s.stroke_index_estimated = pick(0, 4) == 0;
+    if (pick(0, 9) == 0) s.adjusted_score = s.total_gross - pick(1, 5);
+    if (pick(0, 40) == 0) s.slope = 0;
+  }
+  return b.rounds;
+}
+
+}  // namespace
+
+TEST(HandicapStream, GivesWhatTheWholeHistoryGives) {
+  int reductions = 0, held = 0, capped = 0;
+  for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+    SCOPED_TRACE(seed);
+    std::vector<Score_Input> rounds = Random_Rounds(seed, 400);
+    Handicap_Result whole = Compute_Handicap(rounds);
+    Handicap_Stream stream;
+    for (std::size_t k = 0; k < rounds.size(); ++k) {
+      const Score_Entry& e = stream.Add(rounds[k]);
+      const Score_Entry& w = whole.history[k];
+      bool held = w.use == Score_Use::kNineHeld && e.use == Score_Use::kNineWaiting;  // settled later
+      ASSERT_TRUE(e.use == w.use || held) << k;
+      EXPECT_EQ(e.differential, w.differential) << k;
+      EXPECT_EQ(e.adjusted_gross, w.adjusted_gross) << k;
+      EXPECT_EQ(e.score_adjusted_gross, w.score_adjusted_gross) << k;
+      EXPECT_EQ(e.reduction, w.reduction) << k;
+      EXPECT_EQ(e.index, w.index) << k;
+      EXPECT_EQ(e.low_index, w.low_index) << k;
+      EXPECT_EQ(e.cap, w.cap) << k;
+      EXPECT_EQ(e.index_in_effect, w.index_in_effect) << k;
+      EXPECT_EQ(e.estimated, w.estimated) << k;
+      EXPECT_EQ(e.counted_then, w.counted_then) << k;
+    }
+    for (const Score_Entry& e : whole.history) {
+      reductions += e.reduction > 0;
+      held += e.use == Score_Use::kNineHeld;
+      capped += e.cap != Cap::kNone;
+    }
+    ASSERT_TRUE(whole.index);
+    Handicap_Result streamed = stream.Finish();
+    EXPECT_EQ(streamed.index, whole.index);
+    EXPECT_EQ(streamed.scores, whole.scores);
+    EXPECT_EQ(streamed.scores_used, whole.scores_used);
+    EXPECT_EQ(streamed.holes, whole.holes);
+    EXPECT_EQ(streamed.low_index, whole.low_index);
+    EXPECT_EQ(streamed.cap, whole.cap);
+    EXPECT_EQ(streamed.estimated, whole.estimated);
+    for (Hundredths rating : {6900, 7200, 7450})
+      for (int slope : {105, 125, 145})
+        EXPECT_EQ(Highest_Lowering_Score(streamed, rating, slope), Highest_Lowering_Score(whole, rating, slope));
+
+    // The index is the table's over the latest 20 differentials as they stand now, and the
+    // counted are the lowest of them, the older first among equals.
+    std::vector<const Score_Entry*> made;
+    for (const Score_Entry& e : whole.history)
+      if (e.use == Score_Use::kEighteen || e.use == Score_Use::kNinePaired || e.use == Score_Use::kCompleted)
+        made.push_back(&e);
+    std::vector<const Score_Entry*> latest(made.end() - std::min<std::ptrdiff_t>(20, std::ptrdiff_t(made.size())), made.end());
+    std::vector<Tenths> values;
+    for (const Score_Entry* e : latest) values.push_back(e->differential_now);
+    int used = 0;
+    std::optional<Tenths> table = Index_From_Differentials(values, &used);
+    if (whole.cap == Cap::kNone) {
+      EXPECT_EQ(table, whole.index);
+    }
+    std::vector<const Score_Entry*> lowest = latest;
+    std::stable_sort(lowest.begin(), lowest.end(),
+                     [](const Score_Entry* a, const Score_Entry* b) { return a->differential_now < b->differential_now; });
+    for (std::size_t i = 0; i < lowest.size(); ++i) EXPECT_EQ(lowest[i]->counted_now, int(i) < used) << i;
+  }
+  // The rounds met what the reckoning does.
+  EXPECT_GT(reductions, 0);
+  EXPECT_GT(held, 0);
+  EXPECT_GT(capped, 0);
+}
+
+TEST(HandicapHistory, AmongEqualDifferentialsTheOlderAreCounted) {
+  Builder b;
+  for (int i = 0; i < 25; ++i) b.Add_Total(Day(i), 85);
+  Handicap_Result r = b.Run();
+  ASSERT_EQ(r.scores_used, 8);
+  for (int i = 0; i < 25; ++i) EXPECT_EQ(r.history[std::size_t(i)].counted_now, i >= 5 && i < 13) << i;
+  EXPECT_FALSE(r.history[20].counted_then);  // the newest of equals is not counted as it comes
 }

@@ -2,8 +2,9 @@
 
 namespace stats {
 
-Score_Input Score_Of(const Round_Set& set, int index) {
-  const Round& r = set.rounds[std::size_t(index)];
+Score_Input Score_Of(const Round_Set& set, int index) { return Score_Of(set, set.rounds[std::size_t(index)]); }
+
+Score_Input Score_Of(const Round_Set& set, const Round& r) {
   Score_Input s;
   s.id = {r.file, r.number};
   s.date = {int(r.date / 10000), int(r.date / 100 % 100), int(r.date % 100)};
@@ -51,6 +52,12 @@ std::vector<Golfer_Handicap> Handicaps_By_File(const Round_Set& set, const std::
   return out;
 }
 
+bool In_Index(const Round& round, const Filter& filter) {
+  Filter up_to;
+  up_to.to = filter.to;
+  return Passes(round, up_to);
+}
+
 std::vector<int> Handicap_Rounds(const Round_Set& set, const Filter& filter) {
   Filter up_to;
   up_to.to = filter.to;
@@ -61,21 +68,25 @@ std::vector<Golfer_Handicap> Golfer_Handicaps(const Round_Set& set, const Filter
   return Handicaps_By_File(set, Handicap_Rounds(set, filter));
 }
 
+Round_Handicap Export_Of(const Score_Entry& e) {
+  Round_Handicap h;
+  bool made = e.use == Score_Use::kEighteen || e.use == Score_Use::kNinePaired || e.use == Score_Use::kCompleted;
+  h.used = made;
+  h.differential = e.differential;
+  h.adjusted_gross = made ? e.score_adjusted_gross : e.adjusted_gross;
+  h.has_index = e.index.has_value();
+  h.index_after = e.index.value_or(0);
+  h.estimated = e.estimated;
+  return h;
+}
+
 Handicap_Export Export_Of(const Round_Set& set, const std::vector<Golfer_Handicap>& golfers) {
   Handicap_Export x;
   x.rounds.resize(set.rounds.size());
   for (const Golfer_Handicap& g : golfers) {
     const Handicap_Result& r = g.result;
     for (std::size_t k = 0; k < g.rounds.size() && k < r.history.size(); ++k) {
-      const Score_Entry& e = r.history[k];
-      Round_Handicap& h = x.rounds[std::size_t(g.rounds[k])];
-      bool made = e.use == Score_Use::kEighteen || e.use == Score_Use::kNinePaired || e.use == Score_Use::kCompleted;
-      h.used = made;
-      h.differential = e.differential;
-      h.adjusted_gross = made ? e.score_adjusted_gross : e.adjusted_gross;
-      h.has_index = e.index.has_value();
-      h.index_after = e.index.value_or(0);
-      h.estimated = e.estimated;
+      x.rounds[std::size_t(g.rounds[k])] = Export_Of(r.history[k]);
     }
     File_Handicap f;
     f.file = g.file;

@@ -12,6 +12,8 @@ namespace stats {
 
 // The round as the handicap reckoning takes it.
 Score_Input Score_Of(const Round_Set& set, int index);
+// The same of a round read on its own (set gives the courses).
+Score_Input Score_Of(const Round_Set& set, const Round& round);
 
 // The rounds of the selection that come from one file, in play order.
 std::vector<int> Rounds_Of_File(const Round_Set& set, const std::vector<int>& selection, int file);
@@ -30,8 +32,12 @@ std::vector<Golfer_Handicap> Handicaps_By_File(const Round_Set& set, const std::
 
 // The golfers' own handicaps: of every round of each file up to the filter's end date, in play
 // order; the other parts of the filter choose which rounds are shown, not the index.
+bool In_Index(const Round& round, const Filter& filter);
 std::vector<int> Handicap_Rounds(const Round_Set& set, const Filter& filter);
 std::vector<Golfer_Handicap> Golfer_Handicaps(const Round_Set& set, const Filter& filter);
+
+// What the exports say of one round from its entry of the history.
+Round_Handicap Export_Of(const Score_Entry& entry);
 
 // What the exports say about them.
 Handicap_Export Export_Of(const Round_Set& set, const std::vector<Golfer_Handicap>& golfers);

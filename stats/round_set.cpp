@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <functional>
 #include <memory>
 #include <set>
 #include <unordered_map>
@@ -27,42 +28,50 @@ std::string Upper(std::string_view s) {
   return u;
 }
 
-// The round fields of a record; the course is joined later.
-void Fill(const data::RoundRecord& r, Round* out) {
+// The round fields of a record's bytes (as RoundRecord::Decode reads them); the course is
+// joined later. Only the fields a round keeps are read.
+void Fill(const uint8_t* in, Round* out) {
+  namespace o = data::round_offsets;
+  auto text = [in](std::size_t at, std::size_t capacity) {
+    std::size_t n = std::min<std::size_t>(in[at], capacity);
+    return std::string_view(reinterpret_cast<const char*>(in + at + 1), n);
+  };
+  auto real = [in](std::size_t at) { return data::SixByteReal::From_Bytes(in + at); };
   out->par_played = 0;
   out->course_index = -1;
-  out->date_played = r.DatePlayed.str();
+  out->date_played.assign(text(o::DatePlayed, 6));
   out->date = data::Date_Sort_Key(out->date_played);
-  out->course = r.CourseName.str();
-  out->course_file = r.CourseFile.str();
-  out->player = r.PlayerName.str();
-  out->gender = r.Gender;
-  out->tees = r.Tees;
-  out->holes_played = r.HolesPlayed;
-  out->gross = r.TotalGross;
-  out->putts = r.TotalPutts;
-  out->fairways = r.TotalFairways;
-  out->greens = r.TotalRegulations;
-  out->adjusted = r.AdjustedScore;
-  out->course_rating = r.CourseRating.To_Double();
-  out->rating_hundredths = Rating_Hundredths(r.CourseRating);
-  out->slope = r.Slope;
-  out->conditions = r.Conditions;
-  out->temperature = r.Temperature;
-  out->play_type = r.PlayType;
-  out->cash = r.CashSpent.To_Double();
-  out->bets = r.BetsWonLost.To_Double();
-  out->hours = r.HoursPlayed.To_Double();
-  out->long_form = r.LongForm != 0;
-  for (int i = 0; i <= 10; ++i) out->scoring[std::size_t(i)] = r.Scoring[i];
-  for (int h = 1; h <= 18; ++h) {
-    Hole_Score& s = out->holes[std::size_t(h - 1)];
+  out->course.assign(text(o::CourseName, 45));
+  out->course_file.assign(text(o::CourseFile, 12));
+  out->player.assign(text(o::PlayerName, 32));
+  out->gender = char(in[o::Gender]);
+  out->tees = char(in[o::Tees]);
+  out->holes_played = in[o::HolesPlayed];
+  out->gross = in[o::TotalGross];
+  out->putts = in[o::TotalPutts];
+  out->fairways = in[o::TotalFairways];
+  out->greens = in[o::TotalRegulations];
+  out->adjusted = in[o::AdjustedScore];
+  data::SixByteReal rating = real(o::CourseRating);
+  out->course_rating = rating.To_Double();
+  out->rating_hundredths = Rating_Hundredths(rating);
+  out->slope = in[o::Slope];
+  out->conditions = data::le::U16(in + o::Conditions);
+  out->temperature = data::le::U16(in + o::Temperature);
+  out->play_type = data::le::U16(in + o::PlayType);
+  out->cash = real(o::CashSpent).To_Double();
+  out->bets = real(o::BetsWonLost).To_Double();
+  out->hours = real(o::HoursPlayed).To_Double();
+  out->long_form = in[o::LongForm] != 0;
+  for (std::size_t i = 0; i <= 10; ++i) out->scoring[i] = in[o::Scoring + i];
+  for (std::size_t h = 0; h < 18; ++h) {
+    Hole_Score& s = out->holes[h];
     s = Hole_Score{};
-    s.gross = r.Gross[h];
-    s.putts = r.Putts[h];
-    s.fairway = r.Fairway[h] != 0;
-    s.green = r.Regulation[h] != 0;
-    std::string_view spl = r.Spl[h].view();
+    s.gross = in[o::Gross + h];
+    s.putts = in[o::Putts + h];
+    s.fairway = in[o::Fairway + h] != 0;
+    s.green = in[o::Regulation + h] != 0;
+    std::string_view spl = text(o::Spl + 6 * h, 5);
     s.spl_length = uint8_t(spl.size());
     std::copy(spl.begin(), spl.end(), s.spl.begin());
   }
@@ -133,7 +142,7 @@ const Course_Holes& Holes_Of(std::vector<std::array<Course_Holes, 6>>& cache, co
   return c;
 }
 
-void Join(Round& round, const Course_Holes& c) {
+void Join_Holes(Round& round, const Course_Holes& c) {
   for (std::size_t i = 0; i < 18; ++i) {
     Hole_Score& s = round.holes[i];
     s.par = c.par[i];
@@ -143,84 +152,161 @@ void Join(Round& round, const Course_Holes& c) {
   }
 }
 
+// The course of each round, joined as rounds are read: every pair of course file and name is
+// looked up once; new courses get their stroke index at once.
+class Course_Joiner {
+ public:
+  Course_Joiner(const Load_Options& options, Round_Set* set) : options_(options), set_(set), index_(set) {}
+
+  void Join(Round& r) {
+    r.course_index = Course_Of(r);
+    if (r.course_index < 0) return;
+    if (holes_.size() < set_->courses.size()) holes_.resize(set_->courses.size());
+    Join_Holes(r, Holes_Of(holes_, set_->courses[std::size_t(r.course_index)], r.course_index, r.gender, r.tees));
+  }
+
+ private:
+  int Course_Of(const Round& r) {
+    // The last few pairs met answer most rounds without a lookup.
+    for (const Recent& k : recent_)
+      if (k.used && k.course == r.course && k.course_file == r.course_file) return k.index;
+    key_.assign(r.course_file).append(1, '\0').append(r.course);
+    auto [it, fresh] = joined_.try_emplace(key_, -1);
+    if (fresh) {
+      int c = -1;
+      if (options_.course_file_first && !options_.course_file.empty()) c = index_.Find(options_.course_file, r.course);
+      if (c < 0 && !r.course_file.empty()) c = index_.Find(options_.data_path + r.course_file, r.course);
+      if (c < 0 && !options_.course_file.empty()) c = index_.Find(options_.course_file, r.course);
+      it->second = c;
+      if (c < 0 && missing_.insert(r.course).second) set_->missing_courses.push_back(r.course);
+      if (set_->courses.size() > filled_) {
+        stroke_indexes_.Fill(set_, filled_);
+        filled_ = set_->courses.size();
+      }
+    }
+    Recent& k = recent_[next_++ % recent_.size()];
+    k.used = true;
+    k.course = r.course;
+    k.course_file = r.course_file;
+    k.index = it->second;
+    return it->second;
+  }
+
+  struct Recent {
+    bool used = false;
+    std::string course, course_file;
+    int index = -1;
+  };
+  const Load_Options& options_;
+  Round_Set* set_;
+  Course_Index index_;
+  Stroke_Index_Reader stroke_indexes_;
+  std::size_t filled_ = 0;  // courses with their stroke index
+  std::set<std::string> missing_;
+  std::unordered_map<std::string, int> joined_;
+  std::string key_;
+  std::array<Recent, 8> recent_;
+  std::size_t next_ = 0;
+  std::vector<std::array<Course_Holes, 6>> holes_;
+};
+
+// One round file read in big blocks.
+class Slot_Reader {
+ public:
+  static constexpr std::size_t kSize = data::RoundRecord::kSize;
+  Slot_Reader() : block_(new uint8_t[kBlockRecords * kSize]) {}
+
+  // 0, or the DOS error; *size the file's size in bytes (0 when not known).
+  int Open(const std::string& path, int64_t* size) {
+    file_ = platform::dos::File{};
+    int e = file_.Open(path, platform::dos::Mode::Read);
+    *size = e ? 0 : std::max<int64_t>(file_.Size(), 0);
+    return e;
+  }
+
+  // Passes every whole slot after slot 0 to each(bytes, slot); false from it stops. 0, or the
+  // DOS error; *short_tail says that the file ends in part of a slot.
+  template <class Each>
+  int Read(Each&& each, bool* short_tail) {
+    *short_tail = false;
+    std::size_t carry = 0;  // bytes of a slot begun in the previous block
+    int64_t slot = 0;
+    for (;;) {
+      std::size_t got = 0;
+      if (int e = file_.Read(block_.get() + carry, kBlockRecords * kSize - carry, &got)) return e;
+      std::size_t have = carry + got;
+      std::size_t whole = have / kSize;
+      for (std::size_t i = 0; i < whole; ++i, ++slot)
+        if (slot > 0 && !each(block_.get() + i * kSize, slot)) return 0;
+      carry = have - whole * kSize;
+      if (carry) std::copy(block_.get() + whole * kSize, block_.get() + have, block_.get());
+      if (got == 0) break;
+    }
+    *short_tail = carry != 0;  // a short last slot, or a file cut inside slot 0
+    return 0;
+  }
+
+ private:
+  std::unique_ptr<uint8_t[]> block_;
+  platform::dos::File file_;
+};
+
+// Whether a damaged record can be told by its bytes alone: HolesPlayed outside 1..18, tees
+// other than B, W and R.
+bool Damaged(const uint8_t* bytes) {
+  namespace o = data::round_offsets;
+  uint8_t holes = bytes[o::HolesPlayed];
+  char tees = char(bytes[o::Tees]);
+  return holes < 1 || holes > 18 || (tees != 'B' && tees != 'W' && tees != 'R');
+}
+
 }  // namespace
 
 bool Read_Round_Record(const uint8_t* bytes, Round* out) {
-  data::RoundRecord r;
-  r.Decode(bytes);
-  if (r.HolesPlayed < 1 || r.HolesPlayed > 18) return false;
-  if (r.Tees != 'B' && r.Tees != 'W' && r.Tees != 'R') return false;
-  Fill(r, out);
+  if (Damaged(bytes)) return false;
+  Fill(bytes, out);
   return true;
 }
 
 int Load_Round_Set(const Load_Options& options, Round_Set* out, std::string* failed) {
   *out = Round_Set{};
   Round_Set& set = *out;
-  constexpr std::size_t kSize = data::RoundRecord::kSize;
-  std::unique_ptr<uint8_t[]> block(new uint8_t[kBlockRecords * kSize]);
+  Course_Joiner joiner(options, &set);
+  Slot_Reader reader;
   for (std::size_t fi = 0; fi < options.round_files.size(); ++fi) {
     const std::string& path = options.round_files[fi];
-    platform::dos::File f;
-    int e = f.Open(path, platform::dos::Mode::Read);
-    int64_t size = e ? 0 : f.Size();
-    if (e == 0 && size >= 0) {
-      int64_t whole = size / int64_t(kSize);
-      if (whole >= 2) set.rounds.reserve(set.rounds.size() + std::size_t(whole - 1));
-    }
+    int64_t size = 0;
+    int e = reader.Open(path, &size);
+    int64_t whole = size / int64_t(Slot_Reader::kSize);
+    if (whole >= 2) set.rounds.reserve(set.rounds.size() + std::size_t(whole - 1));
     set.files.push_back(path);
     set.damaged_in_file.push_back(0);
-    // Slot 0 is skipped; every further whole slot is a round or a damaged record.
-    std::size_t carry = 0;  // bytes of a slot begun in the previous block
-    int64_t slot = 0;
-    while (e == 0) {
-      std::size_t got = 0;
-      e = f.Read(block.get() + carry, kBlockRecords * kSize - carry, &got);
-      if (e) break;
-      std::size_t have = carry + got;
-      std::size_t whole = have / kSize;
-      for (std::size_t i = 0; i < whole; ++i, ++slot) {
-        if (slot == 0) continue;
-        Round& r = set.rounds.emplace_back();
-        if (!Read_Round_Record(block.get() + i * kSize, &r)) {
-          set.rounds.pop_back();
-          ++set.damaged;
-          ++set.damaged_in_file.back();
-          continue;
-        }
-        r.file = int(fi);
-        r.number = int(slot);
-      }
-      carry = have - whole * kSize;
-      if (carry) std::copy(block.get() + whole * kSize, block.get() + have, block.get());
-      if (got == 0) break;
+    bool short_tail = false;
+    if (e == 0) {
+      e = reader.Read(
+          [&](const uint8_t* bytes, int64_t slot) {
+            Round& r = set.rounds.emplace_back();
+            if (!Read_Round_Record(bytes, &r)) {
+              set.rounds.pop_back();
+              ++set.damaged;
+              ++set.damaged_in_file.back();
+              return true;
+            }
+            r.file = int(fi);
+            r.number = int(slot);
+            joiner.Join(r);
+            return true;
+          },
+          &short_tail);
     }
     if (e) {
       if (failed) *failed = path;
       *out = Round_Set{};
       return e;
     }
-    if (carry) ++set.damaged, ++set.damaged_in_file.back();  // a short last slot, or a file cut inside slot 0
+    if (short_tail) ++set.damaged, ++set.damaged_in_file.back();
   }
 
-  Course_Index index(&set);
-  std::set<std::string> missing;
-  // Each pair of course file and name is looked up once.
-  std::unordered_map<std::string, int> joined;
-  std::string key;
-  for (Round& r : set.rounds) {
-    key.assign(r.course_file).append(1, '\0').append(r.course);
-    auto [it, fresh] = joined.try_emplace(key, -1);
-    if (fresh) {
-      int c = -1;
-      if (options.course_file_first && !options.course_file.empty()) c = index.Find(options.course_file, r.course);
-      if (c < 0 && !r.course_file.empty()) c = index.Find(options.data_path + r.course_file, r.course);
-      if (c < 0 && !options.course_file.empty()) c = index.Find(options.course_file, r.course);
-      it->second = c;
-      if (c < 0 && missing.insert(r.course).second) set.missing_courses.push_back(r.course);
-    }
-    r.course_index = it->second;
-  }
   // Play order: by date; rounds of one day as their files hold them.
   auto earlier = [](const Round& a, const Round& b) { return a.date < b.date; };
   if (!std::is_sorted(set.rounds.begin(), set.rounds.end(), earlier)) {
@@ -244,12 +330,72 @@ int Load_Round_Set(const Load_Options& options, Round_Set* out, std::string* fai
       order[k] = uint32_t(k);
     }
   }
-  Read_Stroke_Indexes(&set);
-  std::vector<std::array<Course_Holes, 6>> holes(set.courses.size());
-  for (Round& r : set.rounds)
-    if (r.course_index >= 0)
-      Join(r, Holes_Of(holes, set.courses[std::size_t(r.course_index)], r.course_index, r.gender, r.tees));
   return 0;
+}
+
+int Stream_Round_Set(const Load_Options& options, Round_Set* out, const std::function<bool(const Round&)>& visit,
+                     std::string* failed) {
+  *out = Round_Set{};
+  Round_Set& set = *out;
+  Course_Joiner joiner(options, &set);
+  Slot_Reader reader;
+  Round r;
+  bool going = true;
+  for (std::size_t fi = 0; fi < options.round_files.size() && going; ++fi) {
+    const std::string& path = options.round_files[fi];
+    int64_t size = 0;
+    int e = reader.Open(path, &size);
+    set.files.push_back(path);
+    set.damaged_in_file.push_back(0);
+    bool short_tail = false;
+    if (e == 0) {
+      e = reader.Read(
+          [&](const uint8_t* bytes, int64_t slot) {
+            if (!Read_Round_Record(bytes, &r)) {
+              ++set.damaged;
+              ++set.damaged_in_file.back();
+              return true;
+            }
+            r.file = int(fi);
+            r.number = int(slot);
+            joiner.Join(r);
+            going = visit(r);
+            return going;
+          },
+          &short_tail);
+    }
+    if (e) {
+      if (failed) *failed = path;
+      *out = Round_Set{};
+      return e;
+    }
+    if (short_tail) ++set.damaged, ++set.damaged_in_file.back();
+  }
+  return 0;
+}
+
+bool In_Play_Order(const Load_Options& options) {
+  Slot_Reader reader;
+  long last = 0;
+  bool in_order = true;
+  for (const std::string& path : options.round_files) {
+    int64_t size = 0;
+    if (reader.Open(path, &size)) return false;
+    bool short_tail = false;
+    int e = reader.Read(
+        [&](const uint8_t* bytes, int64_t) {
+          if (Damaged(bytes)) return true;
+          data::Text<6> date;
+          date.Decode(bytes + data::round_offsets::DatePlayed);
+          long key = data::Date_Sort_Key(date.view());
+          in_order = key >= last;
+          last = key;
+          return in_order;
+        },
+        &short_tail);
+    if (e || !in_order) return false;
+  }
+  return true;
 }
 
 }  // namespace stats

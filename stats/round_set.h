@@ -6,6 +6,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,6 +104,18 @@ struct Load_Options {
 // DOS number of the first round file that cannot be read, named in *failed (the set then
 // holds nothing). A course file that cannot be read counts its courses as missing.
 int Load_Round_Set(const Load_Options& options, Round_Set* out, std::string* failed = nullptr);
+
+// Reads the round files as Load_Round_Set does, but hands each round to visit as it is read
+// (file after file, slot by slot; the round is valid during the call only) in place of
+// holding them: *out receives all but the rounds. visit returns false to stop reading.
+// 0, or as Load_Round_Set.
+int Stream_Round_Set(const Load_Options& options, Round_Set* out, const std::function<bool(const Round&)>& visit,
+                     std::string* failed = nullptr);
+
+// Whether the rounds of the files, file after file, are in play order (no date before the one
+// of the round read before it), so that Stream_Round_Set hands them over in the order of
+// Load_Round_Set's set. Reads the dates only; false as well for a file that cannot be read.
+bool In_Play_Order(const Load_Options& options);
 
 // A record as a round of the set (no course joined): false when it is damaged (HolesPlayed
 // outside 1..18, tees other than B, W and R).

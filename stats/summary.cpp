@@ -1,6 +1,7 @@
 #include "stats/summary.h"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 
@@ -14,8 +15,7 @@ struct Score_Sums {
   int to_par_rounds = 0;
 };
 
-void Add_Score(Score_Figures& f, Score_Sums& s, const Round_Set& set, int index) {
-  const Round& r = set.rounds[std::size_t(index)];
+void Add_Score(Score_Figures& f, Score_Sums& s, const Round& r, int index) {
   ++f.rounds;
   s.gross += r.gross;
   s.putts += r.putts;
@@ -23,8 +23,8 @@ void Add_Score(Score_Figures& f, Score_Sums& s, const Round_Set& set, int index)
     s.to_par += r.gross - r.Par_Played();
     ++s.to_par_rounds;
   }
-  if (f.best_round < 0 || r.gross < f.best) f.best = r.gross, f.best_round = index;
-  if (f.worst_round < 0 || r.gross > f.worst) f.worst = r.gross, f.worst_round = index;
+  if (f.best_round < 0 || r.gross < f.best) f.best = r.gross, f.best_round = index, f.best_date = r.date;
+  if (f.worst_round < 0 || r.gross > f.worst) f.worst = r.gross, f.worst_round = index, f.worst_date = r.date;
 }
 
 void Finish_Score(Score_Figures& f, const Score_Sums& s) {
@@ -41,20 +41,18 @@ int Par_Group(int par) { return par >= 3 && par <= 6 ? std::min(par, 5) - 3 : -1
 
 }  // namespace
 
-namespace {
-
 // The figures of rounds added one at a time.
 class Summary_Sums {
  public:
-  void Add(const Round_Set& set, int index) {
-    const Round& r = set.rounds[std::size_t(index)];
+  struct Tally;
+  void Add(const Round& r, int index, const Tally& holes) {
     ++m.rounds;
     if (r.holes_played == 9) {
       ++m.nine_rounds;
-      Add_Score(m.nine, nine, set, index);
+      Add_Score(m.nine, nine, r, index);
     } else if (r.holes_played == 18) {
       ++m.eighteen_rounds;
-      Add_Score(m.eighteen, eighteen, set, index);
+      Add_Score(m.eighteen, eighteen, r, index);
     } else {
       ++m.other_rounds;
     }
@@ -69,31 +67,74 @@ class Summary_Sums {
     m.scrambles += r.scoring[8];
     m.losses += r.scoring[9];
     m.greenies += r.scoring[10];
+    Add_Holes(holes);
+  }
+
+  // The holes of a round counted once, for the sums of every figure the round goes to.
+  struct Tally {
+    int holes = 0, putts = 0, one_putts = 0, three_putts = 0, greens = 0, green_putts = 0;
+    std::array<int, 3> par_holes{}, par_strokes{}, par_putts{}, par_over{};
+    int fairways_of = 0, fairways = 0, long_form_holes = 0;
+    int sand_of = 0, sand_saves = 0, greenside = 0, fairway_bunkers = 0, up_and_downs = 0, chip_ins = 0;
+    std::array<int, 4> penalty_codes{};
+    int penalties = 0;
+  };
+
+  static Tally Tally_Of(const Round& r) {
+    Tally t;
     for (const Hole_Score& h : r.holes) {
       if (!h.gross) continue;
-      ++m.holes;
-      m.putts += h.putts;
-      if (h.putts == 1) ++m.one_putts.count;
-      if (h.putts >= 3) ++m.three_putts.count;
+      ++t.holes;
+      t.putts += h.putts;
+      if (h.putts == 1) ++t.one_putts;
+      if (h.putts >= 3) ++t.three_putts;
       if (h.green) {
-        ++m.greens.count;
-        green_putts += h.putts;
+        ++t.greens;
+        t.green_putts += h.putts;
       }
       int g = Par_Group(h.par);
       if (g >= 0) {
-        Par_Figures& p = m.par[std::size_t(g)];
-        ++p.holes;
-        p.strokes += h.gross;
-        p.putts += h.putts;
-        over[std::size_t(g)] += h.gross - h.par;
+        std::size_t k = std::size_t(g);
+        ++t.par_holes[k];
+        t.par_strokes[k] += h.gross;
+        t.par_putts[k] += h.putts;
+        t.par_over[k] += h.gross - h.par;
         if (h.par >= 4) {
-          ++m.fairways.of;
-          if (h.fairway) ++m.fairways.count;
+          ++t.fairways_of;
+          if (h.fairway) ++t.fairways;
         }
       }
-      if (r.long_form && h.spl_length) Add_Codes(h);
+      if (r.long_form && h.spl_length) Add_Codes(t, h);
     }
-    if (r.long_form) m.long_form_holes += r.holes_played;
+    if (r.long_form) t.long_form_holes = r.holes_played;
+    return t;
+  }
+
+  void Add_Holes(const Tally& t) {
+    m.holes += t.holes;
+    m.putts += t.putts;
+    m.one_putts.count += t.one_putts;
+    m.three_putts.count += t.three_putts;
+    m.greens.count += t.greens;
+    green_putts += t.green_putts;
+    for (std::size_t g = 0; g < 3; ++g) {
+      Par_Figures& p = m.par[g];
+      p.holes += t.par_holes[g];
+      p.strokes += t.par_strokes[g];
+      p.putts += t.par_putts[g];
+      over[g] += t.par_over[g];
+    }
+    m.fairways.of += t.fairways_of;
+    m.fairways.count += t.fairways;
+    m.long_form_holes += t.long_form_holes;
+    m.sand_saves.of += t.sand_of;
+    m.sand_saves.count += t.sand_saves;
+    m.greenside_bunkers += t.greenside;
+    m.fairway_bunkers += t.fairway_bunkers;
+    m.up_and_downs += t.up_and_downs;
+    m.chip_ins += t.chip_ins;
+    for (std::size_t c = 0; c < 4; ++c) m.penalty_codes[c] += t.penalty_codes[c];
+    m.penalties += t.penalties;
   }
 
   Summary Finish() {
@@ -113,18 +154,29 @@ class Summary_Sums {
   }
 
  private:
-  void Add_Codes(const Hole_Score& h) {
-    bool bunker = h.Has_Code('B'), save = h.Has_Code('S');
-    if (bunker || save) ++m.sand_saves.of;
-    if (save) ++m.sand_saves.count;
-    if (bunker) ++m.greenside_bunkers;
-    if (h.Has_Code('F')) ++m.fairway_bunkers;
-    if (h.Has_Code('Y')) ++m.up_and_downs;
-    if (h.Has_Code('C')) ++m.chip_ins;
-    const char codes[4] = {'P', 'H', 'O', 'L'};
-    for (char x : h.Spl())
-      for (int c = 0; c < 4; ++c)
-        if (x == codes[c]) ++m.penalty_codes[std::size_t(c)], ++m.penalties;
+  // One pass over the codes of a hole: a code counts once a hole, a penalty each time typed.
+  static void Add_Codes(Tally& t, const Hole_Score& h) {
+    bool bunker = false, save = false, fairway_bunker = false, up_and_down = false, chip_in = false;
+    for (char x : h.Spl()) {
+      switch (x) {
+        case 'B': bunker = true; break;
+        case 'S': save = true; break;
+        case 'F': fairway_bunker = true; break;
+        case 'Y': up_and_down = true; break;
+        case 'C': chip_in = true; break;
+        case 'P': ++t.penalty_codes[0], ++t.penalties; break;
+        case 'H': ++t.penalty_codes[1], ++t.penalties; break;
+        case 'O': ++t.penalty_codes[2], ++t.penalties; break;
+        case 'L': ++t.penalty_codes[3], ++t.penalties; break;
+        default: break;
+      }
+    }
+    if (bunker || save) ++t.sand_of;
+    if (save) ++t.sand_saves;
+    if (bunker) ++t.greenside;
+    if (fairway_bunker) ++t.fairway_bunkers;
+    if (up_and_down) ++t.up_and_downs;
+    if (chip_in) ++t.chip_ins;
   }
 
   Summary m;
@@ -133,9 +185,11 @@ class Summary_Sums {
   std::array<long, 3> over{};
 };
 
+namespace {
+
 // One course's figures, its rounds added one at a time.
 struct Course_Sums {
-  std::string_view name;
+  std::string name;
   Course_Figures figures;
   Summary_Sums summary;
   struct Hole {
@@ -144,9 +198,8 @@ struct Course_Sums {
   };
   std::array<Hole, 18> holes{};
 
-  void Add(const Round_Set& set, int index) {
-    summary.Add(set, index);
-    const Round& r = set.rounds[std::size_t(index)];
+  void Add(const Round_Set& set, const Round& r, int index, const Summary_Sums::Tally& tally) {
+    summary.Add(r, index, tally);
     Course_Figures& c = figures;
     if (r.course_index >= 0) {
       c.course_index = r.course_index;
@@ -170,7 +223,7 @@ struct Course_Sums {
 
   Course_Figures Finish() {
     Course_Figures& c = figures;
-    c.name = std::string(name);
+    c.name = name;
     c.summary = summary.Finish();
     std::vector<int> ranked;
     for (std::size_t h = 0; h < 18; ++h) {
@@ -196,32 +249,47 @@ struct Course_Sums {
 
 }  // namespace
 
-Summary Summarize(const Round_Set& set, const std::vector<int>& selection) {
-  Summary_Sums sums;
-  for (int index : selection) sums.Add(set, index);
-  return sums.Finish();
+struct Summary_Builder::Groups {
+  std::vector<Course_Sums> groups;
+  std::unordered_map<std::string, std::size_t> group_of;
+  std::size_t last = 0;
+};
+
+Summary_Builder::Summary_Builder(const Round_Set& set)
+    : set_(set), sums_(std::make_unique<Summary_Sums>()), groups_(std::make_unique<Groups>()) {}
+Summary_Builder::~Summary_Builder() = default;
+
+void Summary_Builder::Add(const Round& round, int position, bool courses) {
+  const Summary_Sums::Tally tally = Summary_Sums::Tally_Of(round);
+  sums_->Add(round, position, tally);
+  if (!courses) return;
+  // A round goes to its course's sums (found by the last name met, else by name).
+  Groups& g = *groups_;
+  if (g.groups.empty() || round.course != g.groups[g.last].name) {
+    // A few courses are looked through; many are looked up.
+    if (g.groups.size() <= 8) {
+      for (std::size_t i = 0; i < g.groups.size(); ++i)
+        if (g.groups[i].name == round.course) {
+          g.last = i;
+          g.groups[i].Add(set_, round, position, tally);
+          return;
+        }
+    }
+    auto it = g.group_of.find(round.course);
+    if (it == g.group_of.end()) {
+      it = g.group_of.emplace(round.course, g.groups.size()).first;
+      g.groups.emplace_back();
+      g.groups.back().name = round.course;
+    }
+    g.last = it->second;
+  }
+  g.groups[g.last].Add(set_, round, position, tally);
 }
 
-std::vector<Course_Figures> Summarize_Courses(const Round_Set& set, const std::vector<int>& selection) {
-  // One pass in play order; a round goes to its course's sums (found by the last name met,
-  // else by name).
-  std::unordered_map<std::string_view, std::size_t> group_of;
-  std::vector<Course_Sums> groups;
-  std::string_view last_name;
-  std::size_t last_group = 0;
-  for (int index : selection) {
-    std::string_view name = set.rounds[std::size_t(index)].course;
-    if (groups.empty() || name != last_name) {
-      auto [it, fresh] = group_of.try_emplace(name, groups.size());
-      if (fresh) {
-        groups.emplace_back();
-        groups.back().name = name;
-      }
-      last_name = name;
-      last_group = it->second;
-    }
-    groups[last_group].Add(set, index);
-  }
+Summary Summary_Builder::Figures() { return sums_->Finish(); }
+
+std::vector<Course_Figures> Summary_Builder::Courses() {
+  std::vector<Course_Sums>& groups = groups_->groups;
   std::sort(groups.begin(), groups.end(), [](const Course_Sums& a, const Course_Sums& b) { return a.name < b.name; });
   std::vector<Course_Figures> out;
   out.reserve(groups.size());
@@ -230,6 +298,18 @@ std::vector<Course_Figures> Summarize_Courses(const Round_Set& set, const std::v
     return a.summary.rounds > b.summary.rounds;
   });
   return out;
+}
+
+Summary Summarize(const Round_Set& set, const std::vector<int>& selection) {
+  Summary_Builder b(set);
+  for (int index : selection) b.Add(set.rounds[std::size_t(index)], index, false);
+  return b.Figures();
+}
+
+std::vector<Course_Figures> Summarize_Courses(const Round_Set& set, const std::vector<int>& selection) {
+  Summary_Builder b(set);
+  for (int index : selection) b.Add(set.rounds[std::size_t(index)], index);
+  return b.Courses();
 }
 
 namespace {

@@ -6,6 +6,7 @@
 // only rounds whose course was found.
 #pragma once
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ struct Score_Figures {
   double to_par = 0;       // average gross against par, rounds with their course found
   int to_par_rounds = 0;
   double putts = 0;        // putts a round
+  long best_date = 0, worst_date = 0;  // of best_round and worst_round
 };
 
 // Holes of one par (3, 4, 5; par 6 counts with 5).
@@ -98,5 +100,25 @@ std::vector<Course_Figures> Summarize_Courses(const Round_Set& set, const std::v
 // The n hardest (or easiest) holes of a course: hole numbers by rank.
 std::vector<int> Hardest_Holes(const Course_Figures& course, int n);
 std::vector<int> Easiest_Holes(const Course_Figures& course, int n);
+
+// The figures and the course figures of rounds given one at a time in play order, without the
+// set holding them: what Summarize and Summarize_Courses give for those rounds.
+class Summary_Sums;
+class Summary_Builder {
+ public:
+  explicit Summary_Builder(const Round_Set& set);  // set: the courses of the rounds
+  ~Summary_Builder();
+  // position: the round's place in play order (what an index into set.rounds would be);
+  // courses false leaves the round out of the course figures.
+  void Add(const Round& round, int position, bool courses = true);
+  Summary Figures();
+  std::vector<Course_Figures> Courses();  // once, at the end
+
+ private:
+  struct Groups;
+  const Round_Set& set_;
+  std::unique_ptr<Summary_Sums> sums_;
+  std::unique_ptr<Groups> groups_;
+};
 
 }  // namespace stats

@@ -1,6 +1,7 @@
 // TALY's commands: the report, the handicap list and the exports, on standard output.
 #include <cstdarg>
 #include <cstdio>
+#include <optional>
 
 #include "platform/cp437.h"
 #include "stats/names.h"
@@ -58,16 +59,11 @@ int Finish_Output(int error) {
   return kDone;
 }
 
-const stats::Round* Round_At(const stats::Round_Set& set, int index) {
-  return index >= 0 ? &set.rounds[std::size_t(index)] : nullptr;
+std::string Score_Cell(int score, int index, long date) {
+  return index >= 0 ? Format("%3d  %-10s", score, stats::Iso_Date(date).c_str()) : std::string(15, ' ');
 }
 
-std::string Score_Cell(const stats::Round_Set& set, int score, int index) {
-  const stats::Round* r = Round_At(set, index);
-  return r ? Format("%3d  %-10s", score, stats::Iso_Date(r->date).c_str()) : std::string(15, ' ');
-}
-
-void Scoring_Lines(std::string& out, const stats::Round_Set& set, const stats::Summary& m) {
+void Scoring_Lines(std::string& out, const stats::Summary& m) {
   const stats::Score_Figures* cols[2] = {&m.eighteen, &m.nine};
   bool show[2] = {m.eighteen.rounds > 0, m.nine.rounds > 0};
   if (!show[0] && !show[1]) return;
@@ -84,8 +80,8 @@ void Scoring_Lines(std::string& out, const stats::Round_Set& set, const stats::S
   };
   line("rounds", [](const stats::Score_Figures& f) { return std::to_string(f.rounds); });
   line("scoring average", [](const stats::Score_Figures& f) { return Format("%.1f", f.average); });
-  line("best", [&](const stats::Score_Figures& f) { return Score_Cell(set, f.best, f.best_round); });
-  line("worst", [&](const stats::Score_Figures& f) { return Score_Cell(set, f.worst, f.worst_round); });
+  line("best", [&](const stats::Score_Figures& f) { return Score_Cell(f.best, f.best_round, f.best_date); });
+  line("worst", [&](const stats::Score_Figures& f) { return Score_Cell(f.worst, f.worst_round, f.worst_date); });
   line("against par", [](const stats::Score_Figures& f) {
     return f.to_par_rounds ? Signed_Text(f.to_par, 1) : std::string("-");
   });
@@ -96,7 +92,7 @@ std::string Ratio_Text(const stats::Ratio& r) {
   return r.of ? Format("%5.1f %%  (%d of %d)", r.Percent(), r.count, r.of) : std::string("    -");
 }
 
-void Summary_Lines(std::string& out, const stats::Round_Set& set, const stats::Summary& m) {
+void Summary_Lines(std::string& out, const stats::Summary& m) {
   out += Format("Rounds %d", m.rounds);
   if (m.rounds) {
     out += Format(": %d of 18 holes, %d of 9", m.eighteen_rounds, m.nine_rounds);
@@ -106,7 +102,7 @@ void Summary_Lines(std::string& out, const stats::Round_Set& set, const stats::S
   out += "\n";
   if (!m.rounds) return;
   out += Format("Holes played %d\n\n", m.holes);
-  Scoring_Lines(out, set, m);
+  Scoring_Lines(out, m);
   out += "\n";
   out += "  average against par     ";
   const char* names[3] = {"par 3", "par 4", "par 5"};
@@ -140,13 +136,68 @@ void Summary_Lines(std::string& out, const stats::Round_Set& set, const stats::S
   out += Format("  cash spent %.2f, bets %s, hours played %.1f\n", m.cash, Signed_Text(m.bets, 2).c_str(), m.hours);
 }
 
-void Handicap_Lines(std::string& out, const stats::Round_Set& set, const stats::Filter& filter) {
+// What the handicap part of the report says of one golfer.
+struct Golfer_Lines {
+  int file = 0;
+  std::string player, course;  // of the latest round
+  char tees = 'W';
+  int course_index = -1;
+  stats::Handicap_Result result;  // its history holds at least what Highest_Lowering_Score needs
+  int too_short = 0, waiting = 0, unusable = 0;
+};
+
+Golfer_Lines Lines_Of(const stats::Round_Set& set, stats::Golfer_Handicap g) {
+  Golfer_Lines l;
+  const stats::Round& latest = set.rounds[std::size_t(g.rounds.back())];
+  l.file = g.file;
+  l.player = latest.player;
+  l.course = latest.course;
+  l.tees = latest.tees;
+  l.course_index = latest.course_index;
+  for (const stats::Score_Entry& e : g.result.history) {
+    l.too_short += e.use == stats::Score_Use::kTooShort;
+    l.waiting += e.use == stats::Score_Use::kNineWaiting;
+    l.unusable += e.use == stats::Score_Use::kDamaged;
+  }
+  l.result = std::move(g.result);
+  return l;
+}
+
+// One golfer's handicap reckoned from rounds read one at a time in play order.
+class Golfer_Stream {
+ public:
+  const stats::Score_Entry& Add(const stats::Round_Set& set, const stats::Round& r) {
+    const stats::Score_Entry& e = handicap_.Add(stats::Score_Of(set, r));
+    lines_.too_short += e.use == stats::Score_Use::kTooShort;
+    lines_.unusable += e.use == stats::Score_Use::kDamaged;
+    lines_.file = r.file;
+    lines_.player = r.player;
+    lines_.course = r.course;
+    lines_.tees = r.tees;
+    lines_.course_index = r.course_index;
+    any_ = true;
+    return e;
+  }
+  bool Any() const { return any_; }
+  Golfer_Lines Finish() {
+    lines_.waiting = handicap_.Nine_Waiting();
+    lines_.result = handicap_.Finish();
+    return std::move(lines_);
+  }
+
+ private:
+  stats::Handicap_Stream handicap_;
+  Golfer_Lines lines_;
+  bool any_ = false;
+};
+
+void Handicap_Lines(std::string& out, const stats::Round_Set& set, const stats::Filter& filter,
+                    const std::vector<Golfer_Lines>& golfers) {
   out += "\nHandicap index (World Handicap System)";
   out += filter.to ? ", as of " + stats::Iso_Date(filter.to) + ", of all the rounds to then\n" : ", of all the rounds\n";
-  for (const stats::Golfer_Handicap& g : stats::Golfer_Handicaps(set, filter)) {
+  for (const Golfer_Lines& g : golfers) {
     const stats::Handicap_Result& r = g.result;
-    std::string player = set.rounds[std::size_t(g.rounds.back())].player;
-    out += Format("  %-12s %-30s ", Cut(Base_Name(set.files[std::size_t(g.file)]), 12).c_str(), Cut(player, 30).c_str());
+    out += Format("  %-12s %-30s ", Cut(Base_Name(set.files[std::size_t(g.file)]), 12).c_str(), Cut(g.player, 30).c_str());
     if (r.index) {
       out += "index " + Index_Text(*r.index) + (r.estimated ? " (est.)" : "") + "\n";
       out += Format("    %d of the latest %d scores used", r.scores_used, std::min(r.scores, stats::kRecentScores));
@@ -155,25 +206,17 @@ void Handicap_Lines(std::string& out, const stats::Round_Set& set, const stats::
     } else {
       out += Format("none yet (%d holes of scores, 54 needed)\n", r.holes);
     }
-    int too_short = 0, waiting = 0, unusable = 0;
-    for (const stats::Score_Entry& e : r.history) {
-      too_short += e.use == stats::Score_Use::kTooShort;
-      waiting += e.use == stats::Score_Use::kNineWaiting;
-      unusable += e.use == stats::Score_Use::kDamaged;
-    }
-    if (too_short) out += Format("    %d rounds of fewer than 9 holes not used\n", too_short);
-    if (waiting) out += "    a nine-hole score waits for its partner\n";
-    if (unusable) out += Format("    %d rounds without a date, rating or slope not used\n", unusable);
+    if (g.too_short) out += Format("    %d rounds of fewer than 9 holes not used\n", g.too_short);
+    if (g.waiting) out += "    a nine-hole score waits for its partner\n";
+    if (g.unusable) out += Format("    %d rounds without a date, rating or slope not used\n", g.unusable);
     if (!r.index) continue;
-    const stats::Round& latest = set.rounds[std::size_t(g.rounds.back())];
     stats::Hundredths rating = 0;
     int slope = 0;
-    if (latest.Course_Found() &&
-        stats::Rating_Of(set.courses[std::size_t(latest.course_index)], latest.tees, &rating, &slope)) {
+    if (g.course_index >= 0 && stats::Rating_Of(set.courses[std::size_t(g.course_index)], g.tees, &rating, &slope)) {
       std::optional<int> next = stats::Highest_Lowering_Score(r, rating, slope);
       out += next ? Format("    %d or better on the next 18 holes lowers the index\n", *next)
                   : std::string("    no score on the next 18 holes lowers the index\n");
-      out += "      (at " + Cut(latest.course, 45) + ", " + latest.tees + " tees)\n";
+      out += "      (at " + Cut(g.course, 45) + ", " + g.tees + " tees)\n";
     }
   }
 }
@@ -189,8 +232,7 @@ std::string Hole_Row(const char* label, const stats::Course_Figures& c, int firs
   return s + "\n";
 }
 
-void Course_Lines(std::string& out, const stats::Round_Set& set, const std::vector<int>& selection) {
-  std::vector<stats::Course_Figures> courses = stats::Summarize_Courses(set, selection);
+void Course_Lines(std::string& out, const std::vector<stats::Course_Figures>& courses) {
   if (courses.empty()) return;
   out += "\nCourses\n";
   for (const stats::Course_Figures& c : courses) {
@@ -225,52 +267,201 @@ void Course_Lines(std::string& out, const stats::Round_Set& set, const std::vect
   }
 }
 
-}  // namespace
-
-std::string Report_Text(const stats::Round_Set& set, const stats::Filter& filter) {
-  std::vector<int> selection = stats::Select(set, filter);
+// The report of its parts; set gives the file names and the courses.
+std::string Report_Of(const stats::Round_Set& set, const stats::Filter& filter, const stats::Summary& summary,
+                      const std::vector<Golfer_Lines>& golfers, const std::vector<stats::Course_Figures>& courses) {
   std::string out = Format("TALY %s  --  round report\n", kVersion);
   std::string files;
   for (const std::string& f : set.files) files += (files.empty() ? "" : ", ") + Base_Name(f);
   out += "Round files: " + Cut(files, 66) + "\n";
   out += "Rounds of:   " + Cut(stats::Describe(filter), 66) + "\n\n";
-  Summary_Lines(out, set, stats::Summarize(set, selection));
-  if (!selection.empty()) {
-    Handicap_Lines(out, set, filter);
-    Course_Lines(out, set, selection);
+  Summary_Lines(out, summary);
+  if (summary.rounds) {
+    Handicap_Lines(out, set, filter, golfers);
+    Course_Lines(out, courses);
   }
   return out;
 }
 
+// Rounds read one at a time in play order, each round file one golfer. The order is watched:
+// In_Order is false once a round came before the one read before it (of its file only, with
+// per_file), and Add then takes no more.
+class Play_Order_Stream {
+ public:
+  Play_Order_Stream(const stats::Round_Set& head, const stats::Filter& filter, bool per_file)
+      : head_(head), filter_(filter), per_file_(per_file) {}
+
+  // False when the round is out of play order; else whether it passes the filter.
+  bool Take(const stats::Round& r) {
+    if (per_file_ && r.file != file_) last_ = 0, file_ = r.file;
+    if (r.date < last_) {
+      in_order_ = false;
+      return false;
+    }
+    last_ = r.date;
+    ++position_;
+    return stats::Passes(r, filter_);
+  }
+  // Whether the round counts for its golfer's index: the index is of all his rounds up to the
+  // filter's end date, whatever else the filter asks.
+  bool In_Index(const stats::Round& r) const { return stats::In_Index(r, filter_); }
+  bool In_Order() const { return in_order_; }
+  int Position() const { return position_ - 1; }  // of the round just taken
+  Golfer_Stream& Golfer(int file) {
+    if (golfers_.size() <= std::size_t(file)) golfers_.resize(std::size_t(file) + 1);
+    return golfers_[std::size_t(file)];
+  }
+  // The golfers with rounds, in file order.
+  std::vector<Golfer_Lines> Golfers() {
+    std::vector<Golfer_Lines> out;
+    for (Golfer_Stream& g : golfers_)
+      if (g.Any()) out.push_back(g.Finish());
+    return out;
+  }
+
+ private:
+  const stats::Round_Set& head_;
+  const stats::Filter& filter_;
+  bool per_file_;
+  bool in_order_ = true;
+  long last_ = 0;
+  int file_ = -1;
+  int position_ = 0;
+  std::vector<Golfer_Stream> golfers_;
+};
+
+// The rounds can be read one at a time: --last needs all of them first.
+bool Streamable(const Options& options) { return options.filter.last == 0; }
+
+// The report from rounds read one at a time. False (nothing said, nothing written) when they do
+// not come in play order; else true with *exit set.
+bool Stream_Report(const Options& options, const stats::Load_Options& files, int* exit) {
+  stats::Round_Set head;
+  Play_Order_Stream stream(head, options.filter, false);
+  stats::Summary_Builder summary(head);
+  std::string failed;
+  int e = stats::Stream_Round_Set(files, &head, [&](const stats::Round& r) {
+    bool pass = stream.Take(r);
+    if (!stream.In_Order()) return false;
+    if (stream.In_Index(r)) stream.Golfer(r.file).Add(head, r);
+    if (pass) summary.Add(r, stream.Position());
+    return true;
+  }, &failed);
+  if (e) {
+    *exit = Say_Unreadable(failed, e);
+    return true;
+  }
+  if (!stream.In_Order()) return false;
+  Say_Read(head);
+  std::vector<Golfer_Lines> golfers = stream.Golfers();
+  std::vector<stats::Course_Figures> courses = summary.Courses();
+  *exit = Finish_Output(Write_Out(Text_To_Locale(Report_Of(head, options.filter, summary.Figures(), golfers, courses))));
+  return true;
+}
+
+}  // namespace
+
+std::string Report_Text(const stats::Round_Set& set, const stats::Filter& filter) {
+  std::vector<int> selection = stats::Select(set, filter);
+  std::vector<Golfer_Lines> golfers;
+  for (stats::Golfer_Handicap& g : stats::Golfer_Handicaps(set, filter)) golfers.push_back(Lines_Of(set, std::move(g)));
+  return Report_Of(set, filter, stats::Summarize(set, selection), golfers, stats::Summarize_Courses(set, selection));
+}
+
 int Run_Report(const Options& options) {
+  if (Streamable(options)) {
+    stats::Load_Options files;
+    if (int e = Prepare(options, false, &files)) return e;
+    int exit = 0;
+    if (Stream_Report(options, files, &exit)) return exit;
+  }
   stats::Round_Set set;
   if (int e = Load(options, false, &set)) return e;
   return Finish_Output(Write_Out(Text_To_Locale(Report_Text(set, options.filter))));
 }
 
-int Run_Handicap(const Options& options) {
-  stats::Round_Set set;
-  if (int e = Load(options, true, &set)) return e;
-  std::vector<stats::Golfer_Handicap> golfers = stats::Golfer_Handicaps(set, options.filter);
+namespace {
+
+std::string Handicap_Line(const stats::Round_Set& set, std::size_t f, const Golfer_Lines* g) {
+  std::string line = Format("%-12s  ", Cut(Base_Name(set.files[f]), 12).c_str());
+  if (g) {
+    const stats::Handicap_Result& r = g->result;
+    line += Format("%-32s  ", Cut(g->player, 32).c_str());
+    line += Format("%-10s  ", r.index ? (Index_Text(*r.index) + (r.estimated ? " est." : "")).c_str() : "none");
+    line += Format("%d scores used", r.scores_used);
+  } else {
+    line += Format("%-32s  %-10s  0 scores used", "", "none");
+  }
+  return line + "\n";
+}
+
+std::string Handicap_Text(const stats::Round_Set& set, const std::vector<Golfer_Lines>& golfers) {
   std::string out;
   std::size_t g = 0;
   for (std::size_t f = 0; f < set.files.size(); ++f) {
-    std::string line = Format("%-12s  ", Cut(Base_Name(set.files[f]), 12).c_str());
-    if (g < golfers.size() && golfers[g].file == int(f)) {
-      const stats::Golfer_Handicap& h = golfers[g++];
-      const stats::Handicap_Result& r = h.result;
-      line += Format("%-32s  ", Cut(set.rounds[std::size_t(h.rounds.back())].player, 32).c_str());
-      line += Format("%-10s  ", r.index ? (Index_Text(*r.index) + (r.estimated ? " est." : "")).c_str() : "none");
-      line += Format("%d scores used", r.scores_used);
-    } else {
-      line += Format("%-32s  %-10s  0 scores used", "", "none");
-    }
-    out += line + "\n";
+    bool has = g < golfers.size() && golfers[g].file == int(f);
+    out += Handicap_Line(set, f, has ? &golfers[g++] : nullptr);
   }
-  return Finish_Output(Write_Out(Text_To_Locale(out)));
+  return out;
+}
+
+}  // namespace
+
+int Run_Handicap(const Options& options) {
+  if (Streamable(options)) {
+    stats::Load_Options files;
+    if (int e = Prepare(options, true, &files)) return e;
+    stats::Round_Set head;
+    Play_Order_Stream stream(head, options.filter, true);
+    std::string failed;
+    int e = stats::Stream_Round_Set(files, &head, [&](const stats::Round& r) {
+      stream.Take(r);
+      if (stream.In_Order() && stream.In_Index(r)) stream.Golfer(r.file).Add(head, r);
+      return stream.In_Order();
+    }, &failed);
+    if (e) return Say_Unreadable(failed, e);
+    if (stream.In_Order()) {
+      Say_Read(head);
+      return Finish_Output(Write_Out(Text_To_Locale(Handicap_Text(head, stream.Golfers()))));
+    }
+  }
+  stats::Round_Set set;
+  if (int e = Load(options, true, &set)) return e;
+  std::vector<Golfer_Lines> golfers;
+  for (stats::Golfer_Handicap& g : stats::Golfer_Handicaps(set, options.filter))
+    golfers.push_back(Lines_Of(set, std::move(g)));
+  return Finish_Output(Write_Out(Text_To_Locale(Handicap_Text(set, golfers))));
 }
 
 int Run_Csv(const Options& options) {
+  if (Streamable(options)) {
+    // The table goes out as the rounds are read, so their order is made sure of first.
+    stats::Load_Options files;
+    if (int e = Prepare(options, false, &files)) return e;
+    if (stats::In_Play_Order(files)) {
+      stats::Round_Set head;
+      Play_Order_Stream stream(head, options.filter, false);
+      std::optional<stats::Csv_Writer> csv;
+      int error = 0;
+      std::string failed;
+      int e = stats::Stream_Round_Set(files, &head, [&](const stats::Round& r) {
+        bool pass = stream.Take(r);
+        if (!stream.In_Order()) return false;
+        stats::Round_Handicap h;
+        if (options.table == stats::Csv_Table::Rounds && stream.In_Index(r))
+          h = stats::Export_Of(stream.Golfer(r.file).Add(head, r));
+        if (!pass) return true;
+        if (!csv) csv.emplace(options.table, head, Write_Out);
+        error = csv->Add(r, stream.Position(), options.table == stats::Csv_Table::Rounds ? &h : nullptr);
+        return error == 0;
+      }, &failed);
+      if (e) return Say_Unreadable(failed, e);
+      Say_Read(head);
+      if (!csv) csv.emplace(options.table, head, Write_Out);
+      if (!error) error = csv->Finish();
+      return Finish_Output(error);
+    }
+  }
   stats::Round_Set set;
   if (int e = Load(options, false, &set)) return e;
   std::vector<int> selection = stats::Select(set, options.filter);
@@ -279,7 +470,6 @@ int Run_Csv(const Options& options) {
     handicap = stats::Export_Of(set, stats::Golfer_Handicaps(set, options.filter));
   return Finish_Output(stats::Write_Csv(options.table, set, selection, handicap, Write_Out));
 }
-
 int Run_Json(const Options& options) {
   stats::Round_Set set;
   if (int e = Load(options, false, &set)) return e;

@@ -200,31 +200,43 @@ stats::Load_Options Files_Of(const Options& options, bool all_when_none) {
   return l;
 }
 
-int Load(const Options& options, bool all_when_none, stats::Round_Set* set) {
-  stats::Load_Options files = Files_Of(options, all_when_none);
-  if (files.round_files.empty()) {
+int Prepare(const Options& options, bool all_when_none, stats::Load_Options* files) {
+  *files = Files_Of(options, all_when_none);
+  if (files->round_files.empty()) {
     Say(all_when_none ? "no round file (*.GLF) in the data path" :
                         "no round file named, and PLG.DEF names none (line 4)");
     return kUnreadable;
   }
   if (!options.course_file.empty()) {
     platform::dos::File f;
-    if (int e = f.Open(files.course_file, platform::dos::Mode::Read)) {
-      Say(files.course_file + ": cannot be read (DOS error " + std::to_string(e) + ")");
+    if (int e = f.Open(files->course_file, platform::dos::Mode::Read)) {
+      Say(files->course_file + ": cannot be read (DOS error " + std::to_string(e) + ")");
       return kUnreadable;
     }
   }
-  std::string failed;
-  if (int e = stats::Load_Round_Set(files, set, &failed)) {
-    Say(failed + ": cannot be read (DOS error " + std::to_string(e) + ")");
-    return kUnreadable;
-  }
-  for (std::size_t i = 0; i < set->files.size(); ++i)
-    if (int n = set->damaged_in_file[i])
-      Say(set->files[i] + ": " + std::to_string(n) + (n == 1 ? " damaged record" : " damaged records") + " skipped");
-  for (const std::string& name : set->missing_courses)
+  return kDone;
+}
+
+int Say_Unreadable(const std::string& file, int error) {
+  Say(file + ": cannot be read (DOS error " + std::to_string(error) + ")");
+  return kUnreadable;
+}
+
+void Say_Read(const stats::Round_Set& set) {
+  for (std::size_t i = 0; i < set.files.size(); ++i)
+    if (int n = set.damaged_in_file[i])
+      Say(set.files[i] + ": " + std::to_string(n) + (n == 1 ? " damaged record" : " damaged records") + " skipped");
+  for (const std::string& name : set.missing_courses)
     Say("course not found: \"" + name + "\" (its rounds count without par and distance)");
-  for (const std::string& note : set->notes) Say(note);
+  for (const std::string& note : set.notes) Say(note);
+}
+
+int Load(const Options& options, bool all_when_none, stats::Round_Set* set) {
+  stats::Load_Options files;
+  if (int e = Prepare(options, all_when_none, &files)) return e;
+  std::string failed;
+  if (int e = stats::Load_Round_Set(files, set, &failed)) return Say_Unreadable(failed, e);
+  Say_Read(*set);
   return kDone;
 }
 

@@ -31,6 +31,13 @@ bool Parse_Options(const std::vector<std::string>& args, Options* out, std::stri
 // with `all_when_none` every round file of the data path), the course file.
 stats::Load_Options Files_Of(const Options& options, bool all_when_none);
 
+// The files the options name, checked: kDone, or kUnreadable after saying why on standard error.
+int Prepare(const Options& options, bool all_when_none, stats::Load_Options* files);
+// Says on standard error that a file cannot be read; kUnreadable.
+int Say_Unreadable(const std::string& file, int error);
+// Says on standard error the damaged records skipped and the courses missed in reading a set.
+void Say_Read(const stats::Round_Set& set);
+
 // Loads the set the options name; 0, or kUnreadable after saying why on standard error.
 // Damaged records and missing courses are said on standard error.
 int Load(const Options& options, bool all_when_none, stats::Round_Set* set);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -131,6 +132,23 @@ TEST_F(Taly, TheIndexIsTheGolfersWhateverTheFilterButTheEndDate) {
   EXPECT_EQ(json_index({"--to", day}), then);
   EXPECT_EQ(json_index({"--to", day, "--course", "Maple"}), then);
   EXPECT_NE(then, index);
+  // The rounds' own differentials and indexes stay those of the golfer's history.
+  auto by_number = [&](const std::vector<std::string>& args) {
+    std::map<std::string, std::string> out;
+    std::istringstream lines(Run(args).out);
+    for (std::string line; std::getline(lines, line);) {
+      std::vector<std::string> cells;
+      std::istringstream row(line);
+      for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
+      if (cells.size() > 15) out[cells[0]] = cells[15];  // the differential
+    }
+    return out;
+  };
+  std::map<std::string, std::string> full = by_number({"--csv", "rounds"});
+  std::map<std::string, std::string> heron = by_number({"--csv", "rounds", "--course", "Heron"});
+  ASSERT_GT(heron.size(), 5u);
+  ASSERT_LT(heron.size(), full.size());
+  for (const auto& [number, differential] : heron) EXPECT_EQ(differential, full[number]) << number;
 }
 
 TEST_F(Taly, TheReportOfOneCourse) {
@@ -254,6 +272,65 @@ TEST_F(Taly, DamagedRecordsAndMissingCoursesAreSaidAndTheRestCounted) {
       Result j = Run({mode, "JUNK.GLF"});
       EXPECT_EQ(j.code, 0) << size << " " << mode << " " << j.err;
     }
+  }
+}
+
+// Rounds in play order are read one at a time; --last (and rounds out of order) load them all
+// first. Both ways give the same output, for one file and for several, damaged records and
+// filters included.
+TEST_F(Taly, RoundsReadOneAtATimeGiveWhatTheLoadedSetGives) {
+  const std::string bytes = Slurp(demo / "DEMO.GLF");
+  const std::size_t slot = 366, rounds = bytes.size() / slot - 1;
+  ASSERT_GT(rounds, 20u);
+  auto slots = [&](std::size_t from, std::size_t to) {  // slot 0, then rounds from..to
+    return bytes.substr(0, slot) + bytes.substr(from * slot, (to - from + 1) * slot);
+  };
+  Write("demo/EARLY.GLF", slots(1, 17));
+  Write("demo/LATE.GLF", slots(18, rounds));
+  std::string reversed = bytes.substr(0, slot);
+  for (std::size_t n = rounds; n >= 1; --n) reversed += bytes.substr(n * slot, slot);
+  Write("demo/SHUF.GLF", reversed);
+  std::string bad = bytes;
+  bad[10 * slot + 66] = 0;  // round 10 damaged
+  Write("demo/BAD.GLF", bad + std::string(100, 'x'));
+
+  auto without_filter_line = [](std::string text) {
+    std::size_t at = text.find("Rounds of:");
+    if (at != std::string::npos) text.erase(at, text.find('\n', at) - at);
+    return text;
+  };
+  const std::vector<std::vector<std::string>> files = {
+      {"DEMO.GLF"}, {"EARLY.GLF", "LATE.GLF"}, {"DEMO.GLF", "LATE.GLF"}, {"SHUF.GLF"}, {"BAD.GLF"}};
+  const std::vector<std::vector<std::string>> commands = {
+      {"--report"}, {"--handicap"}, {"--csv", "rounds"}, {"--csv", "holes"}, {"--csv", "courses"},
+      {"--report", "--holes", "9"}, {"--csv", "rounds", "--course", "maple"}, {"--report", "--from", "2026-01-01"}};
+  for (const std::vector<std::string>& f : files) {
+    for (const std::vector<std::string>& c : commands) {
+      std::vector<std::string> args = c;
+      args.insert(args.end(), f.begin(), f.end());
+      std::vector<std::string> loaded = args;
+      loaded.insert(loaded.begin() + 1 + (c[0] == "--csv"), {"--last", "100000"});
+      Result one = Run(args), all = Run(loaded);
+      SCOPED_TRACE(args[0] + " " + args.back());
+      ASSERT_EQ(one.code, 0) << one.err;
+      EXPECT_EQ(all.code, 0);
+      EXPECT_FALSE(one.out.empty());
+      EXPECT_EQ(without_filter_line(one.out), without_filter_line(all.out));
+      EXPECT_EQ(one.err, all.err);
+    }
+  }
+  // A file that cannot be read ends an export before any of it is written, even one long
+  // enough to be written in pieces.
+  std::string many = bytes.substr(0, slot);
+  for (std::size_t n = 1; n <= rounds; ++n)
+    for (int copy = 0; copy < 40; ++copy) many += bytes.substr(n * slot, slot);
+  Write("demo/MANY.GLF", many);
+  ASSERT_GT(Run({"--csv", "holes", "MANY.GLF"}).out.size(), std::size_t(1) << 20);
+  for (const char* table : {"rounds", "holes"}) {
+    Result r = Run({"--csv", table, "MANY.GLF", "NONE.GLF"});
+    EXPECT_EQ(r.code, 3) << table;
+    EXPECT_EQ(r.out, "") << table;
+    EXPECT_NE(r.err.find("NONE.GLF: cannot be read"), std::string::npos) << r.err;
   }
 }
 
