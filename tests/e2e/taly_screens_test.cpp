@@ -263,6 +263,60 @@ TEST(Taly_Screens, StrokeIndexEditorRefusesARepeatAndWritesTheFile) {
   ASSERT_TRUE(s.Wait_Exit());
 }
 
+// A stroke-index file with a line TALY cannot read: said at the start, and the editor asks
+// before it writes the file without it.
+TEST(Taly_Screens, AStrokeIndexLineThatCannotBeReadIsSaidAndNotDroppedUnasked) {
+  Data_Dir d;
+  const std::string bad = "TEST LINKS,F,1,2,3\r\n";
+  d.tmp.Write("COURSE.SI", bad);
+  Session s(Taly(d));
+  ASSERT_TRUE(s.Wait_For_Text("NOWHERE CC"));
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_For_Text("COURSE.SI line 1"));
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_For_Text("TALY MENU"));
+  auto edit_and_save = [&] {
+    s.Send("c");
+    ASSERT_TRUE(s.Wait_For_Text("* COURSES *"));
+    s.Send(keys::Enter);
+    ASSERT_TRUE(s.Wait_For_Text("hardest 1"));
+    s.Send("s");
+    ASSERT_TRUE(s.Wait_For_Text("STROKE INDEX"));
+    for (int h = 1; h <= 18; ++h) {
+      s.Send(std::to_string(h));
+      s.Send(keys::Enter);
+    }
+    s.Send(keys::PgDn);
+    ASSERT_TRUE(s.Wait_For_Text("writing drops them"));
+  };
+  edit_and_save();
+  s.Send("n");
+  ASSERT_TRUE(s.Wait_For_Text("Nothing was written"));
+  EXPECT_EQ(d.tmp.Read("COURSE.SI"), bad);
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_Until_Gone("Nothing was written"));
+  s.Send(keys::Esc);
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_For_Text("TALY MENU"));
+  edit_and_save();
+  s.Send("y");
+  ASSERT_TRUE(s.Wait_For_Text("Stroke index written"));
+  EXPECT_NE(d.tmp.Read("COURSE.SI").find("TEST LINKS,M,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18\r\n"),
+            std::string::npos);
+}
+
+// Without the course file, the notice says that the file is missing, not that courses are.
+TEST(Taly_Screens, AMissingCourseFileIsSaidAsSuch) {
+  Data_Dir d;
+  std::filesystem::remove(d.tmp.dir / "COURSE.DAT");
+  Session s(Taly(d));
+  ASSERT_TRUE(s.Wait_For_Text("COURSE.DAT is not there"));
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_For_Text("TALY MENU"));
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_Exit());
+}
+
 TEST(Taly_Screens, ExportReadBackAndRoundsList) {
   Data_Dir d;
   Session s(Taly(d));
