@@ -263,6 +263,14 @@ TEST_F(Taly, DamagedRecordsAndMissingCoursesAreSaidAndTheRestCounted) {
   EXPECT_NE(r.err.find("BAD.GLF: 3 damaged records skipped"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("course not found: \"Heron Creek Golf Club\""), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("Heron Creek Golf Club"), r.err.rfind("Heron Creek Golf Club")) << "said once: " << r.err;
+  EXPECT_NE(r.err.find("COURSE.DAT: not found"), std::string::npos) << r.err;
+  // A file cut inside its first record is damaged too; an empty one has no rounds.
+  Write("demo/CUT.GLF", bytes.substr(0, 100));
+  Write("demo/EMPTY.GLF", "");
+  r = Run({"--handicap", "CUT.GLF", "EMPTY.GLF"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("CUT.GLF: 1 damaged record skipped"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("EMPTY.GLF"), std::string::npos) << r.err;
   // Binary rubbish of every length is no crash.
   for (int size : {0, 1, 365, 366, 367, 731, 733 + 366 * 3}) {
     std::string junk(std::size_t(size), '\0');
