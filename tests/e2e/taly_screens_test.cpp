@@ -176,6 +176,25 @@ TEST(Taly_Screens, DashboardShowsTheLibraryFiguresAndAFilterTypedThenGivenUp) {
   s.Send(keys::PgDn);
   ASSERT_TRUE(s.Wait_For_Text("course test..."));
   ASSERT_TRUE(s.Wait_For_Text("6 of 7 rounds"));
+  // The index stays the golfer's, of all his rounds.
+  ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_NE(s.Row_Text(15).find("Index " + index), std::string::npos) << s.Row_Text(15);
+  EXPECT_NE(s.Row_Text(14).find("HANDICAP INDEX "), std::string::npos) << s.Row_Text(14);
+
+  // An end date: the index as of that day, after the third round.
+  ASSERT_GE(h.history.size(), 3u);
+  ASSERT_TRUE(h.history[2].index.has_value());
+  stats::Tenths then = *h.history[2].index;
+  ASSERT_NE(then, *h.index);
+  s.Send("f");
+  ASSERT_TRUE(s.Wait_For_Text("Date from"));
+  s.Send(keys::Down);
+  s.Send("050325");
+  s.Send(keys::PgDn);
+  ASSERT_TRUE(s.Wait_For_Text("HANDICAP INDEX ON 05/03/25"));
+  ASSERT_TRUE(s.Wait_For_Text("3 of 7 rounds"));
+  EXPECT_NE(s.Row_Text(15).find("Index " + std::to_string(then / 10) + "." + std::to_string(then % 10)), std::string::npos)
+      << s.Row_Text(15);
   s.Send(keys::Esc);
   ASSERT_TRUE(s.Wait_For_Text("TALY MENU"));
   s.Send("x");
