@@ -347,6 +347,16 @@ TEST(Taly_Screens, ExportReadBackAndRoundsList) {
   ASSERT_TRUE(s.Wait_For_Text("ROUND 1"));
   EXPECT_TRUE(s.Wait_For_Text("Gross 80 (+8)"));
   s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_Until_Gone("ROUND 1"));
+  // The latest round, of a course not in the file: the index after it and every figure whole.
+  s.Send(keys::End);
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_For_Text("ROUND 7"));
+  ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_NE(s.Row_Text(22).find("Index after it "), std::string::npos) << s.Screen_Text();
+  EXPECT_NE(s.Row_Text(22).find("Course not in the course file: no par."), std::string::npos) << s.Screen_Text();
+  EXPECT_NE(s.Row_Text(23).find("Hours "), std::string::npos) << s.Screen_Text();
+  s.Send(keys::Esc);
   s.Send(keys::Esc);
   ASSERT_TRUE(s.Wait_For_Text("TALY MENU"));
 
