@@ -185,13 +185,25 @@ int Replace_Keeping_Old(std::string_view target, std::string_view rebuilt, std::
 
 Whole_File_Writer::~Whole_File_Writer() { Abandon(); }
 
+void Whole_File_Writer::Close_Directory() {
+  if (dir_fd_ >= 0) ::close(dir_fd_);
+  dir_fd_ = -1;
+}
+
 void Whole_File_Writer::Abandon() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   if (!temp_.empty()) {
-    if (slot_ >= 0) platform::Remove_Temporary(slot_);  // tried again later if it cannot be now
+    // Removed from the directory it was made in, even when that directory has gone from its
+    // path meanwhile (a medium unmounted, a directory moved away) and may come back.
+    const std::size_t s = temp_.rfind('/');
+    const std::string name = s == std::string::npos ? temp_ : temp_.substr(s + 1);
+    const bool removed = dir_fd_ >= 0 && (::unlinkat(dir_fd_, name.c_str(), 0) == 0 || errno == ENOENT);
+    if (removed) platform::Forget_Temporary(slot_);
+    else if (slot_ >= 0) platform::Remove_Temporary(slot_);  // tried again later if it cannot be now
     else ::unlink(temp_.c_str());
   }
+  Close_Directory();
   temp_.clear();
   slot_ = -1;
 }
@@ -224,6 +236,7 @@ int Whole_File_Writer::Start(std::string target, Links links) {
     mode = ts.st_mode & 07777;
   }
   platform::Remove_Stale_Temporaries(Directory_Of(target_));
+  dir_fd_ = ::open(Directory_Of(target_).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   std::string temp;
   int fd = -1;
   platform::Held_Signals held;  // the file is registered before a signal can end the program
@@ -232,7 +245,10 @@ int Whole_File_Writer::Start(std::string target, Links links) {
     fd = ::open(name.c_str(), kCreateFlags, mode);
     return fd < 0 ? errno : 0;
   });
-  if (e) return e == ENOENT ? platform::doserr::PathNotFound : Dos_Error(e);
+  if (e) {
+    Close_Directory();
+    return e == ENOENT ? platform::doserr::PathNotFound : Dos_Error(e);
+  }
   slot_ = platform::Register_Temporary(temp);
   held.Release();
   // Held while the file is open: a program cleaning up stale temporaries leaves it alone.
@@ -269,6 +285,7 @@ int Whole_File_Writer::Commit() {
     return e;
   }
   Sync_Directory_Of(target_);
+  Close_Directory();
   temp_.clear();
   platform::Forget_Temporary(slot_);
   slot_ = -1;
@@ -287,6 +304,7 @@ int Whole_File_Writer::Commit_Keeping_Old(std::string_view old_copy) {
     Abandon();
     return e;
   }
+  Close_Directory();
   temp_.clear();
   platform::Forget_Temporary(slot_);
   slot_ = -1;

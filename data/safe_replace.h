@@ -60,7 +60,9 @@ class Whole_File_Writer {
  private:
   int Start(std::string target, Links links);
   int Finish();  // flush, sync and close
+  void Close_Directory();
   int fd_ = -1;
+  int dir_fd_ = -1;  // the directory the temporary was made in, wherever it goes meanwhile
   int slot_ = -1;  // entry in the list of temporaries removed on a signal
   std::string target_, temp_;
 };

@@ -193,8 +193,8 @@ TEST(WholeFileWriter, LinksFifosAndReadOnlyFiles) {
   EXPECT_EQ(Entries(), (std::vector<std::string>{"@", "DIR.DAT", "PLG.DEF", "PLG.OLD", "RO.DAT", "RO.NEW", "real"}));
 }
 
-// A temporary file whose directory is gone for the moment (a medium pulled out) is removed once
-// it is back: at the next writer, at the latest when the program ends.
+// A temporary file whose directory has gone from its path for the moment (a medium pulled out
+// and put back) is not found there when the medium is back.
 TEST(WholeFileWriter, ATemporaryThatCannotBeRemovedYetIsRemovedLater) {
   Temp_Dir t;
   fs::create_directory("stick");
@@ -207,12 +207,28 @@ TEST(WholeFileWriter, ATemporaryThatCannotBeRemovedYetIsRemovedLater) {
     EXPECT_NE(w.Commit(), 0);  // the rename fails, and so does the removal
   }
   fs::rename("away", "stick");
-  EXPECT_EQ(std::distance(fs::directory_iterator("stick"), fs::directory_iterator()), 2);
-  Whole_File_Writer next;
-  ASSERT_EQ(next.Open("OTHER.DAT"), 0);
-  next.Abandon();
   EXPECT_EQ(Entries_Of("stick"), std::vector<std::string>{"F10.GLF"});
   EXPECT_EQ(File_Bytes("stick/F10.GLF"), "old");
+}
+
+// A target directory that goes from its path during the write and comes back (an unmounted
+// medium mounted again; here moved away, and another directory made at its path meanwhile):
+// the failed write leaves no temporary in either.
+TEST(WholeFileWriter, ATargetThatGoesAwayDuringTheWriteKeepsNoTemporary) {
+  Temp_Dir t;
+  fs::create_directory("stick");
+  Put_File("stick/F10.GLF", "old");
+  {
+    Whole_File_Writer w;
+    ASSERT_EQ(w.Open("stick/F10.GLF"), 0);
+    ASSERT_EQ(w.Write(std::string(10000, 'x')), 0);
+    fs::rename("stick", "away");
+    fs::create_directory("stick");
+    EXPECT_NE(w.Commit(), 0);
+  }
+  EXPECT_TRUE(Entries_Of("stick").empty());
+  EXPECT_EQ(Entries_Of("away"), std::vector<std::string>{"F10.GLF"});
+  EXPECT_EQ(File_Bytes("away/F10.GLF"), "old");
 }
 
 // The temporaries of a writer killed outright are removed by the next writer in their

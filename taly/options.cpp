@@ -9,6 +9,7 @@
 #include "platform/backend.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
+#include "platform/standard_options.h"
 #include "stats/names.h"
 #include "taly/taly.h"
 #include "ui/messages.h"
@@ -273,7 +274,7 @@ int Main(const std::vector<std::string>& args) {
   }
   switch (options.mode) {
     case Mode::Help: std::fputs(Usage_Text().c_str(), stdout); return kDone;
-    case Mode::Version: std::printf("taly %s\n", kVersion); return kDone;
+    case Mode::Version: std::printf("taly (PARLEDGER for Linux) %s\n", std::string(platform::Version()).c_str()); return kDone;
     case Mode::Report: return Run_Report(options);
     case Mode::Handicap: return Run_Handicap(options);
     case Mode::Csv: return Run_Csv(options);

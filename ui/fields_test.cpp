@@ -200,6 +200,41 @@ TEST_F(FieldTest, TypingIntoAFilledOneCellFieldReplacesFromTheCursor) {
   EXPECT_EQ(platform::Attr_At(5, 10), f.show_attr);
 }
 
+TEST_F(FieldTest, AOnePartFieldWithACapacityScrollsInItsCells) {
+  f.picture = Pic(5, ph::Any);
+  f.fill = kNoFill;
+  f.capacity = 12;
+  std::string v;
+  Type("abcdefghij");
+  Key(Enter);
+  ended = Edit_Text(v, f);
+  EXPECT_EQ(v, "abcdefghij");
+  // While typed, the cells followed the cursor; left, the field shows its start.
+  EXPECT_NE(head->at_keys.back().find("ghij "), std::string::npos);
+  EXPECT_EQ(head->at_keys.back().find("abcde"), std::string::npos);
+  EXPECT_EQ(Row(5, 10, 15), "abcde ");
+  // The capacity holds as the width does: the last character is typed over.
+  v.clear();
+  Type("abcdefghijklmno");
+  Key(Enter);
+  ended = Edit_Text(v, f);
+  EXPECT_EQ(v, "abcdefghijko");
+  // A long value is edited whole: End, then a change at its end.
+  v = "0123456789";
+  Keys({End, Bksp});
+  Type("xy");
+  Key(Enter);
+  ended = Edit_Text(v, f);
+  EXPECT_EQ(v, "012345678xy");
+  // A picture of several parts takes no more than its parts.
+  f.picture = Pic(3, ph::Any) + "-" + Pic(2, ph::Any);
+  v.clear();
+  Type("abcdefgh");
+  Key(Enter);
+  ended = Edit_Text(v, f);
+  EXPECT_EQ(v.size(), 5u);
+}
+
 TEST_F(FieldTest, CursorCommandsInsideAPart) {
   struct Case {
     const char* name;

@@ -350,7 +350,10 @@ TEST_F(Pruno, AFileOfTheLongestNameIsAskedForAndRefusedOnOneRowEach) {
   const std::string name = std::string(240, 'n') + "LASTPART.GLF";
   Write("golf/" + name, File_Of({Record(kRound, 2, "ELM")}, kRound));
   std::filesystem::permissions(dir + "/golf/" + name, std::filesystem::perms::owner_read);
-  Session s(Options());
+  // Delays a twentieth of their length: the refusal stays on its row long enough to be read.
+  harness::Options o = Options();
+  o.env["PLG_TIME_SCALE"] = std::string("0.05");
+  Session s(o);
   ASSERT_TRUE(s.Wait_For_Text("manipulate Round data"));
   s.Send("r");
   ASSERT_TRUE(s.Wait_For_Text("Erase an entire GLF file"));
