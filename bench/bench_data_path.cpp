@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/bench_support.h"
+#include "bench/measure.h"
 #include "tests/harness/harness.h"
 
 namespace fs = std::filesystem;

@@ -7,6 +7,10 @@
 // report file @, which is synced before it takes its name, also with a cp and a sync (dd
 // conv=fsync); prints the median time of each, the median of the paired ratios, the size of
 // the text and the lister's peak memory. Aim: every ratio within 1.5.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,18 +21,28 @@
 #include <string>
 #include <vector>
 
+#include "bench/measure.h"
 #include "data/course_file.h"
 #include "data/round_file.h"
-#include "bench/bench_support.h"
 #include "tests/harness/harness.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using bench::Figures;
+struct Figures {
+  double seconds = 0;
+  long peak_kb = 0;
+  bool ok = false;
+};
+
+// Runs argv in dir without a terminal, standard output into out_path (or /dev/null).
+Figures Run(const std::vector<std::string>& argv, const fs::path& dir, const fs::path& out_path) {
+  bench::Figures m = bench::Run_Measured(argv, dir, out_path.empty() ? fs::path("/dev/null") : out_path);
+  return {m.seconds, m.peak_kb, m.Ok()};
+}
+
 using bench::Median;
-using bench::Run;
 
 void Make_Round_File(const fs::path& path, long rounds) {
   std::ofstream out(path, std::ios::binary);

@@ -4,6 +4,10 @@
 // taly --csv holes, against cat of the round file to /dev/null (the report, the handicap)
 // and cp of the CSV output (the export), with the ratios and the peak memory of each; then
 // the peak memory at a hundredth of the rounds.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,24 +18,33 @@
 #include <string>
 #include <vector>
 
+#include "bench/measure.h"
 #include "data/course_file.h"
 #include "data/round_file.h"
 #include "data/round_statistics.h"
 #include "data/years.h"
-#include "bench/bench_support.h"
 #include "tests/harness/harness.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using bench::Figures;
+struct Figures : bench::Figures {
+  bool ok = true;
+};
+
+Figures Run_Once(const std::vector<std::string>& argv, const fs::path& dir, const fs::path& out_path) {
+  Figures f;
+  static_cast<bench::Figures&>(f) = bench::Run_Measured(argv, dir, out_path);
+  f.ok = f.Ok();
+  return f;
+}
 
 // The median time of five runs (the first run warms the page cache and does not count).
-Figures Median_Run(const std::vector<std::string>& argv, const fs::path& dir, const fs::path& out_path) {
-  bench::Run(argv, dir, out_path);
+Figures Run(const std::vector<std::string>& argv, const fs::path& dir, const fs::path& out_path) {
+  Run_Once(argv, dir, out_path);
   std::vector<Figures> runs;
-  for (int i = 0; i < 5; ++i) runs.push_back(bench::Run(argv, dir, out_path));
+  for (int i = 0; i < 5; ++i) runs.push_back(Run_Once(argv, dir, out_path));
   std::sort(runs.begin(), runs.end(), [](const Figures& a, const Figures& b) { return a.seconds < b.seconds; });
   Figures m = runs[2];
   for (const Figures& r : runs) m.ok = m.ok && r.ok;
@@ -110,13 +123,13 @@ int main(int argc, char** argv) {
   Make_Files(small, rounds / 100);
   std::string taly = harness::Bin("taly");
 
-  Figures cat = Median_Run({"cat", "BENCH.GLF"}, dir, "/dev/null");
-  Figures report = Median_Run({taly, "--report"}, dir, "/dev/null");
-  Figures handicap = Median_Run({taly, "--handicap", "BENCH.GLF"}, dir, "/dev/null");
-  Figures csv = Median_Run({taly, "--csv", "holes"}, dir, dir / "holes.csv");
-  Figures cp = Median_Run({"cp", "holes.csv", "copy.csv"}, dir, "/dev/null");
-  Figures report_small = Median_Run({taly, "--report"}, small, "/dev/null");
-  Figures csv_small = Median_Run({taly, "--csv", "holes"}, small, small / "holes.csv");
+  Figures cat = Run({"cat", "BENCH.GLF"}, dir, "/dev/null");
+  Figures report = Run({taly, "--report"}, dir, "/dev/null");
+  Figures handicap = Run({taly, "--handicap", "BENCH.GLF"}, dir, "/dev/null");
+  Figures csv = Run({taly, "--csv", "holes"}, dir, dir / "holes.csv");
+  Figures cp = Run({"cp", "holes.csv", "copy.csv"}, dir, "/dev/null");
+  Figures report_small = Run({taly, "--report"}, small, "/dev/null");
+  Figures csv_small = Run({taly, "--csv", "holes"}, small, small / "holes.csv");
 
   auto mb = [](const fs::path& p) { return double(fs::file_size(p)) / 1e6; };
   long lines = 0;

@@ -1,6 +1,6 @@
-// What the benchmarks share: a command run and timed as a whole process, and the median.
+// A program run as a benchmark runs it: without a terminal, in a folder, its standard output
+// into a file; its wall time, peak memory and exit status.
 #pragma once
-
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -18,20 +18,19 @@ namespace bench {
 struct Figures {
   double seconds = 0;
   long peak_kb = 0;
-  bool ok = false;
+  int status = 0;
+  bool Ok() const { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
 };
 
-// Runs argv in dir without a terminal, standard output into out_path (or /dev/null): its wall
-// time, its peak resident memory, and whether it ended with exit code 0.
-inline Figures Run(const std::vector<std::string>& argv, const std::filesystem::path& dir,
-                   const std::filesystem::path& out_path) {
+inline Figures Run_Measured(const std::vector<std::string>& argv, const std::filesystem::path& dir,
+                            const std::filesystem::path& out_path) {
   auto start = std::chrono::steady_clock::now();
   pid_t pid = ::fork();
   if (pid == 0) {
     ::setsid();
     if (::chdir(dir.c_str()) != 0) ::_exit(120);
     int in = ::open("/dev/null", O_RDONLY);
-    int out = ::open(out_path.empty() ? "/dev/null" : out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::setenv("LC_ALL", "C.UTF-8", 1);
@@ -43,14 +42,13 @@ inline Figures Run(const std::vector<std::string>& argv, const std::filesystem::
   }
   Figures f;
   rusage use{};
-  int status = 0;
-  ::wait4(pid, &status, 0, &use);
+  ::wait4(pid, &f.status, 0, &use);
   f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   f.peak_kb = use.ru_maxrss;
-  f.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return f;
 }
 
+// The middle of the figures (the upper one of the two middles of an even count).
 inline double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
