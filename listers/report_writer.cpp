@@ -31,13 +31,6 @@ Report_Writer::Sink Report_Writer::Fd_Sink(int fd) {
   };
 }
 
-Report_Writer::Sink Report_Writer::File_Sink(platform::dos::File& file) {
-  return [&file](const char* p, std::size_t n) {
-    int err = file.Write(p, n);
-    if (err) throw platform::Run_Time_Error(err);
-  };
-}
-
 void Report_Writer::Flush() {
   if (used_ == 0) return;
   std::size_t n = used_;

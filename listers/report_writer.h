@@ -16,10 +16,6 @@
 #include "data/six_byte_real.h"
 #include "platform/cp437.h"
 
-namespace platform::dos {
-class File;
-}
-
 namespace listers {
 
 using platform::cp437::Charset;
@@ -36,8 +32,6 @@ class Report_Writer {
 
   // A sink over a file descriptor (1 standard output, 2 standard error).
   static Sink Fd_Sink(int fd);
-  // A sink over an open file.
-  static Sink File_Sink(platform::dos::File& file);
 
   // ASCII text of the layout, as it is.
   void Raw(std::string_view s) {

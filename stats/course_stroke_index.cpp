@@ -26,6 +26,4 @@ void Stroke_Index_Reader::Fill(Round_Set* set, std::size_t from) {
   }
 }
 
-void Read_Stroke_Indexes(Round_Set* set) { Stroke_Index_Reader().Fill(set, 0); }
-
 }  // namespace stats

@@ -20,7 +20,4 @@ class Stroke_Index_Reader {
   std::map<std::string, Stroke_Index_File> files_;  // by course file
 };
 
-// Fills them for every course of the set.
-void Read_Stroke_Indexes(Round_Set* set);
-
 }  // namespace stats

@@ -28,7 +28,6 @@ struct Hole_Score {
   uint8_t spl_length = 0;
   std::array<char, 5> spl{};  // the SPL codes as typed
   std::string_view Spl() const { return {spl.data(), spl_length}; }
-  bool Has_Code(char code) const { return Spl().find(code) != std::string_view::npos; }
 };
 
 struct Round {

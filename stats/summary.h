@@ -19,7 +19,6 @@ namespace stats {
 struct Ratio {
   int count = 0, of = 0;
   double Percent() const { return of ? 100.0 * count / of : 0.0; }
-  double Share() const { return of ? double(count) / of : 0.0; }
 };
 
 // Rounds of one length (9 or 18 holes).
