@@ -1,10 +1,14 @@
 #include "stats/round_set.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <map>
+#include <optional>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <set>
+#include <thread>
 #include <unordered_map>
 
 #include "data/round_file.h"
@@ -216,6 +220,8 @@ class Slot_Reader {
   static constexpr std::size_t kSize = data::RoundRecord::kSize;
   Slot_Reader() : block_(new uint8_t[kBlockRecords * kSize]) {}
 
+  platform::dos::File& File() { return file_; }
+
   // 0, or the DOS error; *size the file's size in bytes (0 when not known).
   int Open(const std::string& path, int64_t* size) {
     file_ = platform::dos::File{};
@@ -249,6 +255,121 @@ class Slot_Reader {
  private:
   std::unique_ptr<uint8_t[]> block_;
   platform::dos::File file_;
+};
+
+// Rounds of ordinary files read and decoded ahead on worker threads, a block of slots each;
+// the calling thread takes the blocks in file order (Next). Worker w reads blocks w, w + W, ...
+// of all the files posted, into the ring of blocks as they are freed.
+class Read_Ahead {
+ public:
+  static constexpr std::size_t kWorkers = 3, kRing = 2 * kWorkers, kRounds = 512;
+  static constexpr std::size_t kSize = data::RoundRecord::kSize;
+
+  struct Block {
+    std::vector<Round> rounds = std::vector<Round>(kRounds);
+    std::vector<bool> kept = std::vector<bool>(kRounds);  // false: damaged
+    std::size_t count = 0;  // slots read
+    int64_t first = 0;      // slot number of rounds[0]
+    int error = 0;
+    bool ready = false;
+  };
+
+  Read_Ahead() {
+    for (std::size_t w = 0; w < kWorkers; ++w) workers_.emplace_back([this, w] { Work(w); });
+  }
+  ~Read_Ahead() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& t : workers_) t.join();
+  }
+
+  // The slots 1 .. whole - 1 of the file at path are read next; the number of blocks they make.
+  std::size_t Post(const std::string& path, int64_t whole, int file) {
+    std::size_t blocks = whole > 1 ? std::size_t((whole - 1 + int64_t(kRounds) - 1) / int64_t(kRounds)) : 0;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      files_.push_back({path, file, whole, posted_});
+      posted_ += blocks;
+    }
+    changed_.notify_all();
+    return blocks;
+  }
+  // The next block in order, once read; Done when its rounds are taken.
+  Block& Next() {
+    Block& b = ring_[taken_ % kRing];
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return b.ready; });
+    return b;
+  }
+  void Done(Block& b) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      b.ready = false;
+      ++taken_;
+    }
+    changed_.notify_all();
+  }
+
+ private:
+  struct Posted {
+    std::string path;
+    int file = 0;
+    int64_t whole = 0;      // whole slots
+    std::size_t first = 0;  // number of its first block
+  };
+
+  void Work(std::size_t w) {
+    std::unique_ptr<uint8_t[]> bytes(new uint8_t[kRounds * kSize]);
+    platform::dos::File file;
+    int open_file = -1, open_error = 0;
+    for (std::size_t n = w;; n += kWorkers) {
+      Posted job;
+      Block* b = nullptr;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return stop_ || (n < posted_ && n < taken_ + kRing); });
+        if (stop_) return;
+        auto it = std::upper_bound(files_.begin(), files_.end(), n,
+                                   [](std::size_t k, const Posted& p) { return k < p.first; });
+        job = *(it - 1);
+        b = &ring_[n % kRing];
+      }
+      if (job.file != open_file) {
+        file = platform::dos::File{};
+        open_error = file.Open(job.path, platform::dos::Mode::Read);
+        open_file = job.file;
+      }
+      b->first = 1 + int64_t(n - job.first) * int64_t(kRounds);
+      std::size_t want = std::size_t(std::min<int64_t>(int64_t(kRounds), job.whole - b->first));
+      std::size_t got = 0;
+      b->error = open_error;
+      if (!b->error) b->error = file.Seek(b->first * int64_t(kSize));
+      if (!b->error) b->error = file.Read(bytes.get(), want * kSize, &got);
+      b->count = b->error ? 0 : got / kSize;
+      for (std::size_t i = 0; i < b->count; ++i) {
+        Round& r = b->rounds[i];
+        b->kept[i] = Read_Round_Record(bytes.get() + i * kSize, &r);
+        r.file = job.file;
+        r.number = int(b->first + int64_t(i));
+      }
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        b->ready = true;
+      }
+      changed_.notify_all();
+    }
+  }
+
+  std::array<Block, kRing> ring_;
+  std::vector<Posted> files_;
+  std::size_t posted_ = 0, taken_ = 0;
+  bool stop_ = false;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<std::thread> workers_;
 };
 
 // Whether a damaged record can be told by its bytes alone: HolesPlayed outside 1..18, tees
@@ -339,6 +460,7 @@ int Stream_Round_Set(const Load_Options& options, Round_Set* out, const std::fun
   Round_Set& set = *out;
   Course_Joiner joiner(options, &set);
   Slot_Reader reader;
+  std::optional<Read_Ahead> ahead;
   Round r;
   bool going = true;
   for (std::size_t fi = 0; fi < options.round_files.size() && going; ++fi) {
@@ -348,7 +470,32 @@ int Stream_Round_Set(const Load_Options& options, Round_Set* out, const std::fun
     set.files.push_back(path);
     set.damaged_in_file.push_back(0);
     bool short_tail = false;
-    if (e == 0) {
+    auto take = [&](Round& round) {
+      joiner.Join(round);
+      return going = visit(round);
+    };
+    if (e == 0 && reader.File().Is_Regular() && size >= int64_t(2 * Read_Ahead::kSize)) {
+      // An ordinary file of the size it has now, its blocks read and decoded ahead.
+      if (!ahead) ahead.emplace();
+      int64_t whole = size / int64_t(Read_Ahead::kSize);
+      std::size_t blocks = ahead->Post(path, whole, int(fi));
+      for (std::size_t k = 0; k < blocks && going; ++k) {
+        Read_Ahead::Block& b = ahead->Next();
+        e = b.error;
+        for (std::size_t i = 0; i < b.count && going && !e; ++i) {
+          if (!b.kept[i]) {
+            ++set.damaged;
+            ++set.damaged_in_file.back();
+            continue;
+          }
+          take(b.rounds[i]);
+        }
+        ahead->Done(b);
+        if (e) break;
+      }
+      if (!going) ahead.reset();  // blocks read ahead of the stop are dropped
+      short_tail = size % int64_t(Read_Ahead::kSize) != 0;
+    } else if (e == 0) {
       e = reader.Read(
           [&](const uint8_t* bytes, int64_t slot) {
             if (!Read_Round_Record(bytes, &r)) {
@@ -358,9 +505,7 @@ int Stream_Round_Set(const Load_Options& options, Round_Set* out, const std::fun
             }
             r.file = int(fi);
             r.number = int(slot);
-            joiner.Join(r);
-            going = visit(r);
-            return going;
+            return take(r);
           },
           &short_tail);
     }
