@@ -282,7 +282,7 @@ class Read_Ahead {
       std::lock_guard<std::mutex> lock(mutex_);
       stop_ = true;
     }
-    changed_.notify_all();
+    for (std::condition_variable& c : work_) c.notify_all();
     for (std::thread& t : workers_) t.join();
   }
 
@@ -294,23 +294,24 @@ class Read_Ahead {
       files_.push_back({path, file, whole, posted_});
       posted_ += blocks;
     }
-    changed_.notify_all();
+    for (std::condition_variable& c : work_) c.notify_all();
     return blocks;
   }
   // The next block in order, once read; Done when its rounds are taken.
   Block& Next() {
     Block& b = ring_[taken_ % kRing];
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return b.ready; });
+    read_.wait(lock, [&] { return b.ready; });
     return b;
   }
   void Done(Block& b) {
+    std::size_t admitted = 0;  // the block that may now be read into b
     {
       std::lock_guard<std::mutex> lock(mutex_);
       b.ready = false;
-      ++taken_;
+      admitted = ++taken_ + kRing - 1;
     }
-    changed_.notify_all();
+    work_[admitted % kWorkers].notify_one();
   }
 
  private:
@@ -330,7 +331,7 @@ class Read_Ahead {
       Block* b = nullptr;
       {
         std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [&] { return stop_ || (n < posted_ && n < taken_ + kRing); });
+        work_[w].wait(lock, [&] { return stop_ || (n < posted_ && n < taken_ + kRing); });
         if (stop_) return;
         auto it = std::upper_bound(files_.begin(), files_.end(), n,
                                    [](std::size_t k, const Posted& p) { return k < p.first; });
@@ -359,7 +360,7 @@ class Read_Ahead {
         std::lock_guard<std::mutex> lock(mutex_);
         b->ready = true;
       }
-      changed_.notify_all();
+      read_.notify_one();
     }
   }
 
@@ -368,7 +369,8 @@ class Read_Ahead {
   std::size_t posted_ = 0, taken_ = 0;
   bool stop_ = false;
   std::mutex mutex_;
-  std::condition_variable changed_;
+  std::condition_variable read_;                     // a block is read
+  std::array<std::condition_variable, kWorkers> work_;  // a worker's next block may be read
   std::vector<std::thread> workers_;
 };
 
