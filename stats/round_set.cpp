@@ -9,6 +9,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <thread>
 #include <unordered_map>
 
 #include "data/round_file.h"
@@ -521,13 +522,72 @@ int Stream_Round_Set(const Load_Options& options, Round_Set* out, const std::fun
   return 0;
 }
 
+namespace {
+
+// The dates of the undamaged records of slots [from, to) of a file: whether they never fall,
+// and the first and last of them (0 and 0 when there is none). 0, or the DOS error.
+struct Date_Run {
+  bool rising = true, any = false;
+  long first = 0, last = 0;
+};
+int Read_Dates(const std::string& path, int64_t from, int64_t to, Date_Run* run) {
+  constexpr std::size_t kSize = data::RoundRecord::kSize;
+  platform::dos::File file;
+  if (int e = file.Open(path, platform::dos::Mode::Read)) return e;
+  std::vector<uint8_t> bytes(kBlockRecords * kSize);
+  for (int64_t at = from; at < to && run->rising;) {
+    std::size_t want = std::size_t(std::min<int64_t>(int64_t(kBlockRecords), to - at)), got = 0;
+    if (int e = file.Seek(at * int64_t(kSize))) return e;
+    if (int e = file.Read(bytes.data(), want * kSize, &got)) return e;
+    std::size_t whole = got / kSize;
+    for (std::size_t i = 0; i < whole && run->rising; ++i) {
+      const uint8_t* record = bytes.data() + i * kSize;
+      if (Damaged(record)) continue;
+      data::Text<6> date;
+      date.Decode(record + data::round_offsets::DatePlayed);
+      long key = data::Date_Sort_Key(date.view());
+      if (run->any && key < run->last) run->rising = false;
+      if (!run->any) run->first = key, run->any = true;
+      run->last = key;
+    }
+    if (whole < want) break;
+    at += int64_t(whole);
+  }
+  return 0;
+}
+
+}  // namespace
+
 bool In_Play_Order(const Load_Options& options) {
+  // A big ordinary file is read in parts side by side: each part rising, and each beginning
+  // no earlier than the one before it ended.
+  constexpr int64_t kPart = 4 * int64_t(kBlockRecords);
+  constexpr std::size_t kParts = 4;
   Slot_Reader reader;
   long last = 0;
   bool in_order = true;
   for (const std::string& path : options.round_files) {
     int64_t size = 0;
     if (reader.Open(path, &size)) return false;
+    int64_t whole = size / int64_t(Slot_Reader::kSize);
+    if (reader.File().Is_Regular() && whole > kPart) {
+      std::array<Date_Run, kParts> runs{};
+      std::array<int, kParts> errors{};
+      std::vector<std::thread> threads;
+      int64_t step = (whole - 1 + int64_t(kParts) - 1) / int64_t(kParts);
+      for (std::size_t k = 0; k < kParts; ++k) {
+        int64_t from = 1 + int64_t(k) * step, to = std::min(whole, from + step);
+        threads.emplace_back([&, k, from, to] { errors[k] = Read_Dates(path, from, to, &runs[k]); });
+      }
+      for (std::thread& t : threads) t.join();
+      for (std::size_t k = 0; k < kParts; ++k) {
+        if (errors[k] || !runs[k].rising) return false;
+        if (!runs[k].any) continue;
+        if (runs[k].first < last) return false;
+        last = runs[k].last;
+      }
+      continue;
+    }
     bool short_tail = false;
     int e = reader.Read(
         [&](const uint8_t* bytes, int64_t) {

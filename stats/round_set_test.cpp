@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <tuple>
 
+#include "data/round_file.h"
 #include "platform/test_support.h"
 #include "stats/test_rounds.h"
 
@@ -217,6 +219,35 @@ TEST_F(Round_Set_Test, StreamedRoundsAreTheLoadedOnesInTheirOrder) {
       return n < stop;
     }), 0);
     EXPECT_EQ(n, stop);
+  }
+}
+
+// A big file is looked at in parts side by side: a date that falls is found wherever it is,
+// at the first or last slot of a part as well; a damaged record's date does not count, and a
+// file that begins before the one before it ended is out of order.
+TEST_F(Round_Set_Test, PlayOrderIsToldOverBigFilesReadInParts) {
+  tmp.Write("COURSE.DAT", File_Of(std::vector{heron}));
+  const int kRounds = 9000;  // parts of 2250 slots
+  std::string base = File_Of(std::vector<data::RoundRecord>(kRounds, Make_Round(heron, Spec().Date("010190"))));
+  auto set_date = [&](std::string& bytes, int slot, const char* mmddyy) {
+    std::memcpy(&bytes[std::size_t(slot) * data::RoundRecord::kSize + data::round_offsets::DatePlayed + 1], mmddyy, 6);
+  };
+  for (int slot = 1; slot <= kRounds; ++slot) set_date(base, slot, slot <= kRounds / 2 ? "010190" : "010291");
+  tmp.Write("A.GLF", base);
+  tmp.Write("LATER.GLF", File_Of(std::vector{Make_Round(heron, Spec().Date("060191"))}));
+  tmp.Write("EARLIER.GLF", File_Of(std::vector{Make_Round(heron, Spec().Date("060190"))}));
+  EXPECT_TRUE(In_Play_Order(Options({"A.GLF", "LATER.GLF"})));
+  EXPECT_FALSE(In_Play_Order(Options({"A.GLF", "EARLIER.GLF"})));
+  EXPECT_FALSE(In_Play_Order(Options({"LATER.GLF", "A.GLF"})));
+
+  for (int slot : {2, 2250, 2251, 4500, 4501, 6751, kRounds}) {
+    std::string bytes = base;
+    set_date(bytes, slot, "123189");
+    tmp.Write("A.GLF", bytes);
+    EXPECT_FALSE(In_Play_Order(Options({"A.GLF"}))) << slot;
+    bytes[std::size_t(slot) * data::RoundRecord::kSize + data::round_offsets::HolesPlayed] = 0;  // damaged
+    tmp.Write("A.GLF", bytes);
+    EXPECT_TRUE(In_Play_Order(Options({"A.GLF"}))) << slot;
   }
 }
 
