@@ -129,9 +129,14 @@ struct Course_Holes {
   std::array<uint16_t, 18> distance{};
 };
 
+std::size_t Slot(char gender, char tees) { return std::size_t(Course::Gender_Slot(gender) * 3 + Course::Tees_Slot(tees)); }
+Course_Holes& Holes_Slot(std::vector<std::array<Course_Holes, 6>>& cache, int index, char gender, char tees) {
+  return cache[std::size_t(index)][Slot(gender, tees)];
+}
+
 const Course_Holes& Holes_Of(std::vector<std::array<Course_Holes, 6>>& cache, const Course& course, int index,
                              char gender, char tees) {
-  Course_Holes& c = cache[std::size_t(index)][std::size_t(Course::Gender_Slot(gender) * 3 + Course::Tees_Slot(tees))];
+  Course_Holes& c = Holes_Slot(cache, index, gender, tees);
   if (!c.made) {
     data::RoundRecord probe;
     probe.Gender = gender;
@@ -167,7 +172,41 @@ class Course_Joiner {
     r.course_index = Course_Of(r);
     if (r.course_index < 0) return;
     if (holes_.size() < set_->courses.size()) holes_.resize(set_->courses.size());
+    Course_Holes& c = Holes_Slot(holes_, r.course_index, r.gender, r.tees);
+    if (!c.made) ++changes_;
     Join_Holes(r, Holes_Of(holes_, set_->courses[std::size_t(r.course_index)], r.course_index, r.gender, r.tees));
+  }
+
+  // What is joined so far, for other threads to join the same rounds alike: the pairs of
+  // course file and name looked up, and the holes worked out.
+  struct Known {
+    std::unordered_map<std::string, int> joined;
+    std::vector<std::array<Course_Holes, 6>> holes;
+    // Joins r as Join would, when all it needs is known; false leaves r as it was.
+    bool Join(Round& r, std::string& key) const {
+      key.assign(r.course_file).append(1, '\0').append(r.course);
+      auto it = joined.find(key);
+      if (it == joined.end()) return false;
+      if (it->second < 0) {
+        r.course_index = -1;
+        return true;
+      }
+      if (std::size_t(it->second) >= holes.size()) return false;
+      const Course_Holes& c = holes[std::size_t(it->second)][Slot(r.gender, r.tees)];
+      if (!c.made) return false;
+      r.course_index = it->second;
+      Join_Holes(r, c);
+      return true;
+    }
+  };
+  // A new snapshot when more is known than in the last one; else null.
+  std::shared_ptr<const Known> Changed_Known() {
+    if (changes_ == published_) return nullptr;
+    published_ = changes_;
+    auto k = std::make_shared<Known>();
+    k->joined = joined_;
+    k->holes = holes_;
+    return k;
   }
 
  private:
@@ -178,6 +217,7 @@ class Course_Joiner {
     key_.assign(r.course_file).append(1, '\0').append(r.course);
     auto [it, fresh] = joined_.try_emplace(key_, -1);
     if (fresh) {
+      ++changes_;
       int c = -1;
       if (options_.course_file_first && !options_.course_file.empty()) c = index_.Find(options_.course_file, r.course);
       if (c < 0 && !r.course_file.empty()) c = index_.Find(options_.data_path + r.course_file, r.course);
@@ -213,6 +253,7 @@ class Course_Joiner {
   std::array<Recent, 8> recent_;
   std::size_t next_ = 0;
   std::vector<std::array<Course_Holes, 6>> holes_;
+  long changes_ = 0, published_ = 0;  // pairs and holes added; the count at the last snapshot
 };
 
 // One round file read in big blocks.
@@ -268,7 +309,8 @@ class Read_Ahead {
 
   struct Block {
     std::vector<Round> rounds = std::vector<Round>(kRounds);
-    std::vector<bool> kept = std::vector<bool>(kRounds);  // false: damaged
+    std::vector<bool> kept = std::vector<bool>(kRounds);    // false: damaged
+    std::vector<bool> joined = std::vector<bool>(kRounds);  // its course joined already
     std::size_t count = 0;  // slots read
     int64_t first = 0;      // slot number of rounds[0]
     int error = 0;
@@ -297,6 +339,11 @@ class Read_Ahead {
     }
     for (std::condition_variable& c : work_) c.notify_all();
     return blocks;
+  }
+  // What the workers may join the rounds they read with from now on.
+  void Know(std::shared_ptr<const Course_Joiner::Known> known) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    known_ = std::move(known);
   }
   // The next block in order, once read; Done when its rounds are taken.
   Block& Next() {
@@ -327,6 +374,8 @@ class Read_Ahead {
     std::unique_ptr<uint8_t[]> bytes(new uint8_t[kRounds * kSize]);
     platform::dos::File file;
     int open_file = -1, open_error = 0;
+    std::shared_ptr<const Course_Joiner::Known> known;
+    std::string key;
     for (std::size_t n = w;; n += kWorkers) {
       Posted job;
       Block* b = nullptr;
@@ -338,6 +387,7 @@ class Read_Ahead {
                                    [](std::size_t k, const Posted& p) { return k < p.first; });
         job = *(it - 1);
         b = &ring_[n % kRing];
+        known = known_;
       }
       if (job.file != open_file) {
         file = platform::dos::File{};
@@ -354,6 +404,7 @@ class Read_Ahead {
       for (std::size_t i = 0; i < b->count; ++i) {
         Round& r = b->rounds[i];
         b->kept[i] = Read_Round_Record(bytes.get() + i * kSize, &r);
+        b->joined[i] = b->kept[i] && known && known->Join(r, key);
         r.file = job.file;
         r.number = int(b->first + int64_t(i));
       }
@@ -366,6 +417,7 @@ class Read_Ahead {
   }
 
   std::array<Block, kRing> ring_;
+  std::shared_ptr<const Course_Joiner::Known> known_;
   std::vector<Posted> files_;
   std::size_t posted_ = 0, taken_ = 0;
   bool stop_ = false;
@@ -491,7 +543,13 @@ int Stream_Round_Set(const Load_Options& options, Round_Set* out, const std::fun
             ++set.damaged_in_file.back();
             continue;
           }
-          take(b.rounds[i]);
+          Round& round = b.rounds[i];
+          if (b.joined[i]) {
+            going = visit(round);
+            continue;
+          }
+          take(round);
+          if (auto known = joiner.Changed_Known()) ahead->Know(std::move(known));
         }
         ahead->Done(b);
         if (e) break;
