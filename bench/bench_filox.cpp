@@ -136,6 +136,7 @@ int main(int argc, char** argv) {
     s.Send("y");
     double split = Time_Until(s, "All files, safe and sound.", start, &ok);
     Report("split at the middle round", split, cp);
+    ok = ok && Must(s.Wait_Idle(), "split done, waiting for a key");  // a key typed earlier is dropped
     s.Send(" ");
     ok = ok && Must(s.Wait_Until_Gone("SPLITTING STATUS"), "split menu again");
     ok = ok && Must(s.Wait_Idle(), "split menu idle");
@@ -159,6 +160,7 @@ int main(int argc, char** argv) {
     Report("combine of the two halves", combine, cp);
     if (ok && fs::file_size(dir / "data" / "whole.GLF") != fs::file_size(dir / "BIG.GLF"))
       std::printf("the combined file differs in size from the whole\n");
+    ok = ok && Must(s.Wait_Idle(), "combine done, waiting for a key");
     s.Send(" ");
     ok = ok && Must(s.Wait_Until_Gone("Combine successful."), "main menu after combine");
     ok = ok && Must(s.Wait_Idle(), "main menu idle");
@@ -176,6 +178,7 @@ int main(int argc, char** argv) {
     s.Send("\r");  // A:
     double backup = Time_Until(s, "1 files backed up", start, &ok);
     Report("backup to drive A:", backup, cp);
+    ok = ok && Must(s.Wait_Idle(), "backup done, waiting for a key");
     s.Send(" ");
     ok = ok && Must(s.Wait_Until_Gone("BACKING UP"), "main menu after backup");
     ok = ok && Must(s.Wait_Idle(), "main menu idle");

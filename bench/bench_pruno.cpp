@@ -7,6 +7,7 @@
 // sync costs nothing: the second set of figures is the rebuild itself.
 //
 //   build/bench/bench_pruno [rounds] [courses]
+//   build/bench/bench_pruno --sort FILE.GLF   (one date sort of that file in the current directory)
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -103,13 +104,16 @@ void Make_Courses(const std::string& path, int n, std::mt19937& rng, const std::
   }
 }
 
+// The figure beside cp and cp with a sync of the same run (0: not measured yet).
+double g_sync_ms = 0;
 void Row(const char* what, const Measure& m, double cp_ms, long size) {
-  std::printf("  %-36s %9.1f ms  %5.2f x cp  peak %7ld KB (file %ld KB)%s\n", what, m.ms, cp_ms > 0 ? m.ms / cp_ms : 0,
-              m.peak_kb, size / 1024, WIFEXITED(m.status) && WEXITSTATUS(m.status) == 0 ? "" : "  FAILED");
+  std::printf("  %-36s %9.1f ms  %5.2f x cp  %5.2f x cp+sync  peak %7ld KB (%4.1f%% of the file)%s\n", what, m.ms,
+              cp_ms > 0 ? m.ms / cp_ms : 0, g_sync_ms > 0 ? m.ms / g_sync_ms : 0, m.peak_kb,
+              100.0 * double(m.peak_kb) / double(size / 1024), WIFEXITED(m.status) && WEXITSTATUS(m.status) == 0 ? "" : "  FAILED");
 }
 
-// The best of three runs, each made ready by prepare (outside the time).
-constexpr int kRuns = 3;
+// The best of five runs, each made ready by prepare (outside the time).
+constexpr int kRuns = 5;
 Measure Best(const std::function<void()>& prepare, const std::function<Measure()>& run) {
   Measure best;
   for (int i = 0; i < kRuns; ++i) {
@@ -123,6 +127,7 @@ Measure Best(const std::function<void()>& prepare, const std::function<Measure()
 
 // Every measurement of one directory: the round file, then the course file.
 void Measure_In(const std::string& dir, int rounds, int courses) {
+  g_sync_ms = 0;
   fs::current_path(dir);
   std::mt19937 rng(1);
   Make_Rounds("RANDOM.GLF", rounds, rng, "round_keys.txt", false);
@@ -154,9 +159,10 @@ void Measure_In(const std::string& dir, int rounds, int courses) {
   auto nothing = [] {};
   Measure cp = Best(nothing, [] { return Command({"cp", "RANDOM.GLF", "COPY.GLF"}); });
   Row("cp", cp, cp.ms, round_size);
-  Row("cp and sync (dd conv=fsync)",
-      Best(nothing, [] { return Command({"dd", "if=RANDOM.GLF", "of=COPY.GLF", "bs=1M", "conv=fsync", "status=none"}); }),
-      cp.ms, round_size);
+  g_sync_ms = 0;
+  Measure sync = Best(nothing, [] { return Command({"dd", "if=RANDOM.GLF", "of=COPY.GLF", "bs=1M", "conv=fsync", "status=none"}); });
+  Row("cp and sync (dd conv=fsync)", sync, cp.ms, round_size);
+  g_sync_ms = sync.ms;
   Row("sort(1) of the date keys as text",
       Best(nothing, [] { return Command({"sort", "round_keys.txt", "-o", "sorted_keys.txt"}); }), cp.ms, round_size);
   s.round_file = "VOSS.GLF";
@@ -172,11 +178,13 @@ void Measure_In(const std::string& dir, int rounds, int courses) {
       cp.ms, round_size);
 
   std::printf("course file: %d courses, %ld KB\n", courses, course_size / 1024);
+  g_sync_ms = 0;
   cp = Best(nothing, [] { return Command({"cp", "COURSE.DA0", "COPY.DAT"}); });
   Row("cp", cp, cp.ms, course_size);
-  Row("cp and sync (dd conv=fsync)",
-      Best(nothing, [] { return Command({"dd", "if=COURSE.DA0", "of=COPY.DAT", "bs=1M", "conv=fsync", "status=none"}); }),
-      cp.ms, course_size);
+  g_sync_ms = 0;
+  sync = Best(nothing, [] { return Command({"dd", "if=COURSE.DA0", "of=COPY.DAT", "bs=1M", "conv=fsync", "status=none"}); });
+  Row("cp and sync (dd conv=fsync)", sync, cp.ms, course_size);
+  g_sync_ms = sync.ms;
   Row("sort(1) of the name keys as text",
       Best(nothing, [] { return Command({"sort", "course_keys.txt", "-o", "sorted_keys.txt"}); }), cp.ms, course_size);
   auto courses_ready = ready("COURSE.DA0", "COURSE.DAT", "COURSE.OLD");
@@ -198,6 +206,11 @@ std::string Temp_Dir(const std::string& under) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--sort") {  // one date sort of the round file named, for profiling
+    platform::Use_Headless();
+    pruno::State().round_file = argv[2];
+    return pruno::Sort_Rounds_By_Date() == pruno::Rebuild_Result::Done ? 0 : 1;
+  }
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 100000;
   const int courses = argc > 2 ? std::atoi(argv[2]) : 10000;
   platform::Use_Headless();  // notices are drawn in memory, their pauses are not waited

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/measure.h"
 #include "data/course_file.h"
 #include "data/round_file.h"
 #include "data/round_statistics.h"
@@ -28,36 +29,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Figures {
-  double seconds = 0;
-  long peak_kb = 0;
+struct Figures : bench::Figures {
   bool ok = true;
 };
 
 Figures Run_Once(const std::vector<std::string>& argv, const fs::path& dir, const fs::path& out_path) {
-  auto start = std::chrono::steady_clock::now();
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    ::setsid();
-    if (::chdir(dir.c_str()) != 0) ::_exit(120);
-    int in = ::open("/dev/null", O_RDONLY);
-    int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::dup2(in, 0);
-    ::dup2(out, 1);
-    ::setenv("LC_ALL", "C.UTF-8", 1);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    ::execvp(args[0], args.data());
-    ::_exit(127);
-  }
   Figures f;
-  rusage use{};
-  int status = 0;
-  ::wait4(pid, &status, 0, &use);
-  f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  f.peak_kb = use.ru_maxrss;
-  f.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  static_cast<bench::Figures&>(f) = bench::Run_Measured(argv, dir, out_path);
+  f.ok = f.Ok();
   return f;
 }
 

@@ -1,5 +1,6 @@
-// Derive_Round_Statistics against an independent model of every derived field, over many
-// random rounds and courses, and the faults that comparison found as fixed cases.
+// Derive_Round_Statistics against rows worked out by hand (regulations, scrambles, losses,
+// greenies, totals beyond a byte), and against a model of every derived field over many random
+// rounds and courses; the model is held to the hand-worked rows too.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -333,6 +334,117 @@ RoundRecord Random_Round(Random& rnd) {
   r.HoursPlayed = rnd.Chance(50) ? SixByteReal() : rnd.Real(0.1, 9);
   if (r.HoursPlayed.Is_Zero() && rnd.Chance(20)) r.HoursPlayed.bytes = {0, 1, 2, 3, 4, 5};  // zero all the same
   return r;
+}
+
+// ---- Rows worked by hand ----
+
+// Men's par 4 on every hole but the first, which each row sets.
+CourseRecord Hand_Course(int first_par) {
+  CourseRecord c;
+  c.Name = "HAND";
+  for (int i = 1; i <= 18; ++i) c.MensPar[i] = c.LadiesPar[i] = 4;
+  c.MensPar[1] = uint16_t(first_par);
+  return c;
+}
+
+// The derivation's round and the model's.
+std::pair<RoundRecord, RoundRecord> Both(const RoundRecord& in, const CourseRecord& c) {
+  return {Derive(in, c, true).round, Model_Derive(in, c, true).round};
+}
+
+TEST(RoundStatisticsOracle, RegulationsScramblesLossesAndGreeniesByHand) {
+  // Hole 1 as in the row; hole 18 par 4 in 5 with two putts (on in three: no flag, no S, L or
+  // G); the others not played. S: par with one putt; L: over par though on in regulation;
+  // G: a par 3 on in regulation.
+  struct Row {
+    const char* what;
+    int par, gross, putts, flag_before;
+    int flag, s, l, g;
+  } rows[] = {
+      {"par 4 in 4, two putts: on in two", 4, 4, 2, 0, 1, 0, 0, 0},
+      {"par 4 in 4, one putt: on in three, a scramble", 4, 4, 1, 1, 0, 1, 0, 0},
+      {"par 4 in 2, three putts: set whatever the putts", 4, 2, 3, 0, 1, 0, 0, 0},
+      {"par 4 in 1", 4, 1, 0, 0, 1, 0, 0, 0},
+      {"par 4 in 3, holed from off the green", 4, 3, 0, 1, 0, 0, 0, 0},
+      {"par 4 in 5, three putts: on in two, a loss", 4, 5, 3, 0, 1, 0, 1, 0},
+      {"par 4 in 5, two putts: on in three", 4, 5, 2, 1, 0, 0, 0, 0},
+      {"par 4 in 6, four putts: on in two, a loss", 4, 6, 4, 0, 1, 0, 1, 0},
+      {"par 4 in 7, five putts: above par + 2, cleared", 4, 7, 5, 1, 0, 0, 0, 0},
+      {"par 3 in 3, two putts: a greenie", 3, 3, 2, 0, 1, 0, 0, 1},
+      {"par 3 in 3, one putt: a scramble, no greenie", 3, 3, 1, 0, 0, 1, 0, 0},
+      {"par 3 in 4, three putts: a greenie and a loss", 3, 4, 3, 0, 1, 0, 1, 1},
+      {"par 3 in 1: an ace is on in one", 3, 1, 0, 0, 1, 0, 0, 1},
+      {"par 5 in 7, four putts: on in three, a loss", 5, 7, 4, 0, 1, 0, 1, 0},
+      {"par 5 in 5, one putt: a scramble", 5, 5, 1, 0, 0, 1, 0, 0},
+      {"par 6 in 8, four putts: on in four, a loss", 6, 8, 4, 0, 1, 0, 1, 0},
+      {"par 6 in 5, one putt: on in four, under par", 6, 5, 1, 0, 1, 0, 0, 0},
+      {"par 7 is no par: the old flag stays, nothing counts", 7, 7, 1, 1, 1, 0, 0, 0},
+      {"par 2 is no par: the old flag stays clear", 2, 2, 1, 0, 0, 0, 0, 0},
+      {"par 4 not played: putts and flag cleared", 4, 0, 2, 1, 0, 0, 0, 0},
+  };
+  for (const Row& row : rows) {
+    RoundRecord in;
+    in.Gender = 'M';
+    in.Tees = 'W';
+    in.Gross[1] = uint8_t(row.gross);
+    in.Putts[1] = uint8_t(row.putts);
+    in.Regulation[1] = uint8_t(row.flag_before);
+    in.Gross[18] = 5;
+    in.Putts[18] = 2;
+    auto [got, model] = Both(in, Hand_Course(row.par));
+    for (int m = 0; m < 2; ++m) {
+      const RoundRecord& r = m ? model : got;
+      const char* who = m ? " (model)" : " (derivation)";
+      EXPECT_EQ(r.Regulation[1], row.flag) << row.what << who;
+      EXPECT_EQ(r.Regulation[18], 0) << row.what << who;
+      EXPECT_EQ(r.TotalRegulations, row.flag) << row.what << who;
+      EXPECT_EQ(r.Scoring[8], row.s) << row.what << who;
+      EXPECT_EQ(r.Scoring[9], row.l) << row.what << who;
+      EXPECT_EQ(r.Scoring[10], row.g) << row.what << who;
+      EXPECT_EQ(r.TotalPutts, row.gross ? row.putts + 2 : 2) << row.what << who;
+    }
+  }
+}
+
+TEST(RoundStatisticsOracle, TotalsBeyondAByteByHand) {
+  // Par 4 everywhere; gross and putts as in the row, adjusted score 0 unless given.
+  struct Row {
+    const char* what;
+    std::vector<int> gross, putts;  // holes 1, 2, ...; the rest not played
+    int adjusted_before;
+    int total_gross, total_putts, adjusted, holes, more;  // more: Scoring[7], gross 8 to 20
+    std::vector<std::string> notices;
+  } rows[] = {
+      {"17 holes of 15: 255 fits", std::vector<int>(17, 15), std::vector<int>(17, 2), 0, 255, 34, 255, 17, 17, {}},
+      {"one stroke more: 256 is kept as 255",
+       [] { std::vector<int> g(17, 15); g.push_back(1); return g; }(), std::vector<int>(18, 2), 0, 255, 36, 255, 18, 17,
+       {" WARNING!  Total gross of 256 stored as 255"}},
+      {"18 holes of 20 with 15 putts: both totals kept as 255", std::vector<int>(18, 20), std::vector<int>(18, 15), 0,
+       255, 255, 255, 18, 18,
+       {" WARNING!  Total gross of 360 stored as 255", " WARNING!  Total putts of 270 stored as 255"}},
+      {"255 on one hole and a bogey: 260, counted in no column", {255, 5}, {2, 2}, 90, 255, 4, 90, 2, 0,
+       {" WARNING!  Total gross of 260 stored as 255"}},
+  };
+  for (const Row& row : rows) {
+    RoundRecord in;
+    in.Gender = 'M';
+    in.Tees = 'W';
+    in.AdjustedScore = uint8_t(row.adjusted_before);
+    for (std::size_t k = 0; k < row.gross.size(); ++k) in.Gross[int(k) + 1] = uint8_t(row.gross[k]);
+    for (std::size_t k = 0; k < row.putts.size(); ++k) in.Putts[int(k) + 1] = uint8_t(row.putts[k]);
+    const CourseRecord c = Hand_Course(4);
+    EXPECT_EQ(Derive(in, c, true).notices, row.notices) << row.what;
+    auto [got, model] = Both(in, c);
+    for (int m = 0; m < 2; ++m) {
+      const RoundRecord& r = m ? model : got;
+      const char* who = m ? " (model)" : " (derivation)";
+      EXPECT_EQ(r.TotalGross, row.total_gross) << row.what << who;
+      EXPECT_EQ(r.TotalPutts, row.total_putts) << row.what << who;
+      EXPECT_EQ(r.AdjustedScore, row.adjusted) << row.what << who;
+      EXPECT_EQ(r.HolesPlayed, row.holes) << row.what << who;
+      EXPECT_EQ(r.Scoring[7], row.more) << row.what << who;
+    }
+  }
 }
 
 TEST(RoundStatisticsOracle, RandomRoundsMatchTheModel) {

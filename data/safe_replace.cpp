@@ -26,6 +26,8 @@ constexpr int kNotSameDevice = 17;
 
 int Dos_Error(int err) { return err == EXDEV ? kNotSameDevice : platform::Dos_Error_From_Errno(err); }
 
+const Durable_Calls& Calls() { return Durable_System_Calls(); }
+
 // Directory part of a Linux path, "." when there is none.
 std::string Directory_Of(const std::string& path) {
   std::size_t s = path.rfind('/');
@@ -38,7 +40,7 @@ std::string Directory_Of(const std::string& path) {
 void Sync_Directory_Of(const std::string& path) {
   int fd = ::open(Directory_Of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
-    ::fsync(fd);
+    Calls().fsync(fd);
     ::close(fd);
   }
 }
@@ -67,7 +69,7 @@ constexpr int kCreateFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXE
 
 int Write_All(int fd, const char* p, std::size_t n) {
   while (n > 0) {
-    ssize_t w = ::write(fd, p, n);
+    ssize_t w = Calls().write(fd, p, n);
     if (w < 0) {
       if (errno == EINTR) continue;
       return Dos_Error(errno);
@@ -80,7 +82,7 @@ int Write_All(int fd, const char* p, std::size_t n) {
 }
 
 int Sync_File(int fd) {
-  if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) return platform::doserr::DiskWrite;
+  if (Calls().fsync(fd) != 0 && errno != EINVAL && errno != EROFS) return platform::doserr::DiskWrite;
   return 0;
 }
 
@@ -114,7 +116,7 @@ int Copy_To_New(const std::string& from, const std::string& to) {
       break;
     }
   }
-  if (err == 0 && ::fsync(out) != 0 && errno != EINVAL && errno != EROFS) err = EIO;
+  if (err == 0 && Sync_File(out) != 0) err = EIO;
   if (::close(out) != 0 && err == 0 && errno != EINTR) err = EIO;
   ::close(in);
   if (err) ::unlink(to.c_str());
@@ -139,7 +141,7 @@ int Keep_Copy(const std::string& target, const std::string& old) {
   if (e) return Dos_Error(e);
   int entry = platform::Register_Temporary(temp);
   held.Release();
-  if (::rename(temp.c_str(), old.c_str()) != 0) {
+  if (Calls().rename(temp.c_str(), old.c_str()) != 0) {
     int re = errno;
     if (entry >= 0) platform::Remove_Temporary(entry);
     else ::unlink(temp.c_str());
@@ -166,12 +168,17 @@ int Replace_Linux_Paths(const std::string& given, const std::string& r, const st
   } else if (errno != ENOENT) {
     return Dos_Error(errno);
   }
-  if (::rename(r.c_str(), t.c_str()) != 0) return Dos_Error(errno);
+  if (Calls().rename(r.c_str(), t.c_str()) != 0) return Dos_Error(errno);
   Sync_Directory_Of(t);
   return 0;
 }
 
 }  // namespace
+
+Durable_Calls& Durable_System_Calls() {
+  static Durable_Calls c{::write, ::fsync, ::rename};
+  return c;
+}
 
 int Replace_Keeping_Old(std::string_view target, std::string_view rebuilt, std::string_view old_copy) {
   std::string t, r, o;
@@ -185,13 +192,25 @@ int Replace_Keeping_Old(std::string_view target, std::string_view rebuilt, std::
 
 Whole_File_Writer::~Whole_File_Writer() { Abandon(); }
 
+void Whole_File_Writer::Close_Directory() {
+  if (dir_fd_ >= 0) ::close(dir_fd_);
+  dir_fd_ = -1;
+}
+
 void Whole_File_Writer::Abandon() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   if (!temp_.empty()) {
-    if (slot_ >= 0) platform::Remove_Temporary(slot_);  // tried again later if it cannot be now
+    // Removed from the directory it was made in, even when that directory has gone from its
+    // path meanwhile (a medium unmounted, a directory moved away) and may come back.
+    const std::size_t s = temp_.rfind('/');
+    const std::string name = s == std::string::npos ? temp_ : temp_.substr(s + 1);
+    const bool removed = dir_fd_ >= 0 && (::unlinkat(dir_fd_, name.c_str(), 0) == 0 || errno == ENOENT);
+    if (removed) platform::Forget_Temporary(slot_);
+    else if (slot_ >= 0) platform::Remove_Temporary(slot_);  // tried again later if it cannot be now
     else ::unlink(temp_.c_str());
   }
+  Close_Directory();
   temp_.clear();
   slot_ = -1;
 }
@@ -224,6 +243,7 @@ int Whole_File_Writer::Start(std::string target, Links links) {
     mode = ts.st_mode & 07777;
   }
   platform::Remove_Stale_Temporaries(Directory_Of(target_));
+  dir_fd_ = ::open(Directory_Of(target_).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   std::string temp;
   int fd = -1;
   platform::Held_Signals held;  // the file is registered before a signal can end the program
@@ -232,7 +252,10 @@ int Whole_File_Writer::Start(std::string target, Links links) {
     fd = ::open(name.c_str(), kCreateFlags, mode);
     return fd < 0 ? errno : 0;
   });
-  if (e) return e == ENOENT ? platform::doserr::PathNotFound : Dos_Error(e);
+  if (e) {
+    Close_Directory();
+    return e == ENOENT ? platform::doserr::PathNotFound : Dos_Error(e);
+  }
   slot_ = platform::Register_Temporary(temp);
   held.Release();
   // Held while the file is open: a program cleaning up stale temporaries leaves it alone.
@@ -263,12 +286,13 @@ int Whole_File_Writer::Commit() {
     Abandon();
     return e;
   }
-  if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+  if (Calls().rename(temp_.c_str(), target_.c_str()) != 0) {
     int e = Dos_Error(errno);
     Abandon();
     return e;
   }
   Sync_Directory_Of(target_);
+  Close_Directory();
   temp_.clear();
   platform::Forget_Temporary(slot_);
   slot_ = -1;
@@ -287,6 +311,7 @@ int Whole_File_Writer::Commit_Keeping_Old(std::string_view old_copy) {
     Abandon();
     return e;
   }
+  Close_Directory();
   temp_.clear();
   platform::Forget_Temporary(slot_);
   slot_ = -1;

@@ -2,7 +2,10 @@
 // and renamed into place in one step; the previous file can be kept under a second name.
 // Names are DOS paths (platform::dos::Resolve_Path); every result is 0 or a DOS error number.
 #pragma once
+#include <sys/types.h>
+
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -60,7 +63,9 @@ class Whole_File_Writer {
  private:
   int Start(std::string target, Links links);
   int Finish();  // flush, sync and close
+  void Close_Directory();
   int fd_ = -1;
+  int dir_fd_ = -1;  // the directory the temporary was made in, wherever it goes meanwhile
   int slot_ = -1;  // entry in the list of temporaries removed on a signal
   std::string target_, temp_;
 };
@@ -89,5 +94,15 @@ bool Is_Special_File(const std::string& linux_path);
 // The path a link names, followed to the end (as it stands when it is no link or its chain
 // is broken or too long).
 std::string Follow_Links(const std::string& linux_path);
+
+// The system calls that make a replacement durable (writing, syncing a file or a directory,
+// renaming), all made through here. A kill cannot show a sync left out, since the page cache
+// outlives the program; a test puts recording wrappers in to check their order.
+struct Durable_Calls {
+  std::function<ssize_t(int fd, const void* bytes, std::size_t count)> write;
+  std::function<int(int fd)> fsync;
+  std::function<int(const char* from, const char* to)> rename;
+};
+Durable_Calls& Durable_System_Calls();
 
 }  // namespace data

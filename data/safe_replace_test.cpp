@@ -41,7 +41,73 @@ bool Whole(const std::string& s) {
   return s == Generation(g);
 }
 
+// Records the durable calls of the writes while it lives, each as "write NAME", "sync NAME",
+// "rename NAME" (the name renamed onto) or "sync dir DIR": a file by its last part, a temporary
+// ".NAME.<id>" as ".NAME~", the current directory as ".".
+struct Step_Log {
+  std::vector<std::string> steps;
+  Durable_Calls real = Durable_System_Calls();
+  Step_Log() {
+    Durable_Calls& c = Durable_System_Calls();
+    c.write = [this](int fd, const void* bytes, std::size_t count) {
+      steps.push_back("write " + Name(Path_Of(fd)));
+      return real.write(fd, bytes, count);
+    };
+    c.fsync = [this](int fd) {
+      struct stat st {};
+      bool dir = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+      std::string path = Path_Of(fd);
+      steps.push_back(dir ? "sync dir " + (path == fs::current_path().string() ? "." : path) : "sync " + Name(path));
+      return real.fsync(fd);
+    };
+    c.rename = [this](const char* from, const char* to) {
+      steps.push_back("rename " + Name(to));
+      return real.rename(from, to);
+    };
+  }
+  ~Step_Log() { Durable_System_Calls() = real; }
+  static std::string Path_Of(int fd) { return fs::read_symlink("/proc/self/fd/" + std::to_string(fd)).string(); }
+  static std::string Name(const std::string& path) {
+    std::string name = fs::path(path).filename().string();
+    if (name.size() > 1 && name[0] == '.') name = name.substr(0, name.rfind('.', name.rfind('.') - 1)) + "~";
+    return name;
+  }
+};
+
 }  // namespace
+
+// The bytes are on the disk before the name points at them, and the name before the writer
+// reports success: write, sync, rename, then sync the directory.
+TEST(Durability, EachWriteIsSyncedBeforeItsRenameAndTheDirectoryAfter) {
+  Temp_Dir t;
+  Put_File("C.DAT", "old");
+  struct Case {
+    const char* keep;  // the old copy's name, or none
+    std::vector<std::string> steps;
+  };
+  const Case cases[] = {
+      {nullptr, {"write .C.DAT~", "write .C.DAT~", "sync .C.DAT~", "rename C.DAT", "sync dir ."}},
+      // The old copy is a second name of the old file, put in place before the new file is.
+      {"C.BAK",
+       {"write .C.DAT~", "write .C.DAT~", "sync .C.DAT~", "rename C.BAK", "sync dir .", "rename C.DAT",
+        "sync dir ."}},
+  };
+  for (const Case& c : cases) {
+    Step_Log log;
+    Whole_File_Writer w;
+    ASSERT_EQ(w.Open("C.DAT"), 0);
+    ASSERT_EQ(w.Write("new "), 0);
+    ASSERT_EQ(w.Write("bytes"), 0);
+    ASSERT_EQ(c.keep ? w.Commit_Keeping_Old(c.keep) : w.Commit(), 0);
+    EXPECT_EQ(log.steps, c.steps) << (c.keep ? c.keep : "Commit");
+  }
+  EXPECT_EQ(File_Bytes("C.BAK"), "new bytes");
+  // A rebuilt file of the caller's is renamed and its directory synced; the caller synced it.
+  Put_File("new", "rebuilt");
+  Step_Log log;
+  ASSERT_EQ(Replace_Keeping_Old("C.DAT", "new", "C.DAT"), 0);
+  EXPECT_EQ(log.steps, (std::vector<std::string>{"rename C.DAT", "sync dir ."}));
+}
 
 TEST(ReplaceKeepingOld, KeepsTheOldFileThenSwaps) {
   Temp_Dir t;
@@ -78,9 +144,13 @@ TEST(ReplaceKeepingOld, AnOldCopyOnAnotherDeviceIsCopied) {
   Put_File("R.GLF", "one");
   Put_File("new", "two");
   std::string old = (other / "R.OLD").string();
+  Step_Log log;
   EXPECT_EQ(Replace_Keeping_Old("R.GLF", "new", old), 0);
   EXPECT_EQ(File_Bytes("R.GLF"), "two");
   EXPECT_EQ(File_Bytes(old), "one");
+  // The copy is synced before it takes the old copy's name.
+  EXPECT_EQ(log.steps, (std::vector<std::string>{"write .R.OLD~", "sync .R.OLD~", "rename R.OLD",
+                                                 "sync dir " + other.string(), "rename R.GLF", "sync dir ."}));
   EXPECT_EQ(std::distance(fs::directory_iterator(other), fs::directory_iterator()), 1);
   fs::remove_all(other);
 }
@@ -193,8 +263,8 @@ TEST(WholeFileWriter, LinksFifosAndReadOnlyFiles) {
   EXPECT_EQ(Entries(), (std::vector<std::string>{"@", "DIR.DAT", "PLG.DEF", "PLG.OLD", "RO.DAT", "RO.NEW", "real"}));
 }
 
-// A temporary file whose directory is gone for the moment (a medium pulled out) is removed once
-// it is back: at the next writer, at the latest when the program ends.
+// A temporary file whose directory has gone from its path for the moment (a medium pulled out
+// and put back) is not found there when the medium is back.
 TEST(WholeFileWriter, ATemporaryThatCannotBeRemovedYetIsRemovedLater) {
   Temp_Dir t;
   fs::create_directory("stick");
@@ -207,12 +277,28 @@ TEST(WholeFileWriter, ATemporaryThatCannotBeRemovedYetIsRemovedLater) {
     EXPECT_NE(w.Commit(), 0);  // the rename fails, and so does the removal
   }
   fs::rename("away", "stick");
-  EXPECT_EQ(std::distance(fs::directory_iterator("stick"), fs::directory_iterator()), 2);
-  Whole_File_Writer next;
-  ASSERT_EQ(next.Open("OTHER.DAT"), 0);
-  next.Abandon();
   EXPECT_EQ(Entries_Of("stick"), std::vector<std::string>{"F10.GLF"});
   EXPECT_EQ(File_Bytes("stick/F10.GLF"), "old");
+}
+
+// A target directory that goes from its path during the write and comes back (an unmounted
+// medium mounted again; here moved away, and another directory made at its path meanwhile):
+// the failed write leaves no temporary in either.
+TEST(WholeFileWriter, ATargetThatGoesAwayDuringTheWriteKeepsNoTemporary) {
+  Temp_Dir t;
+  fs::create_directory("stick");
+  Put_File("stick/F10.GLF", "old");
+  {
+    Whole_File_Writer w;
+    ASSERT_EQ(w.Open("stick/F10.GLF"), 0);
+    ASSERT_EQ(w.Write(std::string(10000, 'x')), 0);
+    fs::rename("stick", "away");
+    fs::create_directory("stick");
+    EXPECT_NE(w.Commit(), 0);
+  }
+  EXPECT_TRUE(Entries_Of("stick").empty());
+  EXPECT_EQ(Entries_Of("away"), std::vector<std::string>{"F10.GLF"});
+  EXPECT_EQ(File_Bytes("away/F10.GLF"), "old");
 }
 
 // The temporaries of a writer killed outright are removed by the next writer in their

@@ -67,108 +67,221 @@ double Round_To_Real(double value) { return SixByteReal::From_Double(value).To_D
 
 namespace data {
 
+// The first 12 significant decimal digits of the magnitude of r (not zero), rounded in the
+// last of them as %.11e rounds the exact value (half to even), and the decimal exponent X of
+// the first one (|r| = d1.d2d3... * 10^X). A six-byte real carries about 12 digits, so a typed
+// 99.95 (stored as 99.94999999995...) expands to 999500000000.
+//
+// |r| = m * 2^k with m of 40 bits; q = |r| * 10^(11 - X) is worked out exactly in 128 bits,
+// which reach every value from about 1e-26 up; smaller ones go through snprintf.
 namespace {
 
-// The first 12 significant decimal digits of a (> 0), rounded in the last of them, and the
-// decimal exponent X of the first one (a = d1.d2d3... * 10^X). A six-byte real carries about
-// 12 digits, so a typed 99.95 (stored as 99.94999999995...) expands to 999500000000.
-void Expand(double a, char digits[12], int* x) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.11e", a);
-  int n = 0;
-  const char* p = buf;
-  for (; *p && *p != 'e' && n < 12; ++p)
-    if (*p >= '0' && *p <= '9') digits[n++] = *p;
-  while (n < 12) digits[n++] = '0';
-  const char* e = std::strchr(buf, 'e');
-  *x = e ? std::atoi(e + 1) : 0;
-}
+using U128 = unsigned __int128;
 
-// Keeps count digits (0..11) of the expansion with rounding by the next one. Returns the
-// retained digits (may be empty: zero); *x is raised by a carry out of the first digit.
-std::string Retain(const char digits[12], int count, int* x) {
-  if (count < 0) return {};  // the first digit not retained is a leading zero
-  std::string kept(digits, digits + count);
-  if (digits[count] >= '5') {
-    int i = count - 1;
-    while (i >= 0 && kept[std::size_t(i)] == '9') kept[std::size_t(i--)] = '0';
-    if (i >= 0) {
-      ++kept[std::size_t(i)];
-    } else {
-      // Carry out of the first digit (or rounding up from nothing): the digit 1, one place up.
-      kept.insert(kept.begin(), '1');
-      kept.pop_back();
-      if (count == 0) kept = "1";
-      ++*x;
-    }
+struct Powers {
+  U128 five[38];      // 5^0 .. 5^37
+  U128 ten[28];       // 10^0 .. 10^27
+  double tens[80];    // 10^-39 .. 10^40, near enough to choose between two exponents
+  Powers() {
+    five[0] = ten[0] = 1;
+    for (int i = 1; i < 38; ++i) five[i] = five[i - 1] * 5;
+    for (int i = 1; i < 28; ++i) ten[i] = ten[i - 1] * 10;
+    for (int i = 0; i < 80; ++i) tens[i] = std::pow(10.0, i - 39);
   }
-  return kept;
-}
+};
+const Powers kPowers;
 
-std::string Pad(std::string s, int width) {
-  if (width > 255) width = 255;
-  if (int(s.size()) < width) s.insert(s.begin(), std::size_t(width - int(s.size())), ' ');
-  return s;
+// The digits of the values met last, by their six bytes: the same few values come again and
+// again in a listing.
+struct Digits_Memo {
+  uint64_t key = 0;  // exponent and fraction bits; 0 (exponent 0) is empty
+  char digits[12];
+  int x;
+};
+thread_local Digits_Memo memo[4096];
+
+void Expand(const SixByteReal& r, uint64_t m, char digits[12], int* x) {
+  const int b = int(r.bytes[0]) - 129;  // 2^b <= |r| < 2^(b + 1)
+  const int k = b - 39;
+  constexpr uint64_t kLow = 100000000000ULL, kHigh = 1000000000000ULL;  // 10^11, 10^12
+  int X = (b * 78913) >> 18;  // floor(b * log10(2)): X or X - 1
+  if (X + 40 < 80 && std::fabs(r.To_Double()) >= kPowers.tens[X + 40]) ++X;
+  uint64_t q = 0;
+  for (int tries = 0;; ++tries) {
+    const int p = 11 - X;
+    U128 floor_q = 0;
+    int above_half = 0;  // the part cut off: -1 below half, 0 exactly half, 1 above; 2 none
+    if (p > 37 || tries > 2) {
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "%.11e", std::fabs(r.To_Double()));
+      int n = 0;
+      for (const char* c = buf; *c && *c != 'e' && n < 12; ++c)
+        if (*c >= '0' && *c <= '9') digits[n++] = *c;
+      while (n < 12) digits[n++] = '0';
+      const char* e = std::strchr(buf, 'e');
+      *x = e ? std::atoi(e + 1) : 0;
+      return;
+    }
+    if (p >= 0) {
+      const U128 n = U128(m) * kPowers.five[p];  // below 2^40 * 5^37 < 2^126
+      const int shift = k + p;
+      if (shift >= 0) {
+        floor_q = n << shift;  // below 10^13: no overflow
+        above_half = 2;
+      } else {
+        const int s = -shift;  // n = floor_q * 2^s + rest < 2^126, so s < 126
+        floor_q = n >> s;
+        const U128 rest = n & ((U128(1) << s) - 1), half = U128(1) << (s - 1);
+        above_half = rest == 0 ? 2 : rest < half ? -1 : rest == half ? 0 : 1;
+      }
+    } else {
+      // |r| >= 10^12 > 2^39: an integer, m * 2^k below 2^127.
+      const U128 n = U128(m) << k;
+      const U128 d = kPowers.ten[-p];  // at most 10^27
+      floor_q = n / d;
+      const U128 rest = n % d;
+      above_half = rest == 0 ? 2 : 2 * rest < d ? -1 : 2 * rest == d ? 0 : 1;
+    }
+    if (floor_q >= kHigh) {
+      ++X;
+      continue;
+    }
+    if (floor_q < kLow) {
+      --X;
+      continue;
+    }
+    q = uint64_t(floor_q);
+    if (above_half == 1 || (above_half == 0 && (q & 1))) ++q;
+    break;
+  }
+  if (q == kHigh) {
+    q = kLow;
+    ++X;
+  }
+  for (int i = 11; i >= 0; --i) {
+    digits[i] = char('0' + q % 10);
+    q /= 10;
+  }
+  *x = X;
 }
 
 }  // namespace
 
-std::string Real_To_Text(const SixByteReal& value, int width, int decimals) {
-  double v = value.To_Double();
-  bool neg = v < 0;
-  double a = std::fabs(v);
+void Significant_Digits(const SixByteReal& r, char digits[12], int* x) {
+  const uint64_t m = (uint64_t(1) << 39) | uint64_t(r.bytes[1]) | (uint64_t(r.bytes[2]) << 8) |
+                     (uint64_t(r.bytes[3]) << 16) | (uint64_t(r.bytes[4]) << 24) |
+                     (uint64_t(r.bytes[5] & 0x7F) << 32);
+  const uint64_t key = m | (uint64_t(r.bytes[0]) << 40);  // the sign is not in the digits
+  Digits_Memo& seen = memo[(key * 0x9E3779B97F4A7C15ULL) >> 52];
+  if (seen.key == key) {
+    std::memcpy(digits, seen.digits, 12);
+    *x = seen.x;
+    return;
+  }
+  Expand(r, m, digits, x);
+  seen.key = key;
+  std::memcpy(seen.digits, digits, 12);
+  seen.x = *x;
+}
+
+namespace {
+
+// Keeps count digits (0..11) of the expansion with rounding by the next one, into kept.
+// Returns how many were kept (0: zero); *x is raised by a carry out of the first digit.
+int Retain(const char digits[12], int count, char kept[12], int* x) {
+  if (count < 0) return 0;  // the first digit not retained is a leading zero
+  std::memcpy(kept, digits, std::size_t(count));
+  if (digits[count] >= '5') {
+    int i = count - 1;
+    while (i >= 0 && kept[i] == '9') kept[i--] = '0';
+    if (i >= 0) {
+      ++kept[i];
+    } else {
+      // Carry out of the first digit (or rounding up from nothing): the digit 1, one place up.
+      std::memmove(kept + 1, kept, std::size_t(count > 0 ? count - 1 : 0));
+      kept[0] = '1';
+      ++*x;
+      if (count == 0) return 1;
+    }
+  }
+  return count;
+}
+
+// Moves the len characters at out right to fill width (at most 255); returns the length.
+int Pad(char* out, int len, int width) {
+  if (width > 255) width = 255;
+  if (len >= width) return len;
+  std::memmove(out + (width - len), out, std::size_t(len));
+  std::memset(out, ' ', std::size_t(width - len));
+  return width;
+}
+
+}  // namespace
+
+int Real_To_Chars(const SixByteReal& value, int width, int decimals, char* out) {
+  const bool neg = !value.Is_Zero() && (value.bytes[5] & 0x80) != 0;
+  const bool zero = value.Is_Zero();
   char digits[12];
   int x = 0;
-  if (a > 0) {
-    Expand(a, digits, &x);
+  if (!zero) {
+    Significant_Digits(value, digits, &x);
   } else {
     std::memset(digits, '0', 12);
   }
-  std::string out;
+  int len = 0;
+  char kept[12];
   if (decimals < 0) {
     int d = width >= 8 ? width - 6 : 2;
     if (d > 11) d = 11;
-    std::string kept = a > 0 ? Retain(digits, d, &x) : std::string(std::size_t(d), '0');
-    if (a == 0) x = 0;
-    out.push_back(neg ? '-' : ' ');
-    out.push_back(kept[0]);
-    if (d > 1) {
-      out.push_back('.');
-      out.append(kept, 1, std::string::npos);
+    if (zero) {
+      std::memset(kept, '0', std::size_t(d));
+      x = 0;
+    } else {
+      Retain(digits, d, kept, &x);
     }
-    out.push_back('E');
+    out[len++] = neg ? '-' : ' ';
+    out[len++] = kept[0];
+    if (d > 1) {
+      out[len++] = '.';
+      std::memcpy(out + len, kept + 1, std::size_t(d - 1));
+      len += d - 1;
+    }
+    out[len++] = 'E';
     int ax = x < 0 ? -x : x;
-    out.push_back(x < 0 ? '-' : '+');
-    out.push_back(char('0' + (ax / 10) % 10));  // |X| <= 39
-    out.push_back(char('0' + ax % 10));
-    return Pad(out, width);
+    out[len++] = x < 0 ? '-' : '+';
+    out[len++] = char('0' + (ax / 10) % 10);  // |X| <= 39
+    out[len++] = char('0' + ax % 10);
+    return Pad(out, len, width);
   }
-  int dec = decimals > 11 ? 11 : decimals;
-  std::string kept;
-  if (a > 0) {
+  const int dec = decimals > 11 ? 11 : decimals;
+  int kept_count = 0;
+  if (!zero) {
     int count = x + dec + 1;
     if (count > 11) count = 11;
-    kept = Retain(digits, count, &x);
+    kept_count = Retain(digits, count, kept, &x);
   }
-  if (kept.empty()) x = 0;  // zero: only the single 0 and the decimals
+  if (kept_count == 0) x = 0;  // zero: only the single 0 and the decimals
   // Digit at place p (10^p): kept[x - p] when retained, else 0.
   auto digit_at = [&](int p) -> char {
-    if (kept.empty()) return '0';
     int i = x - p;
-    if (i >= 0 && i < int(kept.size())) return kept[std::size_t(i)];
-    return '0';
+    return i >= 0 && i < kept_count ? kept[i] : '0';
   };
-  if (neg) out.push_back('-');
-  if (kept.empty() || x < 0) {
-    out.push_back('0');
+  if (neg) out[len++] = '-';
+  if (kept_count == 0 || x < 0) {
+    out[len++] = '0';
   } else {
-    for (int p = x; p >= 0; --p) out.push_back(digit_at(p));
+    for (int p = x; p >= 0; --p) out[len++] = digit_at(p);
   }
   if (dec > 0) {
-    out.push_back('.');
-    for (int p = -1; p >= -dec; --p) out.push_back(digit_at(p));
+    out[len++] = '.';
+    for (int p = -1; p >= -dec; --p) out[len++] = digit_at(p);
   }
-  return Pad(out, width);
+  return Pad(out, len, width);
+}
+
+std::string Real_To_Text(const SixByteReal& value, int width, int decimals) {
+  char out[kRealTextMax];
+  return std::string(out, std::size_t(Real_To_Chars(value, width, decimals, out)));
 }
 
 std::string Real_To_Text(double value, int width, int decimals) {

@@ -55,6 +55,13 @@ double Real_Min();
 // D = width - 6 (width >= 8) or 2 significant digits, D at most 11. A longer text is whole.
 std::string Real_To_Text(double value, int width, int decimals);
 std::string Real_To_Text(const SixByteReal& value, int width, int decimals);
+// The same text into out (room for kRealTextMax characters); returns its length.
+constexpr int kRealTextMax = 320;
+int Real_To_Chars(const SixByteReal& value, int width, int decimals, char* out);
+
+// The first 12 significant digits of |r| (not zero) and the decimal exponent of the first,
+// exactly as %.11e gives them.
+void Significant_Digits(const SixByteReal& r, char digits[12], int* x);
 
 // Strict conversion. *error_pos is 0 on success, else the 1-based position of the first
 // character not accepted (length + 1 when the text ended too early or a value or exponent was

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
 #include <random>
 
 using namespace data;
@@ -219,5 +222,44 @@ TEST(TextConversions, EndOnEveryInputAndAgree) {
     if (std::fabs(v) < 1e6) {
       ASSERT_NEAR(fb, v, 0.00005 + std::fabs(v) * 1e-11) << fixed;
     }
+  }
+}
+
+// The digits worked out in integers against snprintf's %.11e of the exact value: every
+// exponent, random mantissas, exact ties at the twelfth digit, runs of nines that carry, and
+// the values the programs hold most (money, hours, ratings typed with few decimals).
+TEST(SignificantDigits, AgreeWithPrintf) {
+  auto check = [](const SixByteReal& r) {
+    if (r.Is_Zero()) return;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.11e", std::fabs(r.To_Double()));
+    std::string want;
+    for (const char* c = buf; *c != 'e'; ++c)
+      if (*c != '.') want.push_back(*c);
+    const int want_x = std::atoi(std::strchr(buf, 'e') + 1);
+    char digits[12];
+    int x = 0;
+    Significant_Digits(r, digits, &x);
+    ASSERT_EQ(std::string(digits, 12), want) << buf;
+    ASSERT_EQ(x, want_x) << buf;
+  };
+  std::mt19937_64 rng(11);
+  for (int e = 1; e <= 255; ++e)
+    for (int i = 0; i < 400; ++i) {
+      uint64_t v = rng();
+      SixByteReal r;
+      r.bytes[0] = uint8_t(e);
+      for (int k = 1; k < 6; ++k) r.bytes[std::size_t(k)] = uint8_t(v >> (8 * k));
+      if (i < 4) r.bytes = {uint8_t(e), 0, 0, 0, 0, uint8_t(i == 0 ? 0 : i == 1 ? 0x7F : i == 2 ? 0x80 : 0xFF)};
+      if (i == 4) r.bytes = {uint8_t(e), 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+      check(r);
+    }
+  for (double v : {1000000000005.0, 1000000000015.0, 100000000000.5, 100000000001.5, 999999999999.5, 999999999998.5,
+                   9.9999999999996, 9.99999999999949, 0.1, 0.3, 1e-26, 1e-27, 1e12, 1e13, 1.7e38, 123456789012.5})
+    for (double s : {1.0, -1.0}) check(SixByteReal::From_Double(v * s));
+  for (int cents = 1; cents < 200000; cents += 7) {
+    check(SixByteReal::From_Double(cents / 100.0));
+    check(SixByteReal::From_Double(cents / 10.0));
+    check(SixByteReal::From_Double(-cents / 4.0));
   }
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cstdio>
 #include <string>
 
 #include "listers/report_writer.h"
@@ -67,4 +69,57 @@ TEST(ReportWriter, LargeOutputPassesThroughInOrder) {
     expected += std::string(7 - n.size(), ' ') + n + "\u2500\u2500\u2500\n";
   }
   EXPECT_EQ(w.Done(), expected);
+}
+
+// Every byte of code page 437 through Text (alone and in a long run), Repeat and Text_Right,
+// in a large buffer (the direct paths) and a tiny one (the flushes), against To_Charset.
+TEST(ReportWriter, EveryByteEncodesAsToCharset) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) all.push_back(char(b));
+  for (Charset cs : {Charset::Utf8, Charset::Bytes})
+    for (std::size_t capacity : {std::size_t(1) << 16, std::size_t(16)}) {
+      listers::testing::String_Writer w(cs, capacity);
+      std::string want;
+      for (int b = 0; b < 256; ++b) {
+        const std::string one(1, char(b));
+        w.out.Text(one);
+        w.out.Repeat(uint8_t(b), 5);
+        w.out.Text_Right(one, 3);
+        const std::string e = platform::cp437::To_Charset(one, cs);
+        want += e + e + e + e + e + e + "  " + e;
+      }
+      w.out.Text(all);
+      w.out.Repeat(0xC4, 94);
+      w.out.Repeat(0xC4, 94);
+      want += platform::cp437::To_Charset(all, cs);
+      for (int i = 0; i < 188; ++i) want += platform::cp437::To_Charset("\xC4", cs);
+      EXPECT_EQ(w.Done(), want) << "capacity " << capacity;
+    }
+}
+
+// Numbers of every length, with and without blanks, and reals, in both buffers, against
+// printf and Real_To_Text.
+TEST(ReportWriter, NumbersAndRealsAgreeWithTheirReferences) {
+  const long values[] = {0, 7, -1, 9, 10, -10, 99, 100, 999, 1000, 9999, 10000, 65535, -32768, 123456789, LONG_MAX,
+                         LONG_MIN};
+  const double reals[] = {0, 72.25, -3.75, 4.5, 99.95, 1e15, -1e-5, 123456.789};
+  for (std::size_t capacity : {std::size_t(1) << 16, std::size_t(16)}) {
+    listers::testing::String_Writer w(Charset::Bytes, capacity);
+    std::string want;
+    char buf[64];
+    for (long v : values)
+      for (int width : {0, 1, 3, 5, 16, 17, 30}) {
+        w.out.Number(v, width);
+        std::snprintf(buf, sizeof buf, "%*ld|", width, v);
+        w.out.Raw('|');
+        want += buf;
+      }
+    for (double r : reals)
+      for (int width : {0, 6, 8, 16})
+        for (int decimals : {-1, 0, 1, 2, 11}) {
+          w.out.Real(data::SixByteReal::From_Double(r), width, decimals);
+          want += data::Real_To_Text(r, width, decimals);
+        }
+    EXPECT_EQ(w.Done(), want) << "capacity " << capacity;
+  }
 }

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -39,7 +40,14 @@ class Report_Writer {
   static Sink File_Sink(platform::dos::File& file);
 
   // ASCII text of the layout, as it is.
-  void Raw(std::string_view s);
+  void Raw(std::string_view s) {
+    if (buffer_.size() - used_ >= s.size()) {
+      std::memcpy(buffer_.data() + used_, s.data(), s.size());
+      used_ += s.size();
+    } else {
+      Raw_In_Pieces(s);
+    }
+  }
   void Raw(char c) {
     if (used_ == buffer_.size()) Flush();
     buffer_[used_++] = c;
@@ -59,7 +67,20 @@ class Report_Writer {
   void Repeat(uint8_t cp437, int count);
 
   // A decimal number right-aligned in width columns (0: no blanks added).
-  void Number(long value, int width = 0);
+  void Number(long value, int width = 0) {
+    if (value >= 0 && value < 10000 && width <= 16 && buffer_.size() - used_ >= 16) {
+      // Sixteen blanks, then the four columns of the number over their end.
+      char* out = buffer_.data() + used_;
+      const int n = kShort.length[value];
+      const int total = width > n ? width : n;
+      std::memcpy(out, "                ", 16);
+      if (total >= 4) std::memcpy(out + total - 4, kShort.text[value], 4);
+      else std::memcpy(out, kShort.text[value] + 4 - total, std::size_t(total));
+      used_ += std::size_t(total);
+    } else {
+      Any_Number(value, width);
+    }
+  }
   // A real formatted with Real_To_Text.
   void Real(const data::SixByteReal& value, int width, int decimals);
 
@@ -68,12 +89,32 @@ class Report_Writer {
   Charset charset() const { return charset_; }
 
  private:
+  // Room for n more bytes, flushing when there is not; false when the buffer is smaller.
+  bool Room(std::size_t n) {
+    if (buffer_.size() - used_ >= n) return true;
+    Flush();
+    return buffer_.size() >= n;
+  }
+  void Raw_In_Pieces(std::string_view s);
+  void Any_Number(long value, int width);
+  // The numbers below 10,000 right-aligned in four columns, and the length of each.
+  struct Short_Numbers {
+    char text[10000][4];
+    uint8_t length[10000];
+    Short_Numbers();
+  };
+  static const Short_Numbers kShort;
   void Put_Mapped(uint8_t c);
 
   Sink sink_;
   Charset charset_;
+  const platform::cp437::Encoded* encoding_;
   std::vector<char> buffer_;
   std::size_t used_ = 0;
+  // The last Repeat, as written (a rule line is the same on every record).
+  std::string repeated_;
+  uint8_t repeated_code_ = 0;
+  int repeated_count_ = -1;
 };
 
 }  // namespace listers

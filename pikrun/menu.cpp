@@ -1,9 +1,7 @@
 // The batch menu: building it, the key loop with clock and time-outs, the password prompt.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <thread>
 
 #include "pikrun/pikrun.h"
 #include "platform/clock.h"
@@ -112,12 +110,7 @@ std::string Free_Disk_Text() {
 // wall-clock seconds, so PLG_TIME_SCALE does not shorten them.
 bool Wait_Key_Real(double ms) {
   if (ms < 1) ms = 1;
-  double scale = platform::Time_Scale();
-  if (scale > 0) return platform::Wait_For_Key(int(std::ceil(std::min(ms / scale, 3600000.0))));
-  // Delays are skipped altogether: look for a key, then let a little real time pass.
-  if (platform::Key_Available()) return true;
-  std::this_thread::sleep_for(std::chrono::milliseconds(int(std::min(ms, 20.0))));
-  return platform::Key_Available();
+  return platform::Wait_For_Key_Real(int(std::ceil(std::min(ms, 3600000.0))));
 }
 
 std::string Clock_Text(int hour, int minute, int second) {

@@ -23,6 +23,9 @@ class Backend {
   virtual void Present(const VideoState& video) = 0;
   // Waits up to timeout_ms as asked by the program (-1: forever) for a key. False when none came.
   virtual bool Poll_Key(Key* key, int timeout_ms) = 0;
+  // The same with timeout_ms in real milliseconds, whatever PLG_TIME_SCALE says (a backend
+  // whose clock is not real takes it as asked by the program).
+  virtual bool Poll_Key_Real(Key* key, int timeout_ms) { return Poll_Key(key, timeout_ms); }
   // Sleeps ms milliseconds as asked by the program (the terminal applies PLG_TIME_SCALE).
   virtual void Sleep_Ms(double ms) = 0;
   virtual DateTime Now() = 0;

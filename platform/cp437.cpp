@@ -318,10 +318,12 @@ Charset Locale_Charset() {
   return Charset::Bytes;
 }
 
-const Encoded& Encode(uint8_t code, Charset cs) {
+const Encoded* Encoding_Table(Charset cs) {
   static const Encoding utf8(Charset::Utf8), bytes(Charset::Bytes);
-  return (cs == Charset::Utf8 ? utf8 : bytes).of[code];
+  return (cs == Charset::Utf8 ? utf8 : bytes).of;
 }
+
+const Encoded& Encode(uint8_t code, Charset cs) { return Encoding_Table(cs)[code]; }
 
 std::string To_Charset(std::string_view cp437, Charset cs) {
   std::string out;

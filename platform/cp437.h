@@ -35,6 +35,8 @@ struct Encoded {
   uint8_t count;
 };
 const Encoded& Encode(uint8_t code, Charset cs);
+// The 256 of them, indexed by the byte; the bytes past count are zero.
+const Encoded* Encoding_Table(Charset cs);
 
 // A whole text through Encode: every text that came from outside (records, file names,
 // arguments) is written this way.

@@ -414,8 +414,12 @@ bool Dos_Match(std::string_view mask, std::string_view name) {
   return Match_Part(mb, nb) && Match_Part(me, ne);
 }
 
-std::vector<Dir_Entry> Find_Files(std::string_view mask, uint8_t attr) {
-  std::vector<Dir_Entry> out;
+namespace {
+
+// Goes through the entries of the mask's directory that Find_Files finds, in the order of the
+// directory, handing each to found until it returns false.
+template <typename Found>
+void For_Each_Match(std::string_view mask, uint8_t attr, Found found) {
   int err = 0;
   std::string m(mask);
   // The directory part is resolved case-blind; the last part is the pattern.
@@ -431,27 +435,28 @@ std::vector<Dir_Entry> Find_Files(std::string_view mask, uint8_t attr) {
       pattern = m.substr(s + 1);
     }
   }
-  if (pattern.empty()) return out;
+  if (pattern.empty()) return;
   std::string dir;
   if (!dos_dir.empty()) {
     dir = Resolve_Path(dos_dir, &err);
-    if (err) return out;
+    if (err) return;
     if (!dir.empty() && dir.back() != '/') dir.push_back('/');
   }
   DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return out;
+  if (!d) return;
   bool is_root = false;
   {
     char buf[PATH_MAX];
     if (::realpath(dir.empty() ? "." : dir.c_str(), buf)) is_root = std::string(buf) == "/";
   }
+  const int dfd = ::dirfd(d);
   while (dirent* e = ::readdir(d)) {
-    std::string n = e->d_name;
+    std::string_view n = e->d_name;
     bool dot_entry = n == "." || n == "..";
     if (dot_entry && (is_root || !(attr & kDirectory))) continue;
     if (!Dos_Match(pattern, n)) continue;
     struct stat st;
-    if (::stat((dir + n).c_str(), &st) != 0) continue;  // broken links
+    if (::fstatat(dfd, e->d_name, &st, 0) != 0) continue;  // broken links
     uint8_t a = 0;
     if (S_ISDIR(st.st_mode)) {
       a = kDirectory;
@@ -461,21 +466,40 @@ std::vector<Dir_Entry> Find_Files(std::string_view mask, uint8_t attr) {
       a = kSystem;
     }
     if (!dot_entry && n[0] == '.') a |= kHidden;
-    if (::access((dir + n).c_str(), W_OK) != 0 || Write_Protected(dir + n)) a |= kReadOnly;
     // DOS rules: ordinary files always; directories, hidden and system entries only when asked.
     if ((a & kDirectory) && !(attr & kDirectory)) continue;
     if ((a & kHidden) && !(attr & kHidden)) continue;
     if ((a & kSystem) && !(attr & kSystem)) continue;
+    if (::faccessat(dfd, e->d_name, W_OK, 0) != 0 || Write_Protected(dir + std::string(n))) a |= kReadOnly;
     Dir_Entry de;
     de.name = n;
     de.attr = a;
     de.size = S_ISREG(st.st_mode) ? int64_t(st.st_size) : 0;
     de.mtime = int64_t(st.st_mtime);
-    out.push_back(std::move(de));
+    if (!found(std::move(de))) break;
   }
   ::closedir(d);
+}
+
+}  // namespace
+
+std::vector<Dir_Entry> Find_Files(std::string_view mask, uint8_t attr) {
+  std::vector<Dir_Entry> out;
+  For_Each_Match(mask, attr, [&out](Dir_Entry&& e) {
+    out.push_back(std::move(e));
+    return true;
+  });
   std::sort(out.begin(), out.end(), [](const Dir_Entry& a, const Dir_Entry& b) { return Name_Before(a.name, b.name); });
   return out;
+}
+
+bool Any_File_Matches(std::string_view mask, uint8_t attr) {
+  bool any = false;
+  For_Each_Match(mask, attr, [&any](Dir_Entry&&) {
+    any = true;
+    return false;
+  });
+  return any;
 }
 
 // ---- drives, directories, times ----

@@ -77,6 +77,8 @@ struct Dir_Entry {
 // read-only; every ordinary file has kArchive. "." and ".." are found (outside "/") when attr
 // has kDirectory and the mask matches them, as DOS gives them in a subdirectory.
 std::vector<Dir_Entry> Find_Files(std::string_view mask, uint8_t attr);
+// Whether Find_Files would find anything; stops at the first entry it finds.
+bool Any_File_Matches(std::string_view mask, uint8_t attr);
 // Mask and name are split at their last point into name and extension, each matched on its
 // own: '*' matches any run, '?' one character (or nothing at the end). A mask without a point
 // is matched against the whole name; "*" matches every name.

@@ -51,17 +51,24 @@ Key Read_Key() {
   return k;
 }
 
-bool Wait_For_Key(int ms) {
+namespace {
+
+bool Wait_For_Key_With(bool real, int ms) {
   if (Pending()) return true;
   Backend& b = Current_Backend();
   b.Present(Video());
   Key k;
-  if (b.Poll_Key(&k, ms)) {
+  if (real ? b.Poll_Key_Real(&k, ms) : b.Poll_Key(&k, ms)) {
     Pending() = k;
     return true;
   }
   return false;
 }
+
+}  // namespace
+
+bool Wait_For_Key(int ms) { return Wait_For_Key_With(false, ms); }
+bool Wait_For_Key_Real(int ms) { return Wait_For_Key_With(true, ms); }
 
 void Flush_Type_Ahead() {
   Pending().reset();

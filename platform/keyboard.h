@@ -56,6 +56,8 @@ bool Key_Available();
 Key Read_Key();
 // Waits up to ms milliseconds (scaled by the time scale) for a key; true when one is waiting.
 bool Wait_For_Key(int ms);
+// The same for ms milliseconds of real time, whatever the time scale.
+bool Wait_For_Key_Real(int ms);
 // Drops every key typed ahead.
 void Flush_Type_Ahead();
 // Drops the keys waiting that are k, up to the first other key: the repeats of a key held

@@ -8,11 +8,13 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace platform {
 
@@ -70,6 +72,22 @@ long Writer_Of(const char* name) {
   if (dot == nullptr || !Hex_Digits(pid, dot) || !Hex_Digits(dot + 1, dot + std::strlen(dot))) return 0;
   if (dot - pid > 8) return 0;
   return std::strtol(pid, nullptr, 16);
+}
+
+// A directory the stale temporaries were removed from (its path too, should its inode be
+// given again to another directory).
+struct Scanned_Directory {
+  dev_t dev;
+  ino_t ino;
+  std::string path;
+  bool operator==(const Scanned_Directory&) const = default;
+};
+
+std::string Absolute(const std::string& dir) {
+  if (!dir.empty() && dir[0] == '/') return dir;
+  char here[kPathMax];
+  if (::getcwd(here, sizeof here) == nullptr) return dir;
+  return std::string(here) + "/" + dir;
 }
 
 }  // namespace
@@ -130,6 +148,18 @@ void Remove_Stale_Temporaries(const std::string& directory) {
   std::string dir = directory.empty() ? std::string(".") : directory;
   DIR* d = ::opendir(dir.c_str());
   if (d == nullptr) return;
+  // Once for each directory in a process: a writer that dies later leaves its files to the
+  // next program that starts, and a large directory is not read again at every write.
+  struct stat ds;
+  if (::fstat(::dirfd(d), &ds) == 0) {
+    static std::vector<Scanned_Directory> scanned;
+    const Scanned_Directory here{ds.st_dev, ds.st_ino, Absolute(dir)};
+    if (std::find(scanned.begin(), scanned.end(), here) != scanned.end()) {
+      ::closedir(d);
+      return;
+    }
+    scanned.push_back(here);
+  }
   const long self = long(::getpid());
   while (dirent* e = ::readdir(d)) {
     long pid = Writer_Of(e->d_name);

@@ -36,7 +36,8 @@ void Remove_Temporaries_From_Handler();
 
 // Removes the hidden temporary files in directory (a Linux path; "" is the current one) whose
 // writing process is gone: a name of the form above, a regular file of this user, its pid not
-// running, and no lock on it. Every writer calls it for its directory before it starts.
+// running, and no lock on it. Every writer calls it for its directory before it starts; a
+// directory is read once in a process (at its first write there).
 void Remove_Stale_Temporaries(const std::string& directory);
 
 // Holds SIGINT, SIGTERM, SIGHUP and SIGQUIT back from Hold to Release (or the end of the

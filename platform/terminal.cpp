@@ -1,5 +1,6 @@
 // The terminal backend on ncursesw: video memory drawn on /dev/tty, keys read as BIOS pairs.
 #include "platform/terminal.h"
+#include "platform/terminal_output.h"
 
 #include <fcntl.h>
 #include <langinfo.h>
@@ -160,6 +161,38 @@ std::string Cap_Param(const char* name, int p) {
   return r ? r : "";
 }
 
+// The terminal takes the ANSI sequences Ansi_Writer sends for the palette: its description
+// gives the same ones.
+bool Ansi_Terminal(colours::Palette palette) {
+  if (Cap("cup") != "\x1b[%i%p1%d;%p2%dH") return false;
+  for (const char* sgr0 : {"\x1b(B\x1b[m", "\x1b[m", "\x1b[0m"})
+    if (Cap("sgr0") == sgr0) goto reset_ok;
+  return false;
+reset_ok:
+  if (Cap("bold") != "\x1b[1m" || Cap("rev") != "\x1b[7m" || Cap("blink") != "\x1b[5m" || Cap("smul") != "\x1b[4m")
+    return false;
+  if (palette == colours::Palette::Mono) return true;
+  if (Cap_Param("setaf", 1) != "\x1b[31m" || Cap_Param("setab", 4) != "\x1b[44m") return false;
+  return palette != colours::Palette::Sixteen ||
+         (Cap_Param("setaf", 9) == "\x1b[91m" && Cap_Param("setab", 12) == "\x1b[104m");
+}
+
+// The pen of a style: colours by their SGR numbers (curses numbers 8..15 are the bright ones),
+// white on black too, whatever the terminal's own colours are.
+Pen Pen_Of(const colours::Style& s, colours::Palette palette) {
+  Pen p;
+  if (s.invisible) return p;  // drawn as a blank in the default colours, as the library does
+  p.bold = s.bold;
+  p.blink = s.blink;
+  p.reverse = s.reverse;
+  p.underline = s.underline;
+  if (palette != colours::Palette::Mono) {
+    p.fg = s.fg < 8 ? 30 + s.fg : 90 + s.fg - 8;
+    p.bg = s.bg < 8 ? 40 + s.bg : 100 + s.bg - 8;
+  }
+  return p;
+}
+
 bool Env_Set(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
@@ -249,7 +282,8 @@ class Terminal_Backend : public Backend {
   std::string Open();
 
   void Present(const VideoState& video) override;
-  bool Poll_Key(Key* key, int timeout_ms) override;
+  bool Poll_Key(Key* key, int timeout_ms) override { return Poll_Key_Scaled(key, timeout_ms, Time_Scale()); }
+  bool Poll_Key_Real(Key* key, int timeout_ms) override { return Poll_Key_Scaled(key, timeout_ms, 1.0); }
   void Sleep_Ms(double ms) override;
   DateTime Now() override;
   void Sound(int) override {}
@@ -263,6 +297,7 @@ class Terminal_Backend : public Backend {
   void Shutdown(bool keep_screen) override;
 
  private:
+  bool Poll_Key_Scaled(Key* key, int timeout_ms, double scale);
   // For text written on the normal screen: the sequence that sets a cell's style (after
   // resetting the attributes), and a byte's glyph as the terminal's character set has it.
   std::string Style_Sequence(const colours::Style& s, colours::Palette palette) const;
@@ -270,6 +305,7 @@ class Terminal_Backend : public Backend {
   void Prepare_Sequences();
   void Draw(const VideoState& video);
   void Draw_Cell(int row, int col, uint8_t ch, uint8_t attr, colours::Palette palette);
+  void Draw_Ansi(const VideoState& video, colours::Palette palette);
   void Show_Cursor(const VideoState& video);
   bool Size_Ok() const { return LINES >= kScreenRows && COLS >= kScreenCols; }
   void Wait_For_Size();
@@ -311,6 +347,10 @@ class Terminal_Backend : public Backend {
   bool pending_redraw_ = false;
   bool shut_ = false;
   bool opened_ = false;
+  // On an ANSI terminal in UTF-8 the cells are written here, in the fewest bytes; elsewhere
+  // through the library.
+  bool ansi_ = false;
+  Ansi_Writer writer_;
 };
 
 std::string Terminal_Backend::Open() {
@@ -392,6 +432,7 @@ std::string Terminal_Backend::Open() {
   }
 
   Prepare_Sequences();
+  ansi_ = utf8_ && Ansi_Terminal(palette_);
   tcgetattr(fd_, &g_sig.program_modes);
   g_sig.handed_over = 0;
   g_sig.active = 1;
@@ -482,6 +523,10 @@ void Terminal_Backend::Draw(const VideoState& video) {
   colours::Palette palette = video.mode == 7 ? colours::Palette::Mono : palette_;
   if (palette != shown_palette_) shown_valid_ = false;
   shown_palette_ = palette;
+  if (ansi_) {
+    Draw_Ansi(video, palette);
+    return;
+  }
   for (int r = 1; r <= kScreenRows; ++r)
     for (int c = 1; c <= kScreenCols; ++c) {
       int off = Cell_Offset(r, c);
@@ -492,6 +537,58 @@ void Terminal_Backend::Draw(const VideoState& video) {
       shown_[off + 1] = attr;
     }
   shown_valid_ = true;
+  asked_resize_ = true;  // a terminal made smaller later was made so on purpose
+  Show_Cursor(video);
+}
+
+// The cells that changed, through the writer; a short gap of unchanged cells in the same
+// colours is written again where that is shorter than moving over it.
+void Terminal_Backend::Draw_Ansi(const VideoState& video, colours::Palette palette) {
+  auto pen_of = [palette](uint8_t attr) { return Pen_Of(colours::Style_Of(attr, palette), palette); };
+  auto glyph_of = [palette](uint8_t ch, uint8_t attr, char out[4]) {
+    if (colours::Style_Of(attr, palette).invisible) ch = ' ';
+    const cp437::Encoded& e = cp437::Encode(ch, cp437::Charset::Utf8);
+    std::memcpy(out, e.bytes, 3);
+    out[3] = 0;
+    return std::string_view(out, e.count);
+  };
+  if (!shown_valid_) {
+    // Everything anew: the screen cleared in the colours of a blank cell, then what differs.
+    writer_.Forget();
+    writer_.Clear(pen_of(0x07));
+    for (int off = 0; off < kScreenBytes; off += 2) {
+      shown_[off] = ' ';
+      shown_[off + 1] = 0x07;
+    }
+    shown_valid_ = true;
+  }
+  char glyph[4];
+  for (int r = 1; r <= kScreenRows; ++r)
+    for (int c = 1; c <= kScreenCols; ++c) {
+      int off = Cell_Offset(r, c);
+      uint8_t ch = video.mem[off], attr = video.mem[off + 1];
+      if (shown_[off] == ch && shown_[off + 1] == attr) continue;
+      // Cells just before this one on the row, unchanged, rewritten rather than moved over.
+      const Pen pen = pen_of(attr);
+      for (int g = 3; g >= 1; --g) {
+        if (c - g < 1 || !writer_.Cursor_At(r, c - g) || !writer_.Current_Pen()) continue;
+        bool same = true;
+        for (int k = c - g; k < c && same; ++k) {
+          const int o = Cell_Offset(r, k);
+          same = pen_of(video.mem[o + 1]) == *writer_.Current_Pen() && video.mem[o] >= 32 && video.mem[o] < 127 &&
+                 !colours::Style_Of(video.mem[o + 1], palette).invisible;
+        }
+        if (!same) continue;
+        for (int k = c - g; k < c; ++k) {
+          const int o = Cell_Offset(r, k);
+          writer_.Cell(r, k, *writer_.Current_Pen(), glyph_of(video.mem[o], video.mem[o + 1], glyph));
+        }
+        break;
+      }
+      writer_.Cell(r, c, pen, glyph_of(ch, attr, glyph));
+      shown_[off] = ch;
+      shown_[off + 1] = attr;
+    }
   asked_resize_ = true;  // a terminal made smaller later was made so on purpose
   Show_Cursor(video);
 }
@@ -530,9 +627,16 @@ void Terminal_Backend::Show_Cursor(const VideoState& video) {
     shown_visible_ = visible;
     if (visible) shown_shape_ = -1;  // showing it may reset the shape
   }
-  wmove(stdscr, video.cursor_row - 1, video.cursor_col - 1);
-  wnoutrefresh(stdscr);
-  doupdate();
+  if (ansi_) {
+    // The cursor goes where the program has it, shown or not.
+    writer_.Move(video.cursor_row, video.cursor_col);
+    std::string bytes = writer_.Take();
+    if (!bytes.empty()) Write_Fd(fd_, bytes.data(), bytes.size());
+  } else {
+    wmove(stdscr, video.cursor_row - 1, video.cursor_col - 1);
+    wnoutrefresh(stdscr);
+    doupdate();
+  }
   if (visible && shape != shown_shape_) {
     const std::string& seq = shape ? shape_underline_ : shape_block_;
     if (!seq.empty()) {
@@ -577,6 +681,7 @@ void Terminal_Backend::Wait_For_Size() {
     for (size_t i = 0; i < request.size() && int(i) < LINES; ++i) mvaddnstr(int(i), 0, request[i].c_str(), COLS);
     curs_set(0);
     shown_visible_ = 0;
+    if (ansi_) clearok(curscr, TRUE);  // the library does not know what was written past it
     refresh();
     shown_valid_ = false;
     Wait_Input(-1);  // keys typed meanwhile are kept
@@ -636,13 +741,12 @@ void Terminal_Backend::Hang_Up() {
   Die_By(SIGHUP);
 }
 
-bool Terminal_Backend::Poll_Key(Key* key, int timeout_ms) {
+bool Terminal_Backend::Poll_Key_Scaled(Key* key, int timeout_ms, double scale) {
   if (shut_) return false;
   Catch_Up();
   Sync_Movement();
   std::optional<Clock::time_point> deadline;
-  if (timeout_ms >= 0)
-    deadline = Clock::now() + std::chrono::microseconds(long(timeout_ms * Time_Scale() * 1000.0));
+  if (timeout_ms >= 0) deadline = Clock::now() + std::chrono::microseconds(long(timeout_ms * scale * 1000.0));
   bool looked = false;  // the terminal was read at least once in this call
   for (;;) {
     if (auto k = decoder_.Take(false)) {
@@ -719,8 +823,9 @@ void Terminal_Backend::Bell() {
 void Terminal_Backend::Suspend() {
   if (shut_ || g_sig.handed_over) return;
   int i = g_sig.shape_changed ? 1 : 0;
-  std::string leave = leave_modes_ + (i ? shape_reset_ : "");
+  std::string leave = (ansi_ ? Cap("sgr0") : "") + leave_modes_ + (i ? shape_reset_ : "");
   Write_Fd(fd_, leave.data(), leave.size());
+  writer_.Forget();
   g_sig.handed_over = 1;
   movement_on_ = false;
   endwin();
@@ -733,6 +838,7 @@ void Terminal_Backend::Resume() {
   // alternate screen would save now and bring back at the end).
   std::string reset = "\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?1006l" + Cap("cnorm");
   Write_Fd(fd_, reset.data(), reset.size());
+  if (ansi_) clearok(curscr, TRUE);  // the library does not know what was written past it
   refresh();  // takes the terminal back into the program's modes
   tcgetattr(fd_, &g_sig.program_modes);
   Write_Fd(fd_, enter_modes_.data(), enter_modes_.size());
@@ -750,7 +856,7 @@ void Terminal_Backend::Shutdown(bool keep_screen) {
     return;
   }
   if (!g_sig.handed_over) {
-    std::string leave = leave_modes_ + (g_sig.shape_changed ? shape_reset_ : "");
+    std::string leave = (ansi_ ? Cap("sgr0") : "") + leave_modes_ + (g_sig.shape_changed ? shape_reset_ : "");
     Write_Fd(fd_, leave.data(), leave.size());
     endwin();
   }

@@ -142,3 +142,25 @@ TEST_F(MainMenuTest, InstalledSubmenusAreCalled) {
   EXPECT_EQ(plgrun::Main_Loop(), 1);
   EXPECT_EQ(calls, (std::vector<std::string>{"rounds COURSE.DAT", "courses", "utilities", "utilities", "utilities"}));
 }
+
+TEST_F(MainMenuTest, TheInformationScreenAndItsColours) {
+  Start();
+  EXPECT_THROW(plgrun::Show_Information(), platform::Keys_Exhausted);  // left standing
+  int footer = 0, body = 0;
+  for (int r = 1; r <= 25; ++r) {
+    if (Screen_Text(r).find("Press any key to go back ...") != std::string::npos) footer = r;
+    if (Screen_Text(r).find("PARLEDGER/ii keeps the statistics of your golf.") != std::string::npos) body = r;
+  }
+  ASSERT_GT(footer, 0);
+  ASSERT_GT(body, 0);
+  size_t fc = Screen_Text(footer).find("Press"), bc = Screen_Text(body).find("PARLEDGER/ii keeps");
+  EXPECT_EQ(Attr_At(footer, int(fc) + 1), 0x1E);  // yellow on blue
+  EXPECT_EQ(Attr_At(footer, int(fc) + 28), 0x1E);
+  EXPECT_EQ(Attr_At(body, int(bc) + 1), 0x1F);    // white on blue
+  // Any key closes it.
+  ui::Close_Window();
+  head->Type(" ");
+  plgrun::Show_Information();
+  EXPECT_EQ(ui::Window_Depth(), 0);
+  EXPECT_TRUE(head->keys.empty());
+}

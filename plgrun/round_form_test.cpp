@@ -108,6 +108,18 @@ TEST_F(RoundFormTest, TheShortFormOnTheScreen) {
   EXPECT_EQ(platform::Attr_At(10, 64), 23);  // display-only light grey on blue
 }
 
+TEST_F(RoundFormTest, TheFieldBeingEditedIsBlackOnGrey) {
+  // The gross of hole 1 (row 10, columns 11 and 12) in edit; the keys run out there.
+  EXPECT_THROW(Run(11), platform::Keys_Exhausted);
+  EXPECT_EQ(platform::Attr_At(10, 11), 0x70);
+  EXPECT_EQ(platform::Attr_At(10, 12), 0x70);
+  EXPECT_EQ(platform::Attr_At(10, 18), 26);  // the next hole's gross as shown
+  // Leaving the field shows it in the editable colour again.
+  head->Press_Extended(sc::Down);
+  EXPECT_THROW(Run(11), platform::Keys_Exhausted);
+  EXPECT_EQ(platform::Attr_At(10, 11), 26);
+}
+
 // Round numbers of files far beyond the old limit are shown whole.
 TEST_F(RoundFormTest, LargeRoundNumbersAreShownWhole) {
   for (int number : {9999, 50000, 70000}) {

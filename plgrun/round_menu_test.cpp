@@ -24,10 +24,6 @@ namespace {
 
 class RoundMenuTest : public plgrun::testing::Headless_Test {
  protected:
-  void SetUp() override {
-    Headless_Test::SetUp();
-    plgrun::Round_State() = plgrun::Round_Unit{};
-  }
   // The screen's text, rows 1 to 25.
   static std::string Screen() {
     std::string s;

@@ -1,5 +1,6 @@
 // Test helpers of plgrun/: each test in a fresh current directory, with the screen, bar menus,
-// messages, keyboard and program settings started afresh on the headless backend.
+// messages, keyboard, program settings and the round and course units started afresh on the
+// headless backend.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -7,7 +8,9 @@
 #include <string>
 
 #include "data/test_support.h"
+#include "plgrun/course_menu.h"
 #include "plgrun/plgrun.h"
+#include "plgrun/round_menu.h"
 #include "platform/headless.h"
 #include "ui/bar_menu.h"
 #include "ui/keyboard.h"
@@ -25,6 +28,8 @@ class Headless_Test : public ::testing::Test {
     ui::Start_Messages();
     ui::Keyboard() = ui::Keyboard_State{};
     plgrun::Program() = plgrun::Program_Settings{};
+    plgrun::Round_State() = plgrun::Round_Unit{};
+    plgrun::Course_State() = plgrun::Course_Unit{};
   }
   // A file of the current directory, its folders made as needed.
   static void Write(const std::string& name, const std::string& bytes) {

@@ -1,10 +1,14 @@
 // Sorting, deleting and the swap of the rebuilt file.
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +22,7 @@
 #include "data/text_file.h"
 #include "data/years.h"
 #include "platform/dos.h"
+#include "platform/parallel.h"
 #include "platform/errors.h"
 #include "platform/temporaries.h"
 #include "pruno/pruno.h"
@@ -69,48 +74,138 @@ bool operator<(const Text_Key& a, const Text_Key& b) {
 
 namespace {
 
-// Positions are 1-based: entry p is keys[p - 1]. The smaller part is sorted by recursion and
+// Positions are 1-based: entry p is at[p - 1]. The smaller part is sorted by recursion and
 // the larger one by the loop, so that the depth stays small; the parts do not overlap, so the
 // order in which they are sorted does not change the result.
-template <typename Key, typename Before>
-void Quick_Sort(std::vector<Key>& keys, std::vector<int32_t>& slots, int lo, int hi, Before before) {
+template <typename Entry, typename Before>
+void Quick_Sort(Entry* at, int lo, int hi, Before before) {
   while (lo < hi) {
-    const Key pivot = keys[std::size_t((lo + hi) / 2 - 1)];
+    const Entry pivot = at[(lo + hi) / 2 - 1];
     int i = lo, j = hi;
     do {
-      while (before(keys[std::size_t(i - 1)], pivot)) ++i;
-      while (before(pivot, keys[std::size_t(j - 1)])) --j;
+      while (before(at[i - 1], pivot)) ++i;
+      while (before(pivot, at[j - 1])) --j;
       if (i <= j) {
-        std::swap(keys[std::size_t(i - 1)], keys[std::size_t(j - 1)]);
-        std::swap(slots[std::size_t(i - 1)], slots[std::size_t(j - 1)]);
+        std::swap(at[i - 1], at[j - 1]);
         ++i;
         --j;
       }
     } while (i <= j);
     if (j - lo < hi - i) {
-      if (lo < j) Quick_Sort(keys, slots, lo, j, before);
+      if (lo < j) Quick_Sort(at, lo, j, before);
       lo = i;
     } else {
-      if (i < hi) Quick_Sort(keys, slots, i, hi, before);
+      if (i < hi) Quick_Sort(at, i, hi, before);
       hi = j;
     }
+  }
+}
+
+using platform::In_Parallel;
+
+// Threads to share the reading and copying of a file of that many bytes: one for a small file,
+// where starting them would cost more than they save.
+int Workers_For(std::size_t file_bytes) { return file_bytes >= (std::size_t(16) << 20) ? platform::Worker_Count() : 1; }
+
+// The same order as Quick_Sort: the first partitions are made here, and the two parts of each
+// are sorted at the same time; each part is what Quick_Sort would go on to sort.
+template <typename Entry, typename Before>
+void Quick_Sort_Parts(Entry* at, int lo, int hi, Before before, int depth) {
+  if (depth <= 0 || hi - lo < 50000) {
+    Quick_Sort(at, lo, hi, before);
+    return;
+  }
+  const Entry pivot = at[(lo + hi) / 2 - 1];
+  int i = lo, j = hi;
+  do {
+    while (before(at[i - 1], pivot)) ++i;
+    while (before(pivot, at[j - 1])) --j;
+    if (i <= j) {
+      std::swap(at[i - 1], at[j - 1]);
+      ++i;
+      --j;
+    }
+  } while (i <= j);
+  In_Parallel(2, [&](int part) {
+    if (part == 0 && lo < j) Quick_Sort_Parts(at, lo, j, before, depth - 1);
+    if (part == 1 && i < hi) Quick_Sort_Parts(at, i, hi, before, depth - 1);
+  });
+}
+
+// Each key is sorted together with its slot number, so that a swap moves one entry. The
+// order depends on the outcomes of the comparisons only, so any entry that compares as its
+// key does gives the same result.
+template <typename Entry, typename Key, typename Make, typename Before, typename Key_Of>
+void Sort_Entries(std::vector<Key>& keys, std::vector<int32_t>& slots, int n, Make make, Before before,
+                  Key_Of key_of) {
+  if (n < 2) return;
+  std::vector<Entry> entries;
+  entries.reserve(std::size_t(n));
+  for (std::size_t i = 0; i < std::size_t(n); ++i) entries.push_back(make(keys[i], slots[i]));
+  Quick_Sort_Parts(entries.data(), 1, n, before, platform::Worker_Count() > 1 ? 2 : 0);
+  for (std::size_t i = 0; i < std::size_t(n); ++i) {
+    keys[i] = key_of(entries[i]);
+    slots[i] = entries[i].slot;
   }
 }
 
 }  // namespace
 
 void Sort_Keys(std::vector<Text_Key>& keys, std::vector<int32_t>& slots, int n) {
-  Quick_Sort(keys, slots, 1, n, [](const Text_Key& a, const Text_Key& b) { return a < b; });
+  // Where every key has the same last bytes and length (dates: eight bytes each), the first
+  // eight bytes decide every comparison alone.
+  bool same_tail = true;
+  for (int i = 1; i < n && same_tail; ++i)
+    same_tail = keys[std::size_t(i)].low == keys[0].low && keys[std::size_t(i)].length == keys[0].length;
+  if (same_tail) {
+    struct Entry {
+      uint64_t high;
+      int32_t slot;
+    };
+    const Text_Key tail = n > 0 ? keys[0] : Text_Key();
+    Sort_Entries<Entry>(
+        keys, slots, n, [](const Text_Key& k, int32_t slot) { return Entry{k.high, slot}; },
+        [](const Entry& a, const Entry& b) { return a.high < b.high; },
+        [&tail](const Entry& e) {
+          Text_Key k = tail;
+          k.high = e.high;
+          return k;
+        });
+    return;
+  }
+  struct Entry {
+    Text_Key key;
+    int32_t slot;
+  };
+  Sort_Entries<Entry>(
+      keys, slots, n, [](const Text_Key& k, int32_t slot) { return Entry{k, slot}; },
+      [](const Entry& a, const Entry& b) { return a.key < b.key; }, [](const Entry& e) { return e.key; });
 }
 
 void Sort_Keys(std::vector<uint16_t>& keys, std::vector<int32_t>& slots, int n) {
-  Quick_Sort(keys, slots, 1, n, [](uint16_t a, uint16_t b) { return a > b; });
+  struct Entry {
+    uint16_t key;
+    int32_t slot;
+  };
+  Sort_Entries<Entry>(
+      keys, slots, n, [](uint16_t k, int32_t slot) { return Entry{k, slot}; },
+      [](const Entry& a, const Entry& b) { return a.key > b.key; }, [](const Entry& e) { return e.key; });
 }
 
 Text_Key Date_Key(std::string_view d) {
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (d.size() == 6 && std::all_of(d.begin(), d.end(), digit)) {
+    // The usual date: the full year, the month and the day, eight bytes.
+    const int full = data::Full_Year((d[4] - '0') * 10 + (d[5] - '0'));
+    const char key[8] = {char('0' + full / 1000), char('0' + full / 100 % 10), char('0' + full / 10 % 10),
+                         char('0' + full % 10),   d[0], d[1], d[2], d[3]};
+    Text_Key k;
+    for (char c : key) k.high = k.high << 8 | uint8_t(c);
+    k.length = 8;
+    return k;
+  }
   // Characters 5 and 6, 1 and 2, 3 and 4; those beyond the end of a short date are nothing.
   auto part = [d](std::size_t at) { return at < d.size() ? d.substr(at, 2) : std::string_view(); };
-  auto digit = [](char c) { return c >= '0' && c <= '9'; };
   char key[12];
   std::size_t n = 0;
   const std::string_view year = part(4);
@@ -134,6 +229,10 @@ std::string Derived_Name(std::string_view file_name, std::string_view extension)
 namespace {
 
 constexpr std::size_t kReadPiece = 1 << 18;  // bytes of one read of a source at most
+constexpr std::size_t kWindow = 1 << 23;     // bytes of the source seen at once while copying in order
+constexpr std::size_t kRebuiltBuffer = 1 << 20;  // bytes of a rebuilt file gathered before a write
+constexpr std::size_t kProgram = 6 << 20;        // about what the program takes before it sorts
+constexpr std::size_t kSmallBlock = 1 << 20;     // bytes of a block at least
 
 void Notice(std::string_view text) { ui::Notice_Text(25, text); }
 
@@ -241,7 +340,7 @@ class Rebuilt_File {
   }
 
  private:
-  static constexpr std::size_t kBuffer = 1 << 20;
+  static constexpr std::size_t kBuffer = kRebuiltBuffer;
   int Flush() {
     if (buffer_.empty()) return 0;
     int e = writer_.Write(buffer_.data(), buffer_.size());
@@ -285,19 +384,48 @@ std::vector<uint8_t> Slot_Zero(platform::dos::File& source, std::size_t record_s
   return slot;
 }
 
-// Reads from any position of the source in one call a piece.
+// The records of the source a window at a time: mapped from the page cache where the file
+// can be mapped, else read. A window is released before the next one is taken, so that no
+// more than one of them is held.
 class Source_Reader {
  public:
   explicit Source_Reader(const platform::dos::File& opened)
       : fd_(::open(opened.Linux_Path().c_str(), O_RDONLY | O_CLOEXEC)) {}
   ~Source_Reader() {
+    Release();
     if (fd_ >= 0) ::close(fd_);
   }
   Source_Reader(const Source_Reader&) = delete;
   Source_Reader& operator=(const Source_Reader&) = delete;
+
+  // The count bytes from at, valid until the next call; nullptr when they cannot be read
+  // (the file is shorter than they reach, or a read failed).
+  const uint8_t* Window(int64_t at, std::size_t count) {
+    Release();
+    struct stat st;
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0 || st.st_size < at + int64_t(count)) return nullptr;
+    const int64_t page = ::sysconf(_SC_PAGESIZE);
+    const int64_t start = at / page * page;
+    map_length_ = std::size_t(at - start) + count;
+    void* m = mappable_ ? ::mmap(nullptr, map_length_, PROT_READ, MAP_SHARED | MAP_POPULATE, fd_, off_t(start)) : MAP_FAILED;
+    if (m != MAP_FAILED) {
+      map_ = static_cast<uint8_t*>(m);
+      return map_ + (at - start);
+    }
+    mappable_ = false;
+    map_length_ = 0;
+    buffer_.resize(count);
+    return Read_At(at, buffer_.data(), count) ? buffer_.data() : nullptr;
+  }
+
+ private:
+  void Release() {
+    if (map_) ::munmap(map_, map_length_);
+    map_ = nullptr;
+  }
   bool Read_At(int64_t at, uint8_t* bytes, std::size_t count) const {
     while (count > 0) {
-      ssize_t n = fd_ < 0 ? -1 : ::pread(fd_, bytes, count, off_t(at));
+      ssize_t n = ::pread(fd_, bytes, count, off_t(at));
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) return false;
       bytes += n;
@@ -306,45 +434,90 @@ class Source_Reader {
     }
     return true;
   }
+  int fd_;
+  bool mappable_ = true;
+  uint8_t* map_ = nullptr;
+  std::size_t map_length_ = 0;
+  std::vector<uint8_t> buffer_;
+};
+
+// Memory for a block of the output, taken from the system in large pages where it has them
+// (a block is tens of megabytes: small pages would each cost a fault).
+class Block_Memory {
+ public:
+  explicit Block_Memory(std::size_t bytes) : bytes_(bytes) {
+    void* m = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) return;
+    bytes_ = bytes;
+    memory_ = static_cast<uint8_t*>(m);
+    (void)::madvise(m, bytes, MADV_HUGEPAGE);
+  }
+  ~Block_Memory() {
+    if (memory_) ::munmap(memory_, bytes_);
+  }
+  Block_Memory(const Block_Memory&) = delete;
+  Block_Memory& operator=(const Block_Memory&) = delete;
+  uint8_t* get() const { return memory_; }
 
  private:
-  int fd_;
+  std::size_t bytes_;
+  uint8_t* memory_ = nullptr;
 };
 
 // Copies the records of source at the given slots (each of 1..n once), in that order, to out.
-// The output is made a block at a time, an eighth of the file at least; for each block the
-// source is read in large pieces, only the pieces that hold records of the block, and each
-// record of a piece that belongs to the block is put in its place there. Returns 0, -1 for
-// a read failure, or the DOS number of a write failure.
-int Copy_In_Order(const Source_Reader& source, std::size_t record_size, const std::vector<int32_t>& slots,
+// The output is made a block at a time in memory; for each block the source is gone through a
+// window at a time, only the windows that hold records of the block, and each of those records
+// is put in its place there. Block, window and the tables together take less than a quarter of
+// the file. Returns 0, -1 for a read failure, or the DOS number of a write failure.
+int Copy_In_Order(const platform::dos::File& source, std::size_t record_size, const std::vector<int32_t>& slots,
                   Rebuilt_File& out) {
   const std::size_t n = slots.size();
   if (n == 0) return 0;
-  const std::size_t piece_records = std::max<std::size_t>(1, kReadPiece / record_size);
-  const std::size_t block_records = std::min(n, std::max(kReadPiece, n * record_size / 8) / record_size);
-  const std::size_t pieces = (n + piece_records - 1) / piece_records;
+  const std::size_t file_bytes = (n + 1) * record_size;
+  const int workers = Workers_For(file_bytes);
+  // A thirty-second of the file a window, a piece at least: small files take few windows.
+  const std::size_t window_records = std::max<std::size_t>(
+      1, std::max(kReadPiece, std::min(file_bytes / 32, kWindow / std::size_t(workers))) / record_size);
+  const std::size_t windows = (n + window_records - 1) / window_records;
+  // Besides the block: the slots, their places, a window for each thread, the rebuilt file's
+  // buffer and the program itself.
+  const std::size_t held = n * sizeof(int32_t) + (n + 1) * sizeof(uint32_t) + windows +
+                           std::size_t(workers) * window_records * record_size + kRebuiltBuffer + kProgram;
+  const std::size_t budget = file_bytes / 4 > held ? file_bytes / 4 - held : 0;
+  const std::size_t block_records = std::min(n, std::max<std::size_t>(kSmallBlock / record_size, budget / record_size));
 
   std::vector<uint32_t> place(n + 1);  // slot -> its position in the output
   for (std::size_t i = 0; i < n; ++i) place[std::size_t(slots[i])] = uint32_t(i);
-  std::vector<uint8_t> piece(std::min(n, piece_records) * record_size);
-  std::vector<uint8_t> block(block_records * record_size);
-  std::vector<char> needed(pieces);
+  Block_Memory block(block_records * record_size);
+  if (!block.get()) return -1;
+  std::vector<char> needed(windows);
+  std::vector<std::unique_ptr<Source_Reader>> readers;
+  for (int t = 0; t < workers; ++t) readers.push_back(std::make_unique<Source_Reader>(source));
 
   for (std::size_t start = 0; start < n; start += block_records) {
     const std::size_t m = std::min(block_records, n - start);
     std::fill(needed.begin(), needed.end(), 0);
-    for (std::size_t i = start; i < start + m; ++i) needed[std::size_t(slots[i] - 1) / piece_records] = 1;
-    for (std::size_t p = 0; p < pieces; ++p) {
-      if (!needed[p]) continue;
-      const std::size_t first = 1 + p * piece_records;  // slot of the piece's first record
-      const std::size_t count = std::min(piece_records, n + 1 - first);
-      if (!source.Read_At(int64_t(first) * int64_t(record_size), piece.data(), count * record_size)) return -1;
-      for (std::size_t k = 0; k < count; ++k) {
-        const std::size_t at = std::size_t(place[first + k]) - start;  // wraps for the other blocks
-        if (at < m) std::memcpy(block.data() + at * record_size, piece.data() + k * record_size, record_size);
+    for (std::size_t i = start; i < start + m; ++i) needed[std::size_t(slots[i] - 1) / window_records] = 1;
+    // The threads take every workers-th window: each record goes to a place of its own.
+    std::atomic<bool> failed{false};
+    In_Parallel(workers, [&](int t) {
+      for (std::size_t w = std::size_t(t); w < windows && !failed; w += std::size_t(workers)) {
+        if (!needed[w]) continue;
+        const std::size_t first = 1 + w * window_records;  // slot of the window's first record
+        const std::size_t count = std::min(window_records, n + 1 - first);
+        const uint8_t* records = readers[std::size_t(t)]->Window(int64_t(first) * int64_t(record_size), count * record_size);
+        if (!records) {
+          failed = true;
+          return;
+        }
+        for (std::size_t k = 0; k < count; ++k) {
+          const std::size_t at = std::size_t(place[first + k]) - start;  // wraps for the other blocks
+          if (at < m) std::memcpy(block.get() + at * record_size, records + k * record_size, record_size);
+        }
       }
-    }
-    if (int e = out.Append(block.data(), m * record_size)) return e;
+    });
+    if (failed) return -1;
+    if (int e = out.Append(block.get(), m * record_size)) return e;
   }
   return 0;
 }
@@ -365,20 +538,43 @@ Rebuild_Result Read_Keys(File_Kind kind, std::string_view not_found, Key_Of key_
     return Rebuild_Result::Failed;
   }
   if (!May_Rebuild(info.file_name, ".SRT") || !Source_Writable(kind)) return Rebuild_Result::Failed;
-  keys.reserve(std::size_t(in.Count()));
-  slots.reserve(std::size_t(in.Count()));
+  // The whole records, a window at a time; stray bytes after the last one are no record.
+  const std::size_t n = std::size_t(in.Count());
   *stray_bytes = in.Stray_Bytes();
-  for (int32_t k = 1;; ++k) {
-    auto r = in.Read();
-    if (r == data::Slot_File::Read_Result::End) return Rebuild_Result::Done;
-    if (r == data::Slot_File::Read_Result::Failed && in.At_Stray_Tail()) return Rebuild_Result::Done;
-    if (r == data::Slot_File::Read_Result::Failed) {
-      Notice(" ERROR:  File format error reading " + info.file_name);
-      return Rebuild_Result::Failed;
-    }
-    keys.push_back(key_of(in.data()));
-    slots.push_back(k);
+  platform::dos::File file;
+  if (file.Open(Source_Path(kind), platform::dos::Mode::Read) != 0) {
+    Notice(not_found);
+    return Rebuild_Result::Not_Found;
   }
+  const int workers = Workers_For((n + 1) * info.record_size);
+  std::vector<std::unique_ptr<Source_Reader>> readers;
+  for (int t = 0; t < workers; ++t) readers.push_back(std::make_unique<Source_Reader>(file));
+  keys.resize(n);
+  slots.resize(n);
+  const std::size_t per_window = std::max<std::size_t>(1, kWindow / std::size_t(workers) / info.record_size);
+  // The threads take every workers-th window; each key has its place.
+  std::atomic<bool> failed{false};
+  In_Parallel(workers, [&](int t) {
+    for (std::size_t first = 1 + std::size_t(t) * per_window; first <= n && !failed;
+         first += std::size_t(workers) * per_window) {
+      const std::size_t count = std::min(per_window, n + 1 - first);
+      const uint8_t* records =
+          readers[std::size_t(t)]->Window(int64_t(first * info.record_size), count * info.record_size);
+      if (!records) {
+        failed = true;
+        return;
+      }
+      for (std::size_t k = 0; k < count; ++k) {
+        keys[first - 1 + k] = key_of(records + k * info.record_size);
+        slots[first - 1 + k] = int32_t(first + k);
+      }
+    }
+  });
+  if (failed) {
+    Notice(" ERROR:  File format error reading " + info.file_name);
+    return Rebuild_Result::Failed;
+  }
+  return Rebuild_Result::Done;
 }
 
 // Sorts the file of the given kind by the keys that key_of gives each record.
@@ -397,6 +593,7 @@ Rebuild_Result Sort_File(File_Kind kind, std::string_view not_found, Key_Of key_
     return Rebuild_Result::Empty;
   }
   Sort_Keys(keys, slots, int(keys.size()));
+  std::vector<Key>().swap(keys);  // their room goes to the copy
 
   platform::dos::File source;
   if (source.Open(path, platform::dos::Mode::Read) != 0) {
@@ -411,7 +608,7 @@ Rebuild_Result Sort_File(File_Kind kind, std::string_view not_found, Key_Of key_
   }
   std::vector<uint8_t> zero = Slot_Zero(source, info.record_size);
   int e = out.Append(zero.data(), zero.size());
-  if (e == 0) e = Copy_In_Order(Source_Reader(source), info.record_size, slots, out);
+  if (e == 0) e = Copy_In_Order(source, info.record_size, slots, out);
   if (e == 0) e = out.Commit();
   (void)source.Close();  // read only
   if (e != 0) {

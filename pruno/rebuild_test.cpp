@@ -139,6 +139,68 @@ TEST(Sort_Keys, LargeInputsSortWithoutDeepRecursion) {
   for (int i = 0; i < n; i += 997) EXPECT_EQ(keys[std::size_t(i)], before[std::size_t(slots[std::size_t(i)] - 1)]);
 }
 
+namespace {
+
+// The quicksort as the original program wrote it, over two arrays: the order Sort_Keys must
+// give, equal keys included.
+template <typename Key, typename Before>
+void Reference_Sort(std::vector<Key>& keys, std::vector<int32_t>& slots, int lo, int hi, Before before) {
+  const Key pivot = keys[std::size_t((lo + hi) / 2 - 1)];
+  int i = lo, j = hi;
+  do {
+    while (before(keys[std::size_t(i - 1)], pivot)) ++i;
+    while (before(pivot, keys[std::size_t(j - 1)])) --j;
+    if (i <= j) {
+      std::swap(keys[std::size_t(i - 1)], keys[std::size_t(j - 1)]);
+      std::swap(slots[std::size_t(i - 1)], slots[std::size_t(j - 1)]);
+      ++i;
+      --j;
+    }
+  } while (i <= j);
+  if (lo < j) Reference_Sort(keys, slots, lo, j, before);
+  if (i < hi) Reference_Sort(keys, slots, i, hi, before);
+}
+
+}  // namespace
+
+// Random keys with few distinct values (many equal), dates of one length, texts of mixed
+// lengths and tails, sorted and reversed input, a part of the list only (n below the size)
+// and a list long enough to be sorted in parts on several threads: the slots end exactly
+// where the original quicksort puts them.
+TEST(Sort_Keys, SameOrderAsTheOriginalQuicksort) {
+  std::mt19937 rng(3);
+  for (int round = 0; round < 12; ++round) {
+    const int n = round == 11 ? 200000 : 1 + int(rng() % 5000);  // the last one large enough to be sorted in parts at once
+    const int distinct = round % 3 == 0 ? 3 : round % 3 == 1 ? 300 : 100000;
+    std::vector<pruno::Text_Key> texts, dates;
+    std::vector<uint16_t> counts;
+    for (int i = 0; i < n + 5; ++i) {
+      int v = int(rng() % unsigned(distinct));
+      if (round == 9) v = i;       // sorted
+      if (round == 10) v = n - i;  // reversed
+      std::string text = "COURSE " + std::to_string(v);
+      if (v % 7 == 0) text += " GOLF CLUB";  // beyond 8 bytes: the tails differ
+      texts.emplace_back(text);
+      char date[16];
+      std::snprintf(date, sizeof date, "%02d%02d%02d", v % 12 + 1, v % 28 + 1, v % 100);
+      dates.push_back(pruno::Date_Key(date));
+      counts.push_back(uint16_t(v));
+    }
+    auto check = [&](auto keys, auto before, const char* what) {
+      std::vector<int32_t> slots(keys.size()), want_slots;
+      for (std::size_t i = 0; i < slots.size(); ++i) slots[i] = int32_t(i + 1);
+      want_slots = slots;
+      auto want_keys = keys;
+      Reference_Sort(want_keys, want_slots, 1, n, before);
+      pruno::Sort_Keys(keys, slots, n);
+      EXPECT_EQ(slots, want_slots) << what << ", round " << round << ", " << n << " keys";
+    };
+    check(texts, [](const pruno::Text_Key& a, const pruno::Text_Key& b) { return a < b; }, "texts");
+    check(dates, [](const pruno::Text_Key& a, const pruno::Text_Key& b) { return a < b; }, "dates");
+    check(counts, [](uint16_t a, uint16_t b) { return a > b; }, "counts");
+  }
+}
+
 TEST(Date_Key, YearsEightyToNinetyNineComeBeforeZeroToSeventyNine) {
   struct Case {
     const char* date;
@@ -231,9 +293,10 @@ TEST_F(Pruno_Files, AThousandRoundsSortedAndThinned) {
     seen.emplace(key, rec);
   }
   EXPECT_EQ(seen.size(), by_key.size());
-  for (const auto& [key, rec] : by_key) {
-    auto range = seen.equal_range(key);
-    EXPECT_TRUE(std::any_of(range.first, range.second, [&](auto& p) { return p.second == rec; })) << key;
+  for (const auto& entry : by_key) {
+    auto range = seen.equal_range(entry.first);
+    EXPECT_TRUE(std::any_of(range.first, range.second, [&](auto& p) { return p.second == entry.second; }))
+        << entry.first;
   }
   // Every third round of the sorted file deleted.
   std::vector<bool> marked(1000);
@@ -248,9 +311,10 @@ TEST_F(Pruno_Files, AThousandRoundsSortedAndThinned) {
 }
 
 TEST_F(Pruno_Files, ALargeFileIsCopiedInTheOrderOfItsSortedKeys) {
-  // Large enough to be rebuilt in several blocks, each gathered from several reads.
+  // Large enough to be rebuilt in several blocks, each gathered from several windows, by
+  // several threads.
   const std::size_t z = data::RoundRecord::kSize;
-  const int n = 30000;
+  const int n = 50000;
   std::mt19937 rng(3);
   std::string file = Slot_Zero(z);
   std::vector<pruno::Text_Key> keys;

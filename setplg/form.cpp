@@ -1,5 +1,6 @@
 #include "setplg/form.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -97,7 +98,15 @@ ui::Command_Code Field_At(size_t i, Form_Values& values, bool edit) {
     s.picture = ui::Short_Picture(f.width, ui::ph::Printable);
     s.fill = ui::kNoFill;
     s.justification = ui::Left_Justify;
-    std::string shown = value.substr(0, size_t(f.width));
+    const size_t takes = size_t(std::max(f.width, f.capacity));
+    if (s.display_mode == ui::Show_Mode && f.capacity > f.width && value.size() > size_t(f.width)) {
+      // A line longer than its cells shows its end, as a path does elsewhere.
+      std::string end = ui::Fit_Header_Text(value, f.width);
+      ui::Edit_Text(end, s);
+      return ui::cmd::Next_Field;
+    }
+    s.capacity = int(takes);
+    std::string shown = value.substr(0, takes);
     if (f.kind == Field_Kind::Shown) {
       ui::Edit_Text(shown, s);
       return ui::cmd::Next_Field;
@@ -105,6 +114,7 @@ ui::Command_Code Field_At(size_t i, Form_Values& values, bool edit) {
     std::string before = shown;
     ui::Command_Code c = ui::Edit_Text(shown, s).command;
     if (shown != before) value = shown;  // an untouched long line keeps all of itself
+    if (f.capacity > f.width && value.size() > size_t(f.width)) Field_At(i, values, false);  // its end again
     return c;
   } else {
     s.picture = f.kind == Field_Kind::Menu_Mode ? kMenuModes : kEntryForms;
@@ -131,16 +141,16 @@ bool Save_Anyway(const std::vector<std::string>& warnings) {
 const std::vector<Form_Field>& Form_Fields() {
   static const std::vector<Form_Field> fields = {
       {1, "Course file", Field_Kind::Text, 12},
-      {2, "Data path", Field_Kind::Text, 48},
+      {2, "Data path", Field_Kind::Text, 48, 255},
       {3, "Menu mode", Field_Kind::Menu_Mode, 8},
       {4, "Current round file", Field_Kind::Text, 48},
       {5, "Round entry form", Field_Kind::Entry_Form, 8},
-      {6, "DOC path", Field_Kind::Text, 48},
+      {6, "DOC path", Field_Kind::Text, 48, 255},
       {7, "Printer: condensed codes", Field_Kind::Text, 30},
       {12, "Printer: normal codes", Field_Kind::Text, 30},
-      {10, "File viewer", Field_Kind::Text, 48},
+      {10, "File viewer", Field_Kind::Text, 48, 255},
       {8, "Last backup", Field_Kind::Shown, 48},
-      {9, "Last backup target", Field_Kind::Shown, 48},
+      {9, "Last backup target", Field_Kind::Shown, 48, 255},
   };
   return fields;
 }

@@ -15,7 +15,8 @@ struct Form_Field {
   int line;           // of PLG.DEF
   const char* label;  // as the form shows it
   Field_Kind kind;
-  int width;  // cells of a text field
+  int width;         // cells of a text field
+  int capacity = 0;  // characters it takes, at least width; a longer value scrolls in its cells
 };
 // The fields in the order of the form.
 const std::vector<Form_Field>& Form_Fields();

@@ -242,7 +242,7 @@ void Course_Rows(Buffer& b, const Round_Set& set, const std::vector<Course_Figur
 // The lines of the holes are made in a block of their own, the hot path of the largest export.
 struct Csv_Writer::State {
   static constexpr std::size_t kBlock = 1 << 19;
-  State(Csv_Table table, const Round_Set& set, const Sink& sink) : table(table), sink(sink), buffer(this->sink), courses(set) {}
+  State(Csv_Table of, const Round_Set& set, const Sink& to) : table(of), sink(to), buffer(sink), courses(set) {}
   Csv_Table table;
   Sink sink;
   Buffer buffer;

@@ -454,8 +454,8 @@ TEST(HandicapStream, GivesWhatTheWholeHistoryGives) {
     for (std::size_t k = 0; k < rounds.size(); ++k) {
       const Score_Entry& e = stream.Add(rounds[k]);
       const Score_Entry& w = whole.history[k];
-      bool held = w.use == Score_Use::kNineHeld && e.use == Score_Use::kNineWaiting;  // settled later
-      ASSERT_TRUE(e.use == w.use || held) << k;
+      bool settled_later = w.use == Score_Use::kNineHeld && e.use == Score_Use::kNineWaiting;
+      ASSERT_TRUE(e.use == w.use || settled_later) << k;
       EXPECT_EQ(e.differential, w.differential) << k;
       EXPECT_EQ(e.adjusted_gross, w.adjusted_gross) << k;
       EXPECT_EQ(e.score_adjusted_gross, w.score_adjusted_gross) << k;

@@ -52,6 +52,22 @@ std::vector<Golfer_Handicap> Handicaps_By_File(const Round_Set& set, const std::
   return out;
 }
 
+bool In_Index(const Round& round, const Filter& filter) {
+  Filter up_to;
+  up_to.to = filter.to;
+  return Passes(round, up_to);
+}
+
+std::vector<int> Handicap_Rounds(const Round_Set& set, const Filter& filter) {
+  Filter up_to;
+  up_to.to = filter.to;
+  return Select(set, up_to);
+}
+
+std::vector<Golfer_Handicap> Golfer_Handicaps(const Round_Set& set, const Filter& filter) {
+  return Handicaps_By_File(set, Handicap_Rounds(set, filter));
+}
+
 Round_Handicap Export_Of(const Score_Entry& e) {
   Round_Handicap h;
   bool made = e.use == Score_Use::kEighteen || e.use == Score_Use::kNinePaired || e.use == Score_Use::kCompleted;

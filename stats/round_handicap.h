@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "stats/export.h"
+#include "stats/filter.h"
 #include "stats/handicap.h"
 #include "stats/round_set.h"
 
@@ -28,6 +29,12 @@ struct Golfer_Handicap {
 };
 // Per round file with rounds in the selection, in file order.
 std::vector<Golfer_Handicap> Handicaps_By_File(const Round_Set& set, const std::vector<int>& selection);
+
+// The golfers' own handicaps: of every round of each file up to the filter's end date, in play
+// order; the other parts of the filter choose which rounds are shown, not the index.
+bool In_Index(const Round& round, const Filter& filter);
+std::vector<int> Handicap_Rounds(const Round_Set& set, const Filter& filter);
+std::vector<Golfer_Handicap> Golfer_Handicaps(const Round_Set& set, const Filter& filter);
 
 // What the exports say of one round from its entry of the history.
 Round_Handicap Export_Of(const Score_Entry& entry);

@@ -290,7 +290,7 @@ class Slot_Reader {
       if (carry) std::copy(block_.get() + whole * kSize, block_.get() + have, block_.get());
       if (got == 0) break;
     }
-    *short_tail = carry && slot > 0;
+    *short_tail = carry != 0;  // a short last slot, or a file cut inside slot 0
     return 0;
   }
 

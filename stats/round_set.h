@@ -57,7 +57,7 @@ struct Round {
   int course_index = -1;              // into Round_Set::courses; -1 when missing
   std::array<Hole_Score, 18> holes{};  // holes[0] is hole 1
 
-  const Hole_Score& Hole(int number) const { return holes[std::size_t(number - 1)]; }
+  const Hole_Score& Hole(int hole) const { return holes[std::size_t(hole - 1)]; }
   bool Course_Found() const { return course_index >= 0; }
   // Par of the holes played (0 when the course is missing).
   int Par_Played() const { return par_played; }

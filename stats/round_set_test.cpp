@@ -107,13 +107,14 @@ TEST_F(Round_Set_Test, DamagedRecordsAreSkippedAndCounted) {
   std::string bytes = File_Of(std::vector{good, no_holes, bad_tees, many_holes, good});
   bytes += std::string(100, '\x01');  // a short last slot
   tmp.Write("A.GLF", bytes);
-  tmp.Write("B.GLF", std::string(300, '\0'));  // not even slot 0
+  tmp.Write("B.GLF", std::string(300, '\0'));  // cut short inside slot 0: said as damaged
+  tmp.Write("C.GLF", "");                       // empty: no rounds, nothing wrong
   Round_Set set;
-  ASSERT_EQ(Load_Round_Set(Options({"A.GLF", "B.GLF"}), &set), 0);
+  ASSERT_EQ(Load_Round_Set(Options({"A.GLF", "B.GLF", "C.GLF"}), &set), 0);
   EXPECT_EQ(set.rounds.size(), 2u);
   EXPECT_EQ(set.rounds[1].number, 5);
-  EXPECT_EQ(set.damaged, 4);
-  EXPECT_EQ(set.damaged_in_file, (std::vector<int>{4, 0}));
+  EXPECT_EQ(set.damaged, 5);
+  EXPECT_EQ(set.damaged_in_file, (std::vector<int>{4, 1, 0}));
 }
 
 TEST_F(Round_Set_Test, ManyRoundsAcrossReadBlocks) {

@@ -10,6 +10,7 @@
 #include "stats/round_handicap.h"
 #include "stats/summary.h"
 #include "taly/taly.h"
+#include "taly/texts.h"
 
 namespace taly {
 
@@ -23,21 +24,6 @@ std::string Format(const char* format, ...) {
   std::vsnprintf(buf, sizeof buf, format, args);
   va_end(args);
   return buf;
-}
-
-std::string Tenths_Text(int t) {
-  std::string s = t < 0 ? "-" : "";
-  int a = t < 0 ? -t : t;
-  return s + std::to_string(a / 10) + "." + std::to_string(a % 10);
-}
-
-// A handicap index as the golfer reads it: a plus handicap (below zero) is written +x.
-std::string Index_Text(int t) { return t < 0 ? "+" + Tenths_Text(-t) : Tenths_Text(t); }
-
-std::string Signed(double v, int decimals) {
-  std::string s = Format("%+.*f", decimals, v);
-  if (s.find_first_not_of("+-0.") == std::string::npos) s = Format("%.*f", decimals, 0.0);
-  return s;
 }
 
 std::string Cut(std::string_view s, std::size_t width) { return std::string(s.substr(0, width)); }
@@ -99,7 +85,7 @@ void Scoring_Lines(std::string& out, const stats::Summary& m) {
   line("best", [&](const stats::Score_Figures& f) { return Score_Cell(f.best, f.best_round, f.best_date); });
   line("worst", [&](const stats::Score_Figures& f) { return Score_Cell(f.worst, f.worst_round, f.worst_date); });
   line("against par", [](const stats::Score_Figures& f) {
-    return f.to_par_rounds ? Signed(f.to_par, 1) : std::string("-");
+    return f.to_par_rounds ? Signed_Text(f.to_par, 1) : std::string("-");
   });
   line("putts a round", [](const stats::Score_Figures& f) { return Format("%.1f", f.putts); });
 }
@@ -123,7 +109,7 @@ void Summary_Lines(std::string& out, const stats::Summary& m) {
   out += "  average against par     ";
   const char* names[3] = {"par 3", "par 4", "par 5"};
   for (std::size_t g = 0; g < 3; ++g)
-    out += Format("%s %-9s", names[g], m.par[g].holes ? Signed(m.par[g].to_par, 2).c_str() : "-");
+    out += Format("%s %-9s", names[g], m.par[g].holes ? Signed_Text(m.par[g].to_par, 2).c_str() : "-");
   while (out.back() == ' ') out.pop_back();
   out += "\n";
   out += "  greens in regulation    " + Ratio_Text(m.greens) + "\n";
@@ -149,7 +135,7 @@ void Summary_Lines(std::string& out, const stats::Summary& m) {
   } else {
     out += "  SPL codes: no round of the long form\n";
   }
-  out += Format("  cash spent %.2f, bets %s, hours played %.1f\n", m.cash, Signed(m.bets, 2).c_str(), m.hours);
+  out += Format("  cash spent %.2f, bets %s, hours played %.1f\n", m.cash, Signed_Text(m.bets, 2).c_str(), m.hours);
 }
 
 // What the handicap part of the report says of one golfer.
@@ -207,8 +193,10 @@ class Golfer_Stream {
   bool any_ = false;
 };
 
-void Handicap_Lines(std::string& out, const stats::Round_Set& set, const std::vector<Golfer_Lines>& golfers) {
-  out += "\nHandicap index (World Handicap System)\n";
+void Handicap_Lines(std::string& out, const stats::Round_Set& set, const stats::Filter& filter,
+                    const std::vector<Golfer_Lines>& golfers) {
+  out += "\nHandicap index (World Handicap System)";
+  out += filter.to ? ", as of " + stats::Iso_Date(filter.to) + ", of all the rounds to then\n" : ", of all the rounds\n";
   for (const Golfer_Lines& g : golfers) {
     const stats::Handicap_Result& r = g.result;
     out += Format("  %-12s %-30s ", Cut(Base_Name(set.files[std::size_t(g.file)]), 12).c_str(), Cut(g.player, 30).c_str());
@@ -267,7 +255,7 @@ void Course_Lines(std::string& out, const std::vector<stats::Course_Figures>& co
       out += Hole_Row("par", c, first, [](const stats::Hole_Figures& h) { return h.par ? std::to_string(h.par) : "-"; });
       out += Hole_Row("average", c, first, [](const stats::Hole_Figures& h) { return Format("%.2f", h.average); });
       if (c.course_index >= 0)
-        out += Hole_Row("to par", c, first, [](const stats::Hole_Figures& h) { return Signed(h.to_par, 2); });
+        out += Hole_Row("to par", c, first, [](const stats::Hole_Figures& h) { return Signed_Text(h.to_par, 2); });
       out += Hole_Row("GIR %", c, first, [](const stats::Hole_Figures& h) { return Format("%.0f", h.greens.Percent()); });
       out += Hole_Row("putts", c, first, [](const stats::Hole_Figures& h) { return Format("%.2f", h.putts); });
       out += Hole_Row("rank", c, first, [](const stats::Hole_Figures& h) { return std::to_string(h.rank); });
@@ -291,7 +279,7 @@ std::string Report_Of(const stats::Round_Set& set, const stats::Filter& filter, 
   out += "Rounds of:   " + Cut(stats::Describe(filter), 66) + "\n\n";
   Summary_Lines(out, summary);
   if (summary.rounds) {
-    Handicap_Lines(out, set, golfers);
+    Handicap_Lines(out, set, filter, golfers);
     Course_Lines(out, courses);
   }
   return out;
@@ -316,6 +304,9 @@ class Play_Order_Stream {
     ++position_;
     return stats::Passes(r, filter_);
   }
+  // Whether the round counts for its golfer's index: the index is of all his rounds up to the
+  // filter's end date, whatever else the filter asks.
+  bool In_Index(const stats::Round& r) const { return stats::In_Index(r, filter_); }
   bool In_Order() const { return in_order_; }
   int Position() const { return position_ - 1; }  // of the round just taken
   Golfer_Stream& Golfer(int file) {
@@ -360,8 +351,10 @@ bool Stream_Report(const Options& options, const stats::Load_Options& files, int
     Pass& p = handicap_pass;
     Play_Order_Stream stream(p.head, options.filter, false);
     p.error = stats::Stream_Round_Set(files, &p.head, [&](const stats::Round& r) {
-      if (stream.Take(r)) stream.Golfer(r.file).Add(p.head, r);
-      return stream.In_Order();
+      stream.Take(r);
+      if (!stream.In_Order()) return false;
+      if (stream.In_Index(r)) stream.Golfer(r.file).Add(p.head, r);
+      return true;
     }, &p.failed);
     p.in_order = stream.In_Order();
     if (!p.error && p.in_order) golfers = stream.Golfers();
@@ -403,7 +396,7 @@ bool Stream_Report(const Options& options, const stats::Load_Options& files, int
 std::string Report_Text(const stats::Round_Set& set, const stats::Filter& filter) {
   std::vector<int> selection = stats::Select(set, filter);
   std::vector<Golfer_Lines> golfers;
-  for (stats::Golfer_Handicap& g : stats::Handicaps_By_File(set, selection)) golfers.push_back(Lines_Of(set, std::move(g)));
+  for (stats::Golfer_Handicap& g : stats::Golfer_Handicaps(set, filter)) golfers.push_back(Lines_Of(set, std::move(g)));
   return Report_Of(set, filter, stats::Summarize(set, selection), golfers, stats::Summarize_Courses(set, selection));
 }
 
@@ -454,7 +447,8 @@ int Run_Handicap(const Options& options) {
     Play_Order_Stream stream(head, options.filter, true);
     std::string failed;
     int e = stats::Stream_Round_Set(files, &head, [&](const stats::Round& r) {
-      if (stream.Take(r)) stream.Golfer(r.file).Add(head, r);
+      stream.Take(r);
+      if (stream.In_Order() && stream.In_Index(r)) stream.Golfer(r.file).Add(head, r);
       return stream.In_Order();
     }, &failed);
     if (e) return Say_Unreadable(failed, e);
@@ -466,7 +460,7 @@ int Run_Handicap(const Options& options) {
   stats::Round_Set set;
   if (int e = Load(options, true, &set)) return e;
   std::vector<Golfer_Lines> golfers;
-  for (stats::Golfer_Handicap& g : stats::Handicaps_By_File(set, stats::Select(set, options.filter)))
+  for (stats::Golfer_Handicap& g : stats::Golfer_Handicaps(set, options.filter))
     golfers.push_back(Lines_Of(set, std::move(g)));
   return Finish_Output(Write_Out(Text_To_Locale(Handicap_Text(set, golfers))));
 }
@@ -483,10 +477,13 @@ int Run_Csv(const Options& options) {
       int error = 0;
       std::string failed;
       int e = stats::Stream_Round_Set(files, &head, [&](const stats::Round& r) {
-        if (!stream.Take(r)) return stream.In_Order();
-        if (!csv) csv.emplace(options.table, head, Write_Out);
+        bool pass = stream.Take(r);
+        if (!stream.In_Order()) return false;
         stats::Round_Handicap h;
-        if (options.table == stats::Csv_Table::Rounds) h = stats::Export_Of(stream.Golfer(r.file).Add(head, r));
+        if (options.table == stats::Csv_Table::Rounds && stream.In_Index(r))
+          h = stats::Export_Of(stream.Golfer(r.file).Add(head, r));
+        if (!pass) return true;
+        if (!csv) csv.emplace(options.table, head, Write_Out);
         error = csv->Add(r, stream.Position(), options.table == stats::Csv_Table::Rounds ? &h : nullptr);
         return error == 0;
       }, &failed);
@@ -502,14 +499,14 @@ int Run_Csv(const Options& options) {
   std::vector<int> selection = stats::Select(set, options.filter);
   stats::Handicap_Export handicap;
   if (options.table == stats::Csv_Table::Rounds)
-    handicap = stats::Export_Of(set, stats::Handicaps_By_File(set, selection));
+    handicap = stats::Export_Of(set, stats::Golfer_Handicaps(set, options.filter));
   return Finish_Output(stats::Write_Csv(options.table, set, selection, handicap, Write_Out));
 }
 int Run_Json(const Options& options) {
   stats::Round_Set set;
   if (int e = Load(options, false, &set)) return e;
   std::vector<int> selection = stats::Select(set, options.filter);
-  stats::Handicap_Export handicap = stats::Export_Of(set, stats::Handicaps_By_File(set, selection));
+  stats::Handicap_Export handicap = stats::Export_Of(set, stats::Golfer_Handicaps(set, options.filter));
   return Finish_Output(stats::Write_Json(set, options.filter, selection, handicap, Write_Out));
 }
 

@@ -9,8 +9,10 @@
 #include "platform/backend.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
+#include "platform/standard_options.h"
 #include "stats/names.h"
 #include "taly/taly.h"
+#include "ui/messages.h"
 
 namespace taly {
 
@@ -200,6 +202,13 @@ stats::Load_Options Files_Of(const Options& options, bool all_when_none) {
   return l;
 }
 
+int Say_Unreadable(const std::string& file, int error) {
+  std::string why = ui::DOS_Error_Text(error);
+  if (!why.empty() && why.back() == '.') why.pop_back();
+  Say(file + ": cannot be read (" + why + ", DOS error " + std::to_string(error) + ")");
+  return kUnreadable;
+}
+
 int Prepare(const Options& options, bool all_when_none, stats::Load_Options* files) {
   *files = Files_Of(options, all_when_none);
   if (files->round_files.empty()) {
@@ -210,17 +219,14 @@ int Prepare(const Options& options, bool all_when_none, stats::Load_Options* fil
   if (!options.course_file.empty()) {
     platform::dos::File f;
     if (int e = f.Open(files->course_file, platform::dos::Mode::Read)) {
-      Say(files->course_file + ": cannot be read (DOS error " + std::to_string(e) + ")");
-      return kUnreadable;
+      return Say_Unreadable(files->course_file, e);
     }
+  } else if (!files->course_file.empty() && !platform::dos::Exists(files->course_file)) {
+    Say(files->course_file + ": not found; the rounds count without par and distance");
   }
   return kDone;
 }
 
-int Say_Unreadable(const std::string& file, int error) {
-  Say(file + ": cannot be read (DOS error " + std::to_string(error) + ")");
-  return kUnreadable;
-}
 
 void Say_Read(const stats::Round_Set& set) {
   for (std::size_t i = 0; i < set.files.size(); ++i)
@@ -268,7 +274,7 @@ int Main(const std::vector<std::string>& args) {
   }
   switch (options.mode) {
     case Mode::Help: std::fputs(Usage_Text().c_str(), stdout); return kDone;
-    case Mode::Version: std::printf("taly %s\n", kVersion); return kDone;
+    case Mode::Version: std::printf("taly (PARLEDGER for Linux) %s\n", std::string(platform::Version()).c_str()); return kDone;
     case Mode::Report: return Run_Report(options);
     case Mode::Handicap: return Run_Handicap(options);
     case Mode::Csv: return Run_Csv(options);

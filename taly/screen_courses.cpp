@@ -147,6 +147,15 @@ bool Stroke_Index_Editor(Screen_Model& m, int course_index) {
     Say(path + " cannot be read: " + ui::DOS_Error_Text(e) + ". Nothing was written.");
     return false;
   }
+  // The file is written whole from the lines it could read: the others would be lost.
+  if (!file.problems.empty()) {
+    std::string name = path.substr(path.find_last_of("/\\") + 1);  // npos + 1: the whole path
+    if (name.size() > 12) name = name.substr(0, 12);
+    if (ui::Display_Message(ui::msg::Verify, name + " has lines TALY cannot read; writing drops them. Write it") != 'Y') {
+      Say("Nothing was written.");
+      return false;
+    }
+  }
   stats::Hole_Indexes hm{}, hl{};
   for (int h = 0; h < 18; ++h) hm[size_t(h)] = men[size_t(h)], hl[size_t(h)] = ladies[size_t(h)];
   if (!file.Set(course.name, 'M', hm) || !file.Set(course.name, 'F', hl)) {

@@ -105,7 +105,7 @@ void Distribution_Box(const Screen_Model& m) {
 }
 
 void Handicap_Box(const Screen_Model& m) {
-  Box(44, 14, 80, 24, m.filter.Empty() ? "HANDICAP INDEX" : "INDEX OF THESE ROUNDS");
+  Box(44, 14, 80, 24, m.filter.to ? "HANDICAP INDEX ON " + Short_Date(m.filter.to) : "HANDICAP INDEX");
   const int label = 46;
   const Golfer* h = m.handicaps.empty() ? nullptr : &m.handicaps.front();
   if (!h) {
@@ -145,7 +145,7 @@ void Handicap_Box(const Screen_Model& m) {
     in.dates.erase(in.dates.begin(), in.dates.begin() + long(drop));
   }
   in.average_width = 1;
-  in.rows = 6, in.cols = 33, in.decimals = 1;
+  in.rows = 5, in.cols = 33, in.decimals = 1;
   Plot_Cells p = Render_Plot(in);
   for (int row = 0; row < p.rows; ++row)
     for (int col = 0; col < p.cols; ++col) {
@@ -153,11 +153,18 @@ void Handicap_Box(const Screen_Model& m) {
       uint8_t attr = part == Plot_Part::Bar ? Colours().bar : part == Plot_Part::Label ? Colours().figure : Colours().axis;
       platform::Put_Cell(17 + row, label + col, p.Char(row, col), attr);
     }
-  if (h->lowering_score)
-    Put_Text(23, label, std::to_string(*h->lowering_score) + " or less lowers it at " + h->lowering_at,
-             Colours().figure, 33);
-  else
-    Put_Text(23, label, in.values.empty() ? "No index yet." : "Index over the latest 20 scores", Colours().dim, 33);
+  // Two rows for the score that lowers it: the course name is cut, its tees stay.
+  const size_t width = 33;
+  if (h->lowering_score) {
+    Put_Text(22, label, std::to_string(*h->lowering_score) + " or less next round lowers it", Colours().figure, int(width));
+    std::string at = "at " + h->lowering_at;
+    const size_t tees = 4;  // " (W)"
+    if (at.size() > width && at.size() > tees) at = at.substr(0, width - tees) + at.substr(at.size() - tees);
+    Put_Text(23, label, at, Colours().figure, int(width));
+  } else {
+    Put_Text(22, label, "", Colours().back, int(width));
+    Put_Text(23, label, in.values.empty() ? "No index yet." : "Index over the latest 20 scores", Colours().dim, int(width));
+  }
 }
 
 }  // namespace

@@ -155,7 +155,7 @@ void Draw_Form() {
   ui::Open_Window(kLeft, kTop, kRight, kBottom, ui::Double, c.frame, " FILTER ");
   for (int r = kTop + 1; r < kBottom; ++r) Put_Text(r, kLeft + 1, "", c.back, kRight - kLeft - 1);
   for (int i = 0; i < kFieldCount; ++i) Put_Text(Row_Of(i), kLabelCol, kFields[i].label, c.label);
-  Put_Text(kBottom - 2, kLabelCol, "\x19 Enter next  \x18 back  PgDn apply  Esc keep the old", c.dim);
+  Put_Text(kBottom - 2, kLabelCol, "\x19 Enter next  \x18 back  PgDn apply  Esc no change", c.dim);
 }
 
 }  // namespace

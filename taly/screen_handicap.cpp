@@ -67,7 +67,7 @@ void Show_History(const Screen_Model& m, int file) {
     Put_Text(3, 2, head, c.figure, 78);
     Put_Text(4, 4, "Date     Course             Ho Grs Adj  Diff  Index   Low Cap   ESR", c.title);
     Put_Text(24, 2,
-             "* counts now  9 wait/pair: a nine waiting/paired  ESR reduction  e SI estimated", c.dim, 78);
+             "* counts now  9 wait/pair: a nine waiting/paired  ESR reduction  e SI est.", c.dim, 78);
     if (r.history.empty()) {
       Put_Text(12, 20, "No rounds in this file.", c.figure);
       for (;;)

@@ -6,6 +6,7 @@
 
 #include "data/settings_file.h"
 #include "platform/crt.h"
+#include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
 #include "taly/screens.h"
@@ -154,9 +155,16 @@ void Say_Load_Problems(Screen_Model& m) {
   if (!m.set.missing_courses.empty()) {
     std::string names;
     for (const std::string& n : m.set.missing_courses) names += (names.empty() ? "" : ", ") + n;
-    std::string text = "Not in the course file: " + names;
+    const std::string& file = m.files.course_file;
+    std::string text = !file.empty() && !platform::dos::Exists(file) ? file + " is not there; no course found: " + names
+                                                                      : "Not in the course file: " + names;
     if (text.size() > 110) text = text.substr(0, 107) + "...";
     Say(text + ". Their rounds count without par.");
+  }
+  if (!m.set.notes.empty()) {
+    std::string text = m.set.notes.front();
+    if (m.set.notes.size() > 1) text += " (and " + std::to_string(m.set.notes.size() - 1) + " more)";
+    Say(text + ". What cannot be read is not used.");
   }
   if (m.set.damaged > 0) Say(std::to_string(m.set.damaged) + " damaged records were skipped.");
 }

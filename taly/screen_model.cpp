@@ -7,37 +7,9 @@
 
 namespace taly {
 
-std::string Fixed_Text(double v, int decimals) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, std::isfinite(v) ? v : 0.0);
-  return buf;
-}
-
-std::string Signed_Text(double v, int decimals) {
-  std::string s = Fixed_Text(v, decimals);
-  if (s[0] != '-') s = "+" + s;
-  if (s == "-" + Fixed_Text(0, decimals)) s = "+" + Fixed_Text(0, decimals);
-  return s;
-}
-
-std::string Index_Text(stats::Tenths t) {
-  // A plus index is below zero: shown with a plus, as golfers write it.
-  std::string s = std::to_string(std::abs(t) / 10) + "." + std::to_string(std::abs(t) % 10);
-  return t < 0 ? "+" + s : s;
-}
-
-std::string Short_Date(long date) {
-  if (date <= 0) return "";
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02ld/%02ld/%02ld", date / 100 % 100, date % 100, date / 10000 % 100);
-  return buf;
-}
-
-std::string Percent_Text(const stats::Ratio& r) { return r.of ? Fixed_Text(r.Percent(), 1) + " %" : "-"; }
-
-std::vector<Golfer> Handicaps_Of(const stats::Round_Set& set, const std::vector<int>& selection) {
+std::vector<Golfer> Handicaps_Of(const stats::Round_Set& set, const stats::Filter& filter) {
   std::vector<Golfer> out;
-  for (stats::Golfer_Handicap& g : stats::Handicaps_By_File(set, selection)) {
+  for (stats::Golfer_Handicap& g : stats::Golfer_Handicaps(set, filter)) {
     Golfer h;
     static_cast<stats::Golfer_Handicap&>(h) = std::move(g);
     // At the course and tees of the latest round.
@@ -66,6 +38,7 @@ int Screen_Model::Load(std::string* failed) {
 void Screen_Model::Adopt(stats::Round_Set loaded) {
   set = std::move(loaded);
   courses_said = false;
+  handicaps_fresh = false;
   Set_Filter(filter);
 }
 
@@ -73,7 +46,11 @@ void Screen_Model::Set_Filter(const stats::Filter& f) {
   filter = f;
   selection = stats::Select(set, filter);
   summary = stats::Summarize(set, selection);
-  handicaps = Handicaps_Of(set, selection);
+  // The index is the golfer's: only the end date changes it.
+  if (handicaps_fresh && filter.to == handicaps_to) return;
+  handicaps = Handicaps_Of(set, filter);
+  handicaps_to = filter.to;
+  handicaps_fresh = true;
   round_handicap_entry.assign(set.rounds.size(), -1);
   for (const Golfer& h : handicaps)
     for (size_t k = 0; k < h.rounds.size(); ++k) round_handicap_entry[size_t(h.rounds[k])] = int(k);

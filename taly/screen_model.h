@@ -12,6 +12,7 @@
 #include "stats/round_set.h"
 #include "stats/summary.h"
 #include "taly/taly.h"
+#include "taly/texts.h"
 
 namespace taly {
 
@@ -30,7 +31,10 @@ struct Screen_Model {
   stats::Filter filter;
   std::vector<int> selection;  // the rounds the filter lets through
   stats::Summary summary;
-  std::vector<Golfer> handicaps;          // per round file with rounds, in file order
+  std::vector<Golfer> handicaps;          // per round file with rounds, in file order: of all its
+                                          // rounds up to the filter's end date
+  long handicaps_to = 0;                  // the end date they were reckoned to
+  bool handicaps_fresh = false;           // reckoned for the rounds of this set
   std::vector<int> round_handicap_entry;  // per set.rounds: its entry in its file's history
   bool courses_said = false;              // the missing courses have been said
   std::string start_notice;               // said over the main menu when it first shows
@@ -49,16 +53,10 @@ struct Screen_Model {
   stats::Handicap_Export Export_Handicap() const;
 };
 
-// The handicap of every round file over the rounds of the selection, as the command line
-// reckons it, with the score that would lower it.
-std::vector<Golfer> Handicaps_Of(const stats::Round_Set& set, const std::vector<int>& selection);
+// The handicap of every round file, as the command line reckons it (of all its rounds up to the
+// filter's end date), with the score that would lower it.
+std::vector<Golfer> Handicaps_Of(const stats::Round_Set& set, const stats::Filter& filter);
 
-// Texts the screens and the page share.
-std::string Index_Text(stats::Tenths t);          // "13.2", "+1.5" for a plus index (below 0)
-std::string Signed_Text(double v, int decimals);   // "+0.71", "-0.20"
-std::string Fixed_Text(double v, int decimals);
-std::string Short_Date(long date);                 // "05/12/25" of yyyymmdd; "" for 0
-std::string Percent_Text(const stats::Ratio& r);   // "23.1 %", "-" when of nothing
 
 // The series a trend plot draws, one value a round of the selection.
 struct Trend_Series {

@@ -138,14 +138,17 @@ void Round_Detail(const Screen_Model& m, int i) {
                        "  Putts " + std::to_string(r.putts) + "  Rating " + Fixed_Text(r.course_rating, 1) + "/" +
                        std::to_string(r.slope);
   if (f.entry) totals += "  Adjusted " + std::to_string(f.entry->adjusted_gross);
-  if (f.made) totals += "  Diff " + Fixed_Text(f.entry->differential / 10.0, 1);
-  if (f.entry && f.entry->index) totals += "  Index " + Index_Text(*f.entry->index);
-  Put_Text(22, 5, totals, c.figure, 72);
+  // The handicap on a row of its own, so that the index is never cut at the frame.
+  std::string handicap;
+  if (f.made) handicap += "Diff " + Fixed_Text(f.entry->differential / 10.0, 1) + "  ";
+  if (f.entry && f.entry->index) handicap += "Index after it " + Index_Text(*f.entry->index) + "  ";
+  if (!r.Course_Found()) handicap += "Course not in the course file: no par.";
+  Put_Text(21, 5, totals, c.figure, 72);
+  Put_Text(22, 5, handicap, c.figure, 72);
   std::string more = std::string(stats::Name_Of(stats::kPlayTypes, r.play_type)) + ", " +
                      std::string(stats::Name_Of(stats::kConditions, r.conditions)) + ", " +
                      std::string(stats::Name_Of(stats::kTemperatures, r.temperature)) + "   Cash " +
                      Fixed_Text(r.cash, 2) + "  Bets " + Fixed_Text(r.bets, 2) + "  Hours " + Fixed_Text(r.hours, 1);
-  if (!r.Course_Found()) more = "Course not in the course file: no par.   " + more;
   Put_Text(23, 5, more, c.label, 72);
   Put_Text(24, 60, " Esc: back ", c.title);
   for (;;) {

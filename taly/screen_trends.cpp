@@ -33,7 +33,9 @@ void Draw_Trend(const Screen_Model& m, Trend t, int average) {
   const Screen_Colours& c = Colours();
   Screen_Frame(m, "* TRENDS *", "F1 Help  \x1B\x1A figure  + - moving average  Esc Menu");
   Trend_Series s = Trend_Of(m, t);
-  std::string head = s.title + "   (" + std::to_string(s.values.size()) + (s.values.size() == 1 ? " round)" : " rounds)");
+  // Differentials are of scores: two nines make one.
+  const char* what = t == Trend::Differential ? " score" : " round";
+  std::string head = s.title + "   (" + std::to_string(s.values.size()) + what + (s.values.size() == 1 ? ")" : "s)");
   Put_Text(3, 2, head, c.title, 78);
   if (s.values.empty()) {
     Put_Text(12, 20, "No rounds with this figure pass the filter.", c.figure);

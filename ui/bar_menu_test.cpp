@@ -367,6 +367,7 @@ class PopUpTest : public ::testing::Test {
     head = ui::testing::Use_Backend<ui::testing::Recording_Backend>();
     Start_Screen();
     Start_Bar_Menus();
+    Message_Settings() = Message_Settings_State{};
     Keyboard() = Keyboard_State{};
     Screen().view = View{};
     for (int r = 1; r <= 25; ++r)

@@ -18,6 +18,7 @@ namespace {
 // One part of a field, as Edit_Line edits it.
 struct Line_Part {
   int row = 1, col = 1, width = 1;  // screen position and cells
+  int capacity = 0;                 // characters, at least width; a longer text scrolls in the cells
   Char_Set allowed;
   bool first_part = true;      // the first (or only) part of its field
   bool several_parts = false;  // the field has more than one part
@@ -107,10 +108,12 @@ std::string Cut_Picture(std::string_view p) { return std::string(p.substr(0, std
 
 // The value of a field prepared for its parts: one part justified with the fill, several
 // parts cut or blank-padded to the sum of their lengths.
-std::string Prepare_Value(std::string_view value, const std::vector<Picture_Part>& parts, char fill, int just) {
+std::string Prepare_Value(std::string_view value, const std::vector<Picture_Part>& parts, char fill, int just,
+                          int capacity = 0) {
   if (parts.size() == 1) {
-    std::string v(value.substr(0, std::min<size_t>(value.size(), size_t(parts[0].length))));
-    return Justify(v, parts[0].length, fill, just);
+    const int length = std::max(parts[0].length, capacity);
+    std::string v(value.substr(0, std::min<size_t>(value.size(), size_t(length))));
+    return Justify(v, length, fill, just);
   }
   size_t total = 0;
   for (const Picture_Part& p : parts) total += size_t(p.length);
@@ -158,6 +161,7 @@ struct Masked_Edit {
     lp.row = f.row;
     lp.col = f.col + pp.col - 1;
     lp.width = pp.length;
+    lp.capacity = several ? 0 : f.capacity;
     lp.allowed = Placeholder_Set(pp.placeholder);
     lp.first_part = i == 0;
     lp.several_parts = several;
@@ -171,7 +175,7 @@ struct Masked_Edit {
       text.resize(size_t(pp.length), ' ');
       value.replace(size_t(pp.value_start), size_t(pp.length), text);
     } else {
-      value = Justify(text, pp.length, fill, call.justification);
+      value = Justify(text, std::max(pp.length, f.capacity), fill, call.justification);
     }
     Draw_Field(f, value, call.picture, f.edit_attr);
     return c;
@@ -258,7 +262,7 @@ Field_Results Run_Field(std::string& value, const Field_Call& call, const Field_
     r.command = cmd::Next_Field;
     return r;
   }
-  value = Prepare_Value(value, parts, fill, call.justification);
+  value = Prepare_Value(value, parts, fill, call.justification, several ? 0 : f.capacity);
   Masked_Edit m(value, call, f, parts);
   m.several = several, m.fill = fill, m.entry = value;
   Dialog_Guard guard;
@@ -463,13 +467,15 @@ namespace {
 // cell p.
 struct Line_Edit {
   Line_Edit(std::string& text, const Line_Part& lp, Field_Edit& edit)
-      : t(text), part(lp), e(edit), f(edit.f), w(std::max(1, lp.width)) {}
+      : t(text), part(lp), e(edit), f(edit.f), cells(std::max(1, lp.width)), w(std::max(cells, lp.capacity)) {}
   std::string& t;
   const Line_Part& part;
   Field_Edit& e;
   const Field_Settings& f;
-  const int w;
+  const int cells;  // shown at once
+  const int w;      // characters the text takes
   int p = 1;
+  int first = 0;  // characters scrolled out on the left
 
   int End_Col() const { return std::min(Trimmed_Length(t) + 1, w); }
   char Cell(int i) const { return i < int(t.size()) ? t[size_t(i)] : ' '; }
@@ -488,7 +494,13 @@ struct Line_Edit {
     Set_Edit_Cursor();
   }
 
-  void Draw() const { Draw_Part(f, t, part.row, part.col, w, f.edit_attr); }
+  // The cells show the text from `first`, which follows the cursor.
+  void Draw() {
+    if (p - 1 < first) first = p - 1;
+    if (p - 1 >= first + cells) first = p - cells;
+    Draw_Part(f, first < int(t.size()) ? std::string_view(t).substr(size_t(first)) : std::string_view(), part.row,
+              part.col, cells, f.edit_attr);
+  }
 
   // Types ch at the cursor; true when the edit ends (the last cell typed, leave when full).
   bool Type(uint8_t ch, bool overwrite) {
@@ -595,11 +607,11 @@ struct Line_Edit {
 
   // A typed character, the case change, Backspace and the cursor keys, which may end the
   // part; the command that ends it, or None.
-  Command_Code Key(Command_Code c, uint8_t ch, bool first) {
+  Command_Code Key(Command_Code c, uint8_t ch, bool first_key) {
     switch (c) {
       case cmd::Character:
         if (f.upper_case) ch = Upper(ch);
-        if (first && part.first_key_clears && part.first_part && part.allowed.test(ch)) {
+        if (first_key && part.first_key_clears && part.first_part && part.allowed.test(ch)) {
           if (part.several_parts) {
             e.pending = ch;
             return cmd::Clear;
@@ -647,7 +659,7 @@ Command_Code Edit_Line(std::string& t, const Line_Part& part, Field_Edit& e) {
   for (;;) {
     line.Draw();
     platform::Set_Cursor_Position(std::clamp(part.row, 1, platform::kScreenRows),
-                                  std::clamp(part.col + line.p - 1, 1, platform::kScreenCols));
+                                  std::clamp(part.col + line.p - 1 - line.first, 1, platform::kScreenCols));
     Key_Command read = line.Next();
     const bool first = e.first_key;
     e.first_key = false;

@@ -54,6 +54,7 @@ struct Field_Settings {
   uint8_t display_mode = Edit_Mode;  // Display_Mode
   int row = 1, col = 1;              // screen position of the first cell (see output_to_image)
   int width = 0;                     // cells; picture-driven fields take the picture's length
+  int capacity = 0;  // characters a one-part field takes, at least its cells; a longer value scrolls in them
   std::string picture;               // capacity 80
   char fill = kNoFill;               // pads the value to the width; kNoFill: blanks, and "" when all blank
   uint8_t justification = Keep_Place;

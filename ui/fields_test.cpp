@@ -200,6 +200,41 @@ TEST_F(FieldTest, TypingIntoAFilledOneCellFieldReplacesFromTheCursor) {
   EXPECT_EQ(platform::Attr_At(5, 10), f.show_attr);
 }
 
+TEST_F(FieldTest, AOnePartFieldWithACapacityScrollsInItsCells) {
+  f.picture = Pic(5, ph::Any);
+  f.fill = kNoFill;
+  f.capacity = 12;
+  std::string v;
+  Type("abcdefghij");
+  Key(Enter);
+  ended = Edit_Text(v, f);
+  EXPECT_EQ(v, "abcdefghij");
+  // While typed, the cells followed the cursor; left, the field shows its start.
+  EXPECT_NE(head->at_keys.back().find("ghij "), std::string::npos);
+  EXPECT_EQ(head->at_keys.back().find("abcde"), std::string::npos);
+  EXPECT_EQ(Row(5, 10, 15), "abcde ");
+  // The capacity holds as the width does: the last character is typed over.
+  v.clear();
+  Type("abcdefghijklmno");
+  Key(Enter);
+  ended = Edit_Text(v, f);
+  EXPECT_EQ(v, "abcdefghijko");
+  // A long value is edited whole: End, then a change at its end.
+  v = "0123456789";
+  Keys({End, Bksp});
+  Type("xy");
+  Key(Enter);
+  ended = Edit_Text(v, f);
+  EXPECT_EQ(v, "012345678xy");
+  // A picture of several parts takes no more than its parts.
+  f.picture = Pic(3, ph::Any) + "-" + Pic(2, ph::Any);
+  v.clear();
+  Type("abcdefgh");
+  Key(Enter);
+  ended = Edit_Text(v, f);
+  EXPECT_EQ(v.size(), 5u);
+}
+
 TEST_F(FieldTest, CursorCommandsInsideAPart) {
   struct Case {
     const char* name;
@@ -454,6 +489,39 @@ TEST_F(FieldTest, NumberBoundsAndTheirPrompt) {
   EXPECT_NE(head->at_keys.front().find(prompt.substr(0, 40)), std::string::npos) << head->at_keys.front();
   // The settings themselves are not changed by the call.
   EXPECT_TRUE(f.prompt.empty());
+}
+
+TEST_F(FieldTest, ABoundTypedExactlyIsTaken) {
+  // A hole's putts (0 to 4) and gross (0 to 20), a par (3 to 6), a distance (0 to 699).
+  struct Case {
+    int lower, upper;
+    const char* typed;
+    bool word;
+  } cases[] = {{0, 4, "0", false},   {0, 4, "4", false},    {0, 20, "0", false}, {0, 20, "20", false},
+               {3, 6, "3", false},   {3, 6, "6", false},    {0, 699, "0", true}, {0, 699, "699", true},
+               {55, 160, "55", false}, {55, 160, "160", false}};
+  for (const Case& c : cases) {
+    f.width = 3;
+    f.bounds_mode = Both_Bounds;
+    f.lower = data::SixByteReal::From_Double(c.lower);
+    f.upper = data::SixByteReal::From_Double(c.upper);
+    Type(c.typed);
+    Keys({Enter, Esc});  // Esc ends the field if the value is refused
+    int got;
+    if (c.word) {
+      uint16_t v = kNoWord;
+      Edit_Word(v, f);
+      got = v;
+    } else {
+      uint8_t v = kNoByte;
+      Edit_Byte(v, f);
+      got = v;
+    }
+    EXPECT_EQ(got, std::stoi(c.typed)) << c.lower << " to " << c.upper;
+    EXPECT_EQ(head->keys.size(), 1u) << c.typed;  // taken at the first Enter
+    head->keys.clear();
+  }
+  EXPECT_EQ(head->Timed("Too "), 0);
 }
 
 TEST_F(FieldTest, NumberFilledWithZerosKeepsItsDigits) {

@@ -262,7 +262,7 @@ TEST(Picker, KeysMoveThroughTheListing) {
   for (int i = 1; i <= 19; ++i) t.File(Number(i) + ".GLF");  // 20 entries, entry i is F(i-1)
   std::string mask = t.Path() + "*.GLF";
   const Key kWheelDown{0, platform::kMouseDown - 128}, kWheelUp{0, platform::kMouseUp - 128};
-  const Key kMouseLeftButton{0, platform::kMouseLeftButton - 128};
+  const Key kLeftClick{0, platform::kMouseLeftButton - 128};
   struct Case {
     const char* what;
     std::vector<Key> keys;
@@ -291,7 +291,7 @@ TEST(Picker, KeysMoveThroughTheListing) {
     std::string want_first = c.first_row == 1 ? ".." : Number(c.first_row - 1) + ".GLF";
     EXPECT_EQ(Long_Row(1).substr(0, want_first.size()), want_first) << c.what;
     std::vector<Key> k = c.keys;
-    k.push_back(c.what[0] == 'm' ? kMouseLeftButton : kEnter);
+    k.push_back(c.what[0] == 'm' ? kLeftClick : kEnter);
     auto r = Pick(mask, k);
     if (c.chosen == 1) {  // ".." enters the parent: the picker stays open
       EXPECT_FALSE(r) << c.what;
@@ -307,7 +307,7 @@ TEST(Picker, BriefViewKeys) {
   Temp_Dir t;
   for (int i = 1; i <= 46; ++i) t.File(Number(i) + ".GLF");  // 47 entries
   std::string mask = t.Path() + "*.GLF";
-  const Key kMouseRight{0, platform::kMouseRight - 128}, kMouseLeft{0, platform::kMouseLeft - 128};
+  const Key kMoveRight{0, platform::kMouseRight - 128}, kMoveLeft{0, platform::kMouseLeft - 128};
   struct Case {
     const char* what;
     std::vector<Key> keys;
@@ -317,8 +317,8 @@ TEST(Picker, BriefViewKeys) {
       {"Down steps one row", {X(sc::Down), X(sc::Down)}, 11},
       {"End to the row's last column, Home to its first", {X(sc::Down), X(sc::End)}, 10},
       {"Home", {X(sc::Down), X(sc::End), X(sc::Home)}, 6},
-      {"mouse right and left within the row", {kMouseRight, kMouseRight, kMouseLeft}, 2},
-      {"mouse right stops at the row's end", {X(sc::End), kMouseRight}, 5},
+      {"mouse right and left within the row", {kMoveRight, kMoveRight, kMoveLeft}, 2},
+      {"mouse right stops at the row's end", {X(sc::End), kMoveRight}, 5},
       {"PgDn fills the last page back from 47", {X(sc::PgDn), X(sc::PgDn)}, 47},
       {"Down past the page scrolls a row", {Repeat(X(sc::Down), 8)}, 41},
       {"Ctrl-End", {X(sc::CtrlEnd)}, 47},
@@ -493,9 +493,14 @@ TEST(Picker, LinksLoopsDevicesAndDeepPaths) {
   r = Pick(t.Path() + "*.glf", in);
   ASSERT_TRUE(r);
   EXPECT_EQ(r->status, ui::pick::Nothing_To_Show);
-  // Devices are no files: /dev lists its directories only.
+  // Devices are no files: /dev lists its directories and, through links such as /dev/stdout
+  // when the output goes to a file, regular files only.
   dos::Dir_Listing dev = dos::List_Directory("/dev/", "*.*", false);
-  for (const dos::Dir_Entry& e : dev.entries) EXPECT_EQ(e.attr & dos::kDirectory, dos::kDirectory) << e.name;
+  for (const dos::Dir_Entry& e : dev.entries) {
+    struct stat st {};
+    if (e.attr & dos::kDirectory) continue;
+    EXPECT_TRUE(::stat(("/dev/" + e.name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) << e.name;
+  }
   EXPECT_TRUE(std::none_of(dev.entries.begin(), dev.entries.end(), [](auto& e) { return e.name == "null"; }));
 }
 

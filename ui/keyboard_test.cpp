@@ -22,7 +22,6 @@ class KeyboardTest : public ::testing::Test {
   void SetUp() override {
     head = &platform::Use_Headless();
     ui::testing::Start_Quiet_Screen();
-    Message_Settings() = Message_Settings_State{};
     Screen().view = View{};
     Build_Key_Bars();
   }

@@ -43,7 +43,6 @@ class MessagesTest : public ::testing::Test {
   void SetUp() override {
     head = ui::testing::Use_Backend<Recording_Backend>();
     ui::testing::Start_Quiet_Screen();
-    Message_Settings() = Message_Settings_State{};
     Screen().view = View{};
     Build_Key_Bars();
   }
@@ -347,7 +346,10 @@ class HelpFileTest : public MessagesTest {
     std::filesystem::create_directories(dir);
     Message_Settings().help_directory = dir;
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  void TearDown() override {
+    std::filesystem::remove_all(dir);
+    Message_Settings().help_directory.clear();  // the directory is gone
+  }
   void Write(const std::string& name, const std::vector<uint8_t>& bytes) {
     std::ofstream(dir + "/" + name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }

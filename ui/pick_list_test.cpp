@@ -67,6 +67,9 @@ TEST_F(PickListTest, KeysMoveChooseAndCancel) {
       {"Enter on the first", 5, 1, {kEnter}, 1, 1, kEnter},
       {"initial entry", 5, 3, {kEnter}, 3, 3, kEnter},
       {"initial out of range", 5, 9, {kEnter}, 1, 1, kEnter},
+      {"initial the last", 5, 5, {kEnter}, 5, 5, kEnter},
+      {"initial one past the last", 5, 6, {kEnter}, 1, 1, kEnter},
+      {"initial the last of many", 50, 50, {kUp, kEnter}, 49, 49, kEnter},
       {"down twice", 5, 1, {kDown, kDown, kEnter}, 3, 3, kEnter},
       {"up stops at the first", 5, 2, {kUp, kUp, kUp, kEnter}, 1, 1, kEnter},
       {"down stops at the last", 3, 1, {kDown, kDown, kDown, kDown, kEnter}, 3, 3, kEnter},
@@ -100,6 +103,33 @@ TEST_F(PickListTest, KeysMoveChooseAndCancel) {
     EXPECT_EQ(r.last_key, c.last) << c.what;
     EXPECT_TRUE(head->keys.empty()) << c.what;
     EXPECT_TRUE(Screen_Unchanged()) << c.what;
+  }
+}
+
+TEST_F(PickListTest, TheLastPageIsFullWhicheverWayItIsReached) {
+  // 50 entries, 21 a page: the last page is entries 30 to 50, from the row under the frame's
+  // top to the row over its bottom, the bar on 50, no blank row.
+  struct Case {
+    const char* what;
+    int initial;
+    std::initializer_list<Key> keys;
+  } cases[] = {
+      {"PgDn from near the end", 40, {kPgDn}},
+      {"PgDn twice from the top", 1, {kPgDn, kPgDn, kPgDn}},
+      {"End", 1, {kEnd}},
+      {"the last as the initial entry", 50, {}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Keys(c.keys);
+    Pick_List_Options o;
+    o.initial = c.initial;
+    EXPECT_THROW(Pick_List(Numbered(50), 20, o), platform::Keys_Exhausted);  // the list stays up
+    Pick_List_Box box = Pick_List_Place(50, 20, o);
+    EXPECT_EQ(Row_Of("entry 30 "), box.top + 1) << c.what;
+    EXPECT_EQ(Row_Of("entry 50 "), box.bottom - 1) << c.what;
+    EXPECT_EQ(Row_Of("entry 29 "), 0) << c.what;
+    EXPECT_EQ(Attr_At(box.bottom - 1, box.left + 2), 0x1E) << c.what;  // the bar
   }
 }
 

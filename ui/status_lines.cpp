@@ -209,7 +209,7 @@ void Delete_File(std::string_view name) {
   if (int e = platform::dos::Delete(name)) throw platform::Run_Time_Error(e);
 }
 
-bool Files_Match(std::string_view pattern) { return Count_Files(pattern) > 0; }
+bool Files_Match(std::string_view pattern) { return platform::dos::Any_File_Matches(pattern, platform::dos::kArchive); }
 
 int Count_Files(std::string_view pattern) {
   return int(platform::dos::Find_Files(pattern, platform::dos::kArchive).size());

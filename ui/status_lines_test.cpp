@@ -196,6 +196,7 @@ TEST(StatusLines, ClearFromMiddleGrowsFromRowFourteen) {
 
 TEST(StatusLines, SetListColours) {
   Use_Headless();
+  ui::Status_Lines() = ui::Status_Lines_Settings{};  // the pick list's tests set their own
   uint8_t c[6];
   ui::List_Colours(c);
   EXPECT_EQ(std::vector<uint8_t>(c, c + 6), (std::vector<uint8_t>{4, 0, 0, 3, 14, 1}));

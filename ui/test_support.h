@@ -46,11 +46,13 @@ struct Recording_Backend : platform::Headless_Backend {
   }
 };
 
-// The screen (windows open without a sound), the messages and the keyboard started afresh.
+// The screen (windows open without a sound), the messages with their settings and the keyboard
+// started afresh.
 inline void Start_Quiet_Screen() {
   Start_Screen();
   Screen().window_sound = false;
   Start_Messages();
+  Message_Settings() = Message_Settings_State{};
   Keyboard() = Keyboard_State{};
 }
 

@@ -178,6 +178,7 @@ TEST(PickerTerminal, ADirectoryThatVanishesWhileOpen) {
   EXPECT_TRUE(s.Has_Text("inner"));
   s.Send(keys::Enter);
   ASSERT_TRUE(s.Wait_For_Text("STATUS 3 PATH |"));
+  ASSERT_TRUE(s.Wait_Until_Gone("x.glf"));  // the status shows before the box is taken away
   // Once more, leaving by "..": the parent is listed.
   fs::create_directories(t.dir / "sub");
   std::ofstream(t.dir / "sub" / "x.glf") << "x";

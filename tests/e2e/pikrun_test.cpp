@@ -353,3 +353,16 @@ TEST(Pikrun, ExampleScriptActsOnTheChoice) {
   s.Send("q");
   EXPECT_EQ(Exit_Code_After(s), 0);
 }
+
+// With every delay skipped the menu still waits on the terminal for its keys (it is idle,
+// blocked reading, not looking every few milliseconds), and a key is answered at once.
+TEST(Pikrun, WithoutDelaysTheMenuWaitsOnItsInput) {
+  Session s(Pikrun(kWords, {{"PLG_TIME_SCALE", "0"}}));
+  Wait_Menu(s);
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Down);
+  ASSERT_TRUE(Wait_For_Bar(s, 12));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Enter);
+  EXPECT_EQ(Exit_Code_After(s), 2);
+}

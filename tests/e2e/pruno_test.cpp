@@ -350,7 +350,10 @@ TEST_F(Pruno, AFileOfTheLongestNameIsAskedForAndRefusedOnOneRowEach) {
   const std::string name = std::string(240, 'n') + "LASTPART.GLF";
   Write("golf/" + name, File_Of({Record(kRound, 2, "ELM")}, kRound));
   std::filesystem::permissions(dir + "/golf/" + name, std::filesystem::perms::owner_read);
-  Session s(Options());
+  // Delays a twentieth of their length: the refusal stays on its row long enough to be read.
+  harness::Options o = Options();
+  o.env["PLG_TIME_SCALE"] = std::string("0.05");
+  Session s(o);
   ASSERT_TRUE(s.Wait_For_Text("manipulate Round data"));
   s.Send("r");
   ASSERT_TRUE(s.Wait_For_Text("Erase an entire GLF file"));
@@ -367,8 +370,8 @@ TEST_F(Pruno, AFileOfTheLongestNameIsAskedForAndRefusedOnOneRowEach) {
   EXPECT_EQ(s.Row_Text(25, 1, 26), " Press ENTER to delete ...");
   ASSERT_TRUE(s.Wait_Idle());
   s.Send(keys::Enter);
-  ASSERT_TRUE(s.Wait_For_Text("LASTPART.GLF.  File access denied."));
-  EXPECT_EQ(s.Row_Text(25, 1, 29), " ERROR:  Unable to delete ...");
+  // The notice stands only a moment: read from what was sent, the whole row of it.
+  ASSERT_TRUE(s.Wait_Sent(" ERROR:  Unable to delete ..." + std::string(17, 'n') + "LASTPART.GLF.  File access denied"));
   ASSERT_TRUE(s.Wait_Idle());
   s.Send(keys::Esc);
   ASSERT_TRUE(s.Wait_For_Text("Erase an entire GLF file"));

@@ -107,6 +107,31 @@ TEST_F(Setplg, APathThatIsNoDirectoryIsSavedOnlyWhenTheUserInsists) {
   EXPECT_EQ(Read("PLG.DEF"), "\r\nnowhere/\r\n");
 }
 
+TEST_F(Setplg, PathFieldsTakeAWholeLineScrollingInTheirCells) {
+  // A data path of 150 characters, typed; every directory of it is there.
+  std::string path;
+  for (char c = 'a'; path.size() < 150; ++c) path += std::string(29, c) + "/";
+  path.resize(150);
+  path.back() = '/';
+  fs::create_directories(fs::path(dir) / path);
+  Session s(Program("setplg"));  // no PLG.DEF yet
+  ASSERT_TRUE(s.Wait_For_Text("Course file"));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::Down);
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(path);
+  ASSERT_TRUE(s.Wait_For_Text_At(5, 33, path.substr(150 - 47)));  // the cells follow the cursor
+  s.Send(keys::Home);
+  ASSERT_TRUE(s.Wait_For_Text_At(5, 33, path.substr(0, 48)));
+  s.Send(keys::Enter);
+  // Left, the field shows the path's end.
+  ASSERT_TRUE(s.Wait_For_Text_At(5, 33, "..." + path.substr(150 - 45)));
+  ASSERT_TRUE(s.Wait_Idle());
+  s.Send(keys::PgDn);
+  ASSERT_TRUE(s.Wait_Exit());
+  EXPECT_EQ(Read("PLG.DEF"), "\r\n" + path + "\r\n");
+}
+
 TEST_F(Setplg, MainProgramReadsTheChangedConfigurationAfterwards) {
   Write("PLG.DEF", "COURSE.DAT\r\nold/\r\nOFF\r\n");
   fs::create_directories(fs::path(dir) / "old");

@@ -176,6 +176,25 @@ TEST(Taly_Screens, DashboardShowsTheLibraryFiguresAndAFilterTypedThenGivenUp) {
   s.Send(keys::PgDn);
   ASSERT_TRUE(s.Wait_For_Text("course test..."));
   ASSERT_TRUE(s.Wait_For_Text("6 of 7 rounds"));
+  // The index stays the golfer's, of all his rounds.
+  ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_NE(s.Row_Text(15).find("Index " + index), std::string::npos) << s.Row_Text(15);
+  EXPECT_NE(s.Row_Text(14).find("HANDICAP INDEX "), std::string::npos) << s.Row_Text(14);
+
+  // An end date: the index as of that day, after the third round.
+  ASSERT_GE(h.history.size(), 3u);
+  ASSERT_TRUE(h.history[2].index.has_value());
+  stats::Tenths then = *h.history[2].index;
+  ASSERT_NE(then, *h.index);
+  s.Send("f");
+  ASSERT_TRUE(s.Wait_For_Text("Date from"));
+  s.Send(keys::Down);
+  s.Send("050325");
+  s.Send(keys::PgDn);
+  ASSERT_TRUE(s.Wait_For_Text("HANDICAP INDEX ON 05/03/25"));
+  ASSERT_TRUE(s.Wait_For_Text("3 of 7 rounds"));
+  EXPECT_NE(s.Row_Text(15).find("Index " + std::to_string(then / 10) + "." + std::to_string(then % 10)), std::string::npos)
+      << s.Row_Text(15);
   s.Send(keys::Esc);
   ASSERT_TRUE(s.Wait_For_Text("TALY MENU"));
   s.Send("x");
@@ -263,6 +282,60 @@ TEST(Taly_Screens, StrokeIndexEditorRefusesARepeatAndWritesTheFile) {
   ASSERT_TRUE(s.Wait_Exit());
 }
 
+// A stroke-index file with a line TALY cannot read: said at the start, and the editor asks
+// before it writes the file without it.
+TEST(Taly_Screens, AStrokeIndexLineThatCannotBeReadIsSaidAndNotDroppedUnasked) {
+  Data_Dir d;
+  const std::string bad = "TEST LINKS,F,1,2,3\r\n";
+  d.tmp.Write("COURSE.SI", bad);
+  Session s(Taly(d));
+  ASSERT_TRUE(s.Wait_For_Text("NOWHERE CC"));
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_For_Text("COURSE.SI line 1"));
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_For_Text("TALY MENU"));
+  auto edit_and_save = [&] {
+    s.Send("c");
+    ASSERT_TRUE(s.Wait_For_Text("* COURSES *"));
+    s.Send(keys::Enter);
+    ASSERT_TRUE(s.Wait_For_Text("hardest 1"));
+    s.Send("s");
+    ASSERT_TRUE(s.Wait_For_Text("STROKE INDEX"));
+    for (int h = 1; h <= 18; ++h) {
+      s.Send(std::to_string(h));
+      s.Send(keys::Enter);
+    }
+    s.Send(keys::PgDn);
+    ASSERT_TRUE(s.Wait_For_Text("writing drops them"));
+  };
+  edit_and_save();
+  s.Send("n");
+  ASSERT_TRUE(s.Wait_For_Text("Nothing was written"));
+  EXPECT_EQ(d.tmp.Read("COURSE.SI"), bad);
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_Until_Gone("Nothing was written"));
+  s.Send(keys::Esc);
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_For_Text("TALY MENU"));
+  edit_and_save();
+  s.Send("y");
+  ASSERT_TRUE(s.Wait_For_Text("Stroke index written"));
+  EXPECT_NE(d.tmp.Read("COURSE.SI").find("TEST LINKS,M,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18\r\n"),
+            std::string::npos);
+}
+
+// Without the course file, the notice says that the file is missing, not that courses are.
+TEST(Taly_Screens, AMissingCourseFileIsSaidAsSuch) {
+  Data_Dir d;
+  std::filesystem::remove(d.tmp.dir / "COURSE.DAT");
+  Session s(Taly(d));
+  ASSERT_TRUE(s.Wait_For_Text("COURSE.DAT is not there"));
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_For_Text("TALY MENU"));
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_Exit());
+}
+
 TEST(Taly_Screens, ExportReadBackAndRoundsList) {
   Data_Dir d;
   Session s(Taly(d));
@@ -273,6 +346,16 @@ TEST(Taly_Screens, ExportReadBackAndRoundsList) {
   s.Send(keys::Enter);
   ASSERT_TRUE(s.Wait_For_Text("ROUND 1"));
   EXPECT_TRUE(s.Wait_For_Text("Gross 80 (+8)"));
+  s.Send(keys::Esc);
+  ASSERT_TRUE(s.Wait_Until_Gone("ROUND 1"));
+  // The latest round, of a course not in the file: the index after it and every figure whole.
+  s.Send(keys::End);
+  s.Send(keys::Enter);
+  ASSERT_TRUE(s.Wait_For_Text("ROUND 7"));
+  ASSERT_TRUE(s.Wait_Idle());
+  EXPECT_NE(s.Row_Text(22).find("Index after it "), std::string::npos) << s.Screen_Text();
+  EXPECT_NE(s.Row_Text(22).find("Course not in the course file: no par."), std::string::npos) << s.Screen_Text();
+  EXPECT_NE(s.Row_Text(23).find("Hours "), std::string::npos) << s.Screen_Text();
   s.Send(keys::Esc);
   s.Send(keys::Esc);
   ASSERT_TRUE(s.Wait_For_Text("TALY MENU"));

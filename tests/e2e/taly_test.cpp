@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -90,13 +91,74 @@ TEST_F(Taly, TheHandicapOfTheDemoGolferIsAnIndex) {
   EXPECT_NE(r.out.find("none"), std::string::npos);
 }
 
+// The index is the golfer's, of all his rounds: a filter chooses what is shown, and only the end
+// date changes the index, to what it was on that day.
+TEST_F(Taly, TheIndexIsTheGolfersWhateverTheFilterButTheEndDate) {
+  auto index_line = [](const std::string& report) {
+    std::size_t at = report.find("index ", report.find("Handicap index"));
+    return at == std::string::npos ? std::string() : report.substr(at, report.find('\n', at) - at);
+  };
+  auto json_index = [&](const std::vector<std::string>& args) {
+    std::vector<std::string> a{"--json"};
+    a.insert(a.end(), args.begin(), args.end());
+    Result r = Run(a);
+    EXPECT_EQ(r.code, 0) << r.err;
+    return nlohmann::json::parse(r.out)["handicap"]["index"];
+  };
+  Result all = Run({"--handicap"});
+  ASSERT_EQ(all.code, 0) << all.err;
+  std::string report = index_line(Run({"--report"}).out);
+  ASSERT_NE(report, "");
+  nlohmann::json index = json_index({});
+  ASSERT_TRUE(index.is_number()) << index;
+  for (std::vector<std::string> filter : {std::vector<std::string>{"--course", "Heron"}, {"--holes", "9"},
+                                          {"--last", "3"}, {"--from", "2026-06-01", "--tees", "W"}}) {
+    std::vector<std::string> handicap{"--handicap"}, with{"--report"};
+    handicap.insert(handicap.end(), filter.begin(), filter.end());
+    with.insert(with.end(), filter.begin(), filter.end());
+    EXPECT_EQ(Run(handicap).out, all.out) << filter[0];
+    EXPECT_EQ(index_line(Run(with).out), report) << filter[0];
+    EXPECT_EQ(json_index(filter), index) << filter[0];
+  }
+  // --to: the index after the last round of that day, as the full history has it.
+  nlohmann::json rounds = nlohmann::json::parse(Run({"--json"}).out)["rounds"];
+  ASSERT_GT(rounds.size(), 20u);
+  const nlohmann::json& mid = rounds[rounds.size() / 2];
+  std::string day = mid["date"];
+  nlohmann::json then;
+  for (const nlohmann::json& r : rounds)
+    if (r["date"].get<std::string>() <= day && r["index_after"].is_number()) then = r["index_after"];
+  ASSERT_TRUE(then.is_number()) << mid;
+  EXPECT_EQ(json_index({"--to", day}), then);
+  EXPECT_EQ(json_index({"--to", day, "--course", "Maple"}), then);
+  EXPECT_NE(then, index);
+  // The rounds' own differentials and indexes stay those of the golfer's history.
+  auto by_number = [&](const std::vector<std::string>& args) {
+    std::map<std::string, std::string> out;
+    std::istringstream lines(Run(args).out);
+    for (std::string line; std::getline(lines, line);) {
+      std::vector<std::string> cells;
+      std::istringstream row(line);
+      for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
+      if (cells.size() > 15) out[cells[0]] = cells[15];  // the differential
+    }
+    return out;
+  };
+  std::map<std::string, std::string> full = by_number({"--csv", "rounds"});
+  std::map<std::string, std::string> heron = by_number({"--csv", "rounds", "--course", "Heron"});
+  ASSERT_GT(heron.size(), 5u);
+  ASSERT_LT(heron.size(), full.size());
+  for (const auto& [number, differential] : heron) EXPECT_EQ(differential, full[number]) << number;
+}
+
 TEST_F(Taly, TheReportOfOneCourse) {
   Result all = Run({"--report"});
   ASSERT_EQ(all.code, 0) << all.err;
   Result r = Run({"--report", "--course", "Heron"});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.out.find("Heron Creek Golf Club"), std::string::npos) << r.out;
-  EXPECT_EQ(r.out.find("Maple Ridge"), std::string::npos) << r.out;
+  // No figures of the other course (its name is only where the index could next come down).
+  EXPECT_EQ(r.out.find("\nMaple Ridge"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("course Heron"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("greens in regulation"), std::string::npos);
   EXPECT_NE(r.out.find("hardest holes"), std::string::npos);
@@ -201,6 +263,14 @@ TEST_F(Taly, DamagedRecordsAndMissingCoursesAreSaidAndTheRestCounted) {
   EXPECT_NE(r.err.find("BAD.GLF: 3 damaged records skipped"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("course not found: \"Heron Creek Golf Club\""), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("Heron Creek Golf Club"), r.err.rfind("Heron Creek Golf Club")) << "said once: " << r.err;
+  EXPECT_NE(r.err.find("COURSE.DAT: not found"), std::string::npos) << r.err;
+  // A file cut inside its first record is damaged too; an empty one has no rounds.
+  Write("demo/CUT.GLF", bytes.substr(0, 100));
+  Write("demo/EMPTY.GLF", "");
+  r = Run({"--handicap", "CUT.GLF", "EMPTY.GLF"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("CUT.GLF: 1 damaged record skipped"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("EMPTY.GLF"), std::string::npos) << r.err;
   // Binary rubbish of every length is no crash.
   for (int size : {0, 1, 365, 366, 367, 731, 733 + 366 * 3}) {
     std::string junk(std::size_t(size), '\0');
