@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <map>
-#include <optional>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
-#include <thread>
 #include <thread>
 #include <unordered_map>
 
