@@ -171,7 +171,7 @@ TEST_F(Round_Set_Test, StreamedRoundsAreTheLoadedOnesInTheirOrder) {
       day += int(random() % 2);
       char date[16];
       std::snprintf(date, sizeof date, "%02d%02d%02d", 1 + day / 28 % 12, 1 + day % 28, (80 + day / 336) % 100);
-      data::RoundRecord r = Make_Round(c, Spec().Date(date).Over(int(random() % 5)).Tees("BWR"[random() % 3]));
+      data::RoundRecord r = Make_Round(c, Shape().Date(date).Over(int(random() % 5)).Tees("BWR"[random() % 3]));
       if (pick == 2) r.CourseFile = i > count / 2 ? "OTHER.DAT" : "NONE.DAT";
       if (random() % 50 == 0) r.HolesPlayed = 0;  // damaged
       rounds.push_back(r);
@@ -229,14 +229,14 @@ TEST_F(Round_Set_Test, StreamedRoundsAreTheLoadedOnesInTheirOrder) {
 TEST_F(Round_Set_Test, PlayOrderIsToldOverBigFilesReadInParts) {
   tmp.Write("COURSE.DAT", File_Of(std::vector{heron}));
   const int kRounds = 9000;  // parts of 2250 slots
-  std::string base = File_Of(std::vector<data::RoundRecord>(kRounds, Make_Round(heron, Spec().Date("010190"))));
+  std::string base = File_Of(std::vector<data::RoundRecord>(kRounds, Make_Round(heron, Shape().Date("010190"))));
   auto set_date = [&](std::string& bytes, int slot, const char* mmddyy) {
     std::memcpy(&bytes[std::size_t(slot) * data::RoundRecord::kSize + data::round_offsets::DatePlayed + 1], mmddyy, 6);
   };
   for (int slot = 1; slot <= kRounds; ++slot) set_date(base, slot, slot <= kRounds / 2 ? "010190" : "010291");
   tmp.Write("A.GLF", base);
-  tmp.Write("LATER.GLF", File_Of(std::vector{Make_Round(heron, Spec().Date("060191"))}));
-  tmp.Write("EARLIER.GLF", File_Of(std::vector{Make_Round(heron, Spec().Date("060190"))}));
+  tmp.Write("LATER.GLF", File_Of(std::vector{Make_Round(heron, Shape().Date("060191"))}));
+  tmp.Write("EARLIER.GLF", File_Of(std::vector{Make_Round(heron, Shape().Date("060190"))}));
   EXPECT_TRUE(In_Play_Order(Options({"A.GLF", "LATER.GLF"})));
   EXPECT_FALSE(In_Play_Order(Options({"A.GLF", "EARLIER.GLF"})));
   EXPECT_FALSE(In_Play_Order(Options({"LATER.GLF", "A.GLF"})));
