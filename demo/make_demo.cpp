@@ -1,7 +1,7 @@
 // make_demo DIR: writes a demo data directory for the main program: a course file with a
 // few courses, a round file of two seasons, the stroke index of one course (COURSE.SI) and a
-// configuration file. Files that are
-// already there are left as they are, so that what was entered in the demo stays.
+// configuration file. Files that are already there are left as they are, so that what was
+// entered in the demo stays.
 #include <sys/stat.h>
 #include <unistd.h>
 
