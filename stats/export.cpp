@@ -31,6 +31,11 @@ class Buffer {
     text_.clear();
     return error_;
   }
+  // The gathered text, then bytes, passed on as they are.
+  int Pass(std::string_view bytes) {
+    if (Flush(true) || bytes.empty()) return error_;
+    return error_ = sink_(bytes);
+  }
   void Int(long v) {
     char buf[24];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
@@ -269,9 +274,9 @@ int Csv_Writer::Add(const Round& round, int position, const Round_Handicap* hand
     case Csv_Table::Holes:
       Hole_Rows(s.p, s.lead, s.texts, round);
       if (std::size_t(s.p - s.block.get()) >= State::kBlock) {
-        s.buffer.Text().append(s.block.get(), std::size_t(s.p - s.block.get()));
+        std::string_view full(s.block.get(), std::size_t(s.p - s.block.get()));
         s.p = s.block.get();
-        return s.buffer.Flush();
+        return s.buffer.Pass(full);
       }
       return 0;
     case Csv_Table::Courses: s.courses.Add(round, position); return 0;
@@ -282,8 +287,9 @@ int Csv_Writer::Add(const Round& round, int position, const Round_Handicap* hand
 int Csv_Writer::Finish() {
   State& s = *state_;
   if (s.table == Csv_Table::Holes && s.p != s.block.get()) {
-    s.buffer.Text().append(s.block.get(), std::size_t(s.p - s.block.get()));
+    std::string_view rest(s.block.get(), std::size_t(s.p - s.block.get()));
     s.p = s.block.get();
+    if (int e = s.buffer.Pass(rest)) return e;
   }
   if (s.table == Csv_Table::Courses && !s.buffer.Flush()) Course_Rows(s.buffer, set_, s.courses.Courses());
   return s.buffer.Flush(true);

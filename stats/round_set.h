@@ -108,7 +108,8 @@ int Load_Round_Set(const Load_Options& options, Round_Set* out, std::string* fai
 // Reads the round files as Load_Round_Set does, but hands each round to visit as it is read
 // (file after file, slot by slot; the round is valid during the call only) in place of
 // holding them: *out receives all but the rounds. visit returns false to stop reading.
-// 0, or as Load_Round_Set.
+// visit is called on the caller's thread; an ordinary file is read, as long as it was when
+// opened, and decoded ahead on threads of its own. 0, or as Load_Round_Set.
 int Stream_Round_Set(const Load_Options& options, Round_Set* out, const std::function<bool(const Round&)>& visit,
                      std::string* failed = nullptr);
 

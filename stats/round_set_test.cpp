@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <tuple>
+
+#include "data/round_file.h"
 #include "platform/test_support.h"
 #include "stats/test_rounds.h"
 
@@ -145,6 +151,105 @@ TEST_F(Round_Set_Test, AMissingCourseFileLeavesEveryCourseMissing) {
   EXPECT_EQ(set.rounds.size(), 2u);
   EXPECT_EQ(set.missing_courses.size(), 2u);
   EXPECT_TRUE(set.course_files.empty());
+}
+
+// Rounds read ahead on threads come one at a time exactly as the whole set holds them: over
+// files of many blocks with damaged records among random rounds, a short last slot, a course
+// file first named late, a course in none, a file too small to be read ahead; and a visitor
+// that stops is given no round after.
+TEST_F(Round_Set_Test, StreamedRoundsAreTheLoadedOnesInTheirOrder) {
+  data::CourseRecord far = Make_Course("Far Links");
+  tmp.Write("COURSE.DAT", File_Of(std::vector{heron, maple}));
+  tmp.Write("OTHER.DAT", File_Of(std::vector{far}));
+  std::mt19937 random(20);
+  int day = 0;
+  auto file = [&](int count, bool short_tail) {
+    std::vector<data::RoundRecord> rounds;
+    for (int i = 0; i < count; ++i) {
+      int pick = int(random() % 4);
+      const data::CourseRecord& c = pick == 0 ? heron : pick == 1 ? maple : pick == 2 ? far : Make_Course("Nowhere");
+      day += int(random() % 2);
+      char date[16];
+      std::snprintf(date, sizeof date, "%02d%02d%02d", 1 + day / 28 % 12, 1 + day % 28, (80 + day / 336) % 100);
+      data::RoundRecord r = Make_Round(c, Spec().Date(date).Over(int(random() % 5)).Tees("BWR"[random() % 3]));
+      if (pick == 2) r.CourseFile = i > count / 2 ? "OTHER.DAT" : "NONE.DAT";
+      if (random() % 50 == 0) r.HolesPlayed = 0;  // damaged
+      rounds.push_back(r);
+    }
+    std::string bytes = File_Of(rounds);
+    if (short_tail) bytes += std::string(77, '\x02');
+    return bytes;
+  };
+  tmp.Write("A.GLF", file(2600, true));
+  tmp.Write("B.GLF", file(1, false));
+  tmp.Write("C.GLF", file(1500, false));
+  Load_Options options = Options({"A.GLF", "B.GLF", "C.GLF"});
+
+  Round_Set loaded, head;
+  ASSERT_EQ(Load_Round_Set(options, &loaded), 0);
+  std::size_t n = 0;
+  auto same = [&](const Round& r) {
+    ASSERT_LT(n, loaded.rounds.size());
+    const Round& l = loaded.rounds[n++];
+    EXPECT_EQ(std::tie(r.file, r.number, r.date, r.gross, r.adjusted, r.rating_hundredths, r.slope, r.tees),
+              std::tie(l.file, l.number, l.date, l.gross, l.adjusted, l.rating_hundredths, l.slope, l.tees));
+    EXPECT_EQ(r.course, l.course);
+    EXPECT_EQ(r.par_played, l.par_played);
+    ASSERT_EQ(r.course_index >= 0, l.course_index >= 0);
+    if (r.course_index >= 0) {
+      EXPECT_EQ(head.courses[std::size_t(r.course_index)].name, loaded.courses[std::size_t(l.course_index)].name);
+    }
+    for (std::size_t h = 0; h < 18; ++h)
+      EXPECT_EQ(std::tie(r.holes[h].gross, r.holes[h].par, r.holes[h].stroke_index),
+                std::tie(l.holes[h].gross, l.holes[h].par, l.holes[h].stroke_index));
+  };
+  ASSERT_EQ(Stream_Round_Set(options, &head, [&](const Round& r) {
+    same(r);
+    return !::testing::Test::HasFailure();
+  }), 0);
+  EXPECT_EQ(n, loaded.rounds.size());
+  EXPECT_GT(loaded.damaged, 1);
+  EXPECT_EQ(head.damaged_in_file, loaded.damaged_in_file);
+  EXPECT_EQ(head.missing_courses, loaded.missing_courses);
+  EXPECT_EQ(head.course_files, loaded.course_files);
+
+  for (std::size_t stop : {std::size_t(1), std::size_t(700), std::size_t(2000)}) {
+    n = 0;
+    ASSERT_EQ(Stream_Round_Set(options, &head, [&](const Round& r) {
+      same(r);
+      return n < stop;
+    }), 0);
+    EXPECT_EQ(n, stop);
+  }
+}
+
+// A big file is looked at in parts side by side: a date that falls is found wherever it is,
+// at the first or last slot of a part as well; a damaged record's date does not count, and a
+// file that begins before the one before it ended is out of order.
+TEST_F(Round_Set_Test, PlayOrderIsToldOverBigFilesReadInParts) {
+  tmp.Write("COURSE.DAT", File_Of(std::vector{heron}));
+  const int kRounds = 9000;  // parts of 2250 slots
+  std::string base = File_Of(std::vector<data::RoundRecord>(kRounds, Make_Round(heron, Spec().Date("010190"))));
+  auto set_date = [&](std::string& bytes, int slot, const char* mmddyy) {
+    std::memcpy(&bytes[std::size_t(slot) * data::RoundRecord::kSize + data::round_offsets::DatePlayed + 1], mmddyy, 6);
+  };
+  for (int slot = 1; slot <= kRounds; ++slot) set_date(base, slot, slot <= kRounds / 2 ? "010190" : "010291");
+  tmp.Write("A.GLF", base);
+  tmp.Write("LATER.GLF", File_Of(std::vector{Make_Round(heron, Spec().Date("060191"))}));
+  tmp.Write("EARLIER.GLF", File_Of(std::vector{Make_Round(heron, Spec().Date("060190"))}));
+  EXPECT_TRUE(In_Play_Order(Options({"A.GLF", "LATER.GLF"})));
+  EXPECT_FALSE(In_Play_Order(Options({"A.GLF", "EARLIER.GLF"})));
+  EXPECT_FALSE(In_Play_Order(Options({"LATER.GLF", "A.GLF"})));
+
+  for (int slot : {2, 2250, 2251, 4500, 4501, 6751, kRounds}) {
+    std::string bytes = base;
+    set_date(bytes, slot, "123189");
+    tmp.Write("A.GLF", bytes);
+    EXPECT_FALSE(In_Play_Order(Options({"A.GLF"}))) << slot;
+    bytes[std::size_t(slot) * data::RoundRecord::kSize + data::round_offsets::HolesPlayed] = 0;  // damaged
+    tmp.Write("A.GLF", bytes);
+    EXPECT_TRUE(In_Play_Order(Options({"A.GLF"}))) << slot;
+  }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // TALY's commands: the report, the handicap list and the exports, on standard output.
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <optional>
+#include <thread>
 
 #include "platform/cp437.h"
 #include "stats/names.h"
@@ -334,28 +336,58 @@ class Play_Order_Stream {
 bool Streamable(const Options& options) { return options.filter.last == 0; }
 
 // The report from rounds read one at a time. False (nothing said, nothing written) when they do
-// not come in play order; else true with *exit set.
+// not come in play order; else true with *exit set. The figures and the handicap each read the
+// files on a thread of their own: neither waits for the other, and they share nothing.
 bool Stream_Report(const Options& options, const stats::Load_Options& files, int* exit) {
-  stats::Round_Set head;
-  Play_Order_Stream stream(head, options.filter, false);
-  stats::Summary_Builder summary(head);
-  std::string failed;
-  int e = stats::Stream_Round_Set(files, &head, [&](const stats::Round& r) {
-    bool pass = stream.Take(r);
-    if (!stream.In_Order()) return false;
-    if (stream.In_Index(r)) stream.Golfer(r.file).Add(head, r);
-    if (pass) summary.Add(r, stream.Position());
+  struct Pass {
+    stats::Round_Set head;
+    std::string failed;
+    int error = 0;
+    bool in_order = true;
+  };
+  Pass handicap_pass;
+  std::vector<Golfer_Lines> golfers;
+  std::thread handicap_thread([&] {
+    Pass& p = handicap_pass;
+    Play_Order_Stream stream(p.head, options.filter, false);
+    p.error = stats::Stream_Round_Set(files, &p.head, [&](const stats::Round& r) {
+      stream.Take(r);
+      if (!stream.In_Order()) return false;
+      if (stream.In_Index(r)) stream.Golfer(r.file).Add(p.head, r);
+      return true;
+    }, &p.failed);
+    p.in_order = stream.In_Order();
+    if (!p.error && p.in_order) golfers = stream.Golfers();
+  });
+
+  Pass p;
+  Play_Order_Stream stream(p.head, options.filter, false);
+  stats::Summary_Builder summary(p.head);
+  p.error = stats::Stream_Round_Set(files, &p.head, [&](const stats::Round& r) {
+    if (!stream.Take(r)) return stream.In_Order();
+    summary.Add(r, stream.Position());
     return true;
-  }, &failed);
-  if (e) {
-    *exit = Say_Unreadable(failed, e);
+  }, &p.failed);
+  p.in_order = stream.In_Order();
+  handicap_thread.join();
+
+  const Pass& h = handicap_pass;
+  if (p.error || h.error) {
+    *exit = p.error ? Say_Unreadable(p.failed, p.error) : Say_Unreadable(h.failed, h.error);
     return true;
   }
-  if (!stream.In_Order()) return false;
-  Say_Read(head);
-  std::vector<Golfer_Lines> golfers = stream.Golfers();
+  // Both passes must have read the same rounds and courses (a file changed between them is read
+  // again as a whole).
+  auto same_course = [](const stats::Course& a, const stats::Course& b) {
+    return a.file == b.file && a.number == b.number && a.name == b.name;
+  };
+  if (!p.in_order || !h.in_order || p.head.damaged != h.head.damaged ||
+      !std::equal(p.head.courses.begin(), p.head.courses.end(), h.head.courses.begin(), h.head.courses.end(),
+                  same_course))
+    return false;
+  Say_Read(p.head);
   std::vector<stats::Course_Figures> courses = summary.Courses();
-  *exit = Finish_Output(Write_Out(Text_To_Locale(Report_Of(head, options.filter, summary.Figures(), golfers, courses))));
+  *exit = Finish_Output(Write_Out(Text_To_Locale(Report_Of(p.head, options.filter, summary.Figures(), golfers, courses))));
   return true;
 }
 

@@ -301,6 +301,11 @@ TEST_F(Taly, RoundsReadOneAtATimeGiveWhatTheLoadedSetGives) {
   std::string bad = bytes;
   bad[10 * slot + 66] = 0;  // round 10 damaged
   Write("demo/BAD.GLF", bad + std::string(100, 'x'));
+  // Each round 40 times over: blocks read ahead on threads, and ties of every figure.
+  std::string many = bytes.substr(0, slot);
+  for (std::size_t n = 1; n <= rounds; ++n)
+    for (int copy = 0; copy < 40; ++copy) many += bytes.substr(n * slot, slot);
+  Write("demo/MANY.GLF", many);
 
   auto without_filter_line = [](std::string text) {
     std::size_t at = text.find("Rounds of:");
@@ -308,7 +313,8 @@ TEST_F(Taly, RoundsReadOneAtATimeGiveWhatTheLoadedSetGives) {
     return text;
   };
   const std::vector<std::vector<std::string>> files = {
-      {"DEMO.GLF"}, {"EARLY.GLF", "LATE.GLF"}, {"DEMO.GLF", "LATE.GLF"}, {"SHUF.GLF"}, {"BAD.GLF"}};
+      {"DEMO.GLF"}, {"EARLY.GLF", "LATE.GLF"}, {"DEMO.GLF", "LATE.GLF"}, {"SHUF.GLF"}, {"BAD.GLF"},
+      {"MANY.GLF"}};
   const std::vector<std::vector<std::string>> commands = {
       {"--report"}, {"--handicap"}, {"--csv", "rounds"}, {"--csv", "holes"}, {"--csv", "courses"},
       {"--report", "--holes", "9"}, {"--csv", "rounds", "--course", "maple"}, {"--report", "--from", "2026-01-01"}};
@@ -329,10 +335,6 @@ TEST_F(Taly, RoundsReadOneAtATimeGiveWhatTheLoadedSetGives) {
   }
   // A file that cannot be read ends an export before any of it is written, even one long
   // enough to be written in pieces.
-  std::string many = bytes.substr(0, slot);
-  for (std::size_t n = 1; n <= rounds; ++n)
-    for (int copy = 0; copy < 40; ++copy) many += bytes.substr(n * slot, slot);
-  Write("demo/MANY.GLF", many);
   ASSERT_GT(Run({"--csv", "holes", "MANY.GLF"}).out.size(), std::size_t(1) << 20);
   for (const char* table : {"rounds", "holes"}) {
     Result r = Run({"--csv", table, "MANY.GLF", "NONE.GLF"});
