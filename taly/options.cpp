@@ -142,22 +142,21 @@ Parsed Parse_Holes(Option_Words& w, Options* out) {
   return Parsed::Next;
 }
 
-Parsed Parse_Type(Option_Words& w, Options* out) {
+// A value named by a word, its number out of of(); the words it takes said when there is none.
+Parsed Parse_Word(Option_Words& w, int (*of)(std::string_view), const char* words, int* out) {
   std::string v;
   if (!w.Take(&v)) return Parsed::Failed;
-  out->filter.play_type = stats::Play_Type_Of(v);
-  if (out->filter.play_type < 0)
-    return Failed_With(w.error, "--type takes league, practice, match or tournament, not " + v);
+  *out = of(v);
+  if (*out < 0) return Failed_With(w.error, w.name + " takes " + words + ", not " + v);
   return Parsed::Next;
 }
 
+Parsed Parse_Type(Option_Words& w, Options* out) {
+  return Parse_Word(w, stats::Play_Type_Of, "league, practice, match or tournament", &out->filter.play_type);
+}
+
 Parsed Parse_Conditions(Option_Words& w, Options* out) {
-  std::string v;
-  if (!w.Take(&v)) return Parsed::Failed;
-  out->filter.conditions = stats::Conditions_Of(v);
-  if (out->filter.conditions < 0)
-    return Failed_With(w.error, "--conditions takes perfect, good, windy, wet, humid or soggy, not " + v);
-  return Parsed::Next;
+  return Parse_Word(w, stats::Conditions_Of, "perfect, good, windy, wet, humid or soggy", &out->filter.conditions);
 }
 
 Parsed Parse_Last(Option_Words& w, Options* out) {
