@@ -202,6 +202,93 @@ bool Save_Round(std::string_view path, int n, data::RoundRecord& round, const da
   return bool(saved);
 }
 
+namespace {
+
+// The round to work on: its number in the file, and whether it is added.
+struct Round_Choice {
+  int number = 1;
+  bool add = true;
+};
+
+// The round to add or edit, from the round list when the file is there (slots > 0); false
+// when none is taken.
+bool Choose_Round(Round_Unit& u, const std::string& path, int slots, Round_Choice* choice) {
+  if (slots == 0) {
+    u.round.PlayerName = "";
+    return true;
+  }
+  ui::Status_Flag("WORKING", 1, 25);
+  std::vector<std::string> list = Round_List(path, slots);
+  ui::Set_List_Colours(0, 0, 0, 0, 0, 0);
+  ui::Status_Text(25, "              Use \x18\x19 keys to select add or edit.  ESC to cancel.");
+  ui::Pick_List_Result picked = ui::Pick_List(list, 31);
+  if (picked.chosen == 0) return false;
+  if (picked.chosen == 1) {
+    choice->number = slots;
+    return true;
+  }
+  choice->number = picked.chosen - 1;
+  choice->add = false;
+  return data::Read_Round(path, choice->number, &u.round);
+}
+
+// A new round: the first round's player, the defaults, and the course picked from the course
+// list (its use counted); false when none is taken.
+bool Start_New_Round(Round_Unit& u, const std::string& path, const std::string& course_file,
+                     const std::string& course_path, bool long_form) {
+  data::RoundRecord first;
+  u.round.PlayerName = data::Read_Round(path, 1, &first) ? first.PlayerName.str() : std::string();
+  Set_Round_Defaults(u.round, long_form);
+  ui::Status_Flag("WORKING", 1, 25);
+  Course_List courses = Read_Course_List(course_path);
+  if (courses.names.empty()) return false;
+  ui::Status_Text(25, Accesses_Line(courses.counts));
+  ui::Set_List_Colours(0, 7, 7, 0, 14, 0);
+  ui::Pick_List_Result picked = ui::Pick_List(courses.names, 31);
+  if (picked.chosen < 1 || picked.chosen > int(courses.names.size())) return false;
+  Working_Flag();
+  data::Course_Search found = data::Find_Course_At(course_path, courses.slots[size_t(picked.chosen - 1)], true, &u.course);
+  if (!Show_Course_Search(found, course_file)) return false;
+  u.round.CourseName = u.course.Name.str();
+  return true;
+}
+
+// The course of a round being edited: the course of the same name; a course whose name only
+// begins with it (an earlier PINE VALLEY for a round on PINE) is taken only when there is none.
+bool Find_Course_Of_Round(Round_Unit& u, const std::string& course_file, const std::string& course_path) {
+  int slot = Exact_Course_Slot(course_path, u.round.CourseName.view());
+  Working_Flag();
+  data::Course_Search found = slot > 0 ? data::Find_Course_At(course_path, slot, false, &u.course)
+                                       : data::Find_Course(course_path, u.round.CourseName.view(), false, &u.course);
+  return Show_Course_Search(found, course_file);
+}
+
+// The save question after the form, asked again after a save that failed (its error shown,
+// the file as it was): the round typed is still here to be saved once the file can take it,
+// edited or dropped. True when the form is to be shown again.
+bool Ask_To_Save(Round_Unit& u, const std::string& path, const Round_Choice& choice, bool long_form,
+                 data::RoundRecord& as_derived) {
+  for (;;) {
+    switch (ui::Choice_Bar("Save this round?", "YES  NO  EDIT")) {
+      case 1:
+        data::Forget_Derived_Values(u.round, as_derived);
+        if (Save_Round(path, choice.number, u.round, u.course, !long_form, choice.add)) return false;
+        as_derived = u.round;
+        break;
+      case 2:
+        ui::Notice_Text(25, " NOT SAVED");
+        return false;
+      case 3:
+        ui::Notice_Text(25, "RETURNING");
+        return true;
+      default:
+        return false;
+    }
+  }
+}
+
+}  // namespace
+
 void Add_Or_Edit_Round(const std::string& course_file) {
   Round_Unit& u = Round_State();
   if (u.round_file.empty()) return;
@@ -213,53 +300,14 @@ void Add_Or_Edit_Round(const std::string& course_file) {
   } else {
     ui::Notice_Text(25, "NEW FILE");
   }
-
-  int number = 1;
-  bool add = true;
-  if (slots > 0) {
-    ui::Status_Flag("WORKING", 1, 25);
-    std::vector<std::string> list = Round_List(path, slots);
-    ui::Set_List_Colours(0, 0, 0, 0, 0, 0);
-    ui::Status_Text(25, "              Use \x18\x19 keys to select add or edit.  ESC to cancel.");
-    ui::Pick_List_Result picked = ui::Pick_List(list, 31);
-    if (picked.chosen == 0) return;
-    if (picked.chosen == 1) {
-      number = slots;
-    } else {
-      number = picked.chosen - 1;
-      add = false;
-      if (!data::Read_Round(path, number, &u.round)) return;
-    }
-  } else {
-    u.round.PlayerName = "";
-  }
+  Round_Choice choice;
+  if (!Choose_Round(u, path, slots, &choice)) return;
 
   const std::string course_path = u.data_path + course_file;
   try {
-    if (add) {
-      data::RoundRecord first;
-      u.round.PlayerName = data::Read_Round(path, 1, &first) ? first.PlayerName.str() : std::string();
-      Set_Round_Defaults(u.round, long_form);
-      ui::Status_Flag("WORKING", 1, 25);
-      Course_List courses = Read_Course_List(course_path);
-      if (courses.names.empty()) return;
-      ui::Status_Text(25, Accesses_Line(courses.counts));
-      ui::Set_List_Colours(0, 7, 7, 0, 14, 0);
-      ui::Pick_List_Result picked = ui::Pick_List(courses.names, 31);
-      if (picked.chosen < 1 || picked.chosen > int(courses.names.size())) return;
-      Working_Flag();
-      data::Course_Search found = data::Find_Course_At(course_path, courses.slots[size_t(picked.chosen - 1)], true, &u.course);
-      if (!Show_Course_Search(found, course_file)) return;
-      u.round.CourseName = u.course.Name.str();
-    } else {
-      // The course of the same name; a course whose name only begins with it (an earlier
-      // PINE VALLEY for a round on PINE) is taken only when there is none.
-      int slot = Exact_Course_Slot(course_path, u.round.CourseName.view());
-      Working_Flag();
-      data::Course_Search found = slot > 0 ? data::Find_Course_At(course_path, slot, false, &u.course)
-                                           : data::Find_Course(course_path, u.round.CourseName.view(), false, &u.course);
-      if (!Show_Course_Search(found, course_file)) return;
-    }
+    if (choice.add ? !Start_New_Round(u, path, course_file, course_path, long_form)
+                   : !Find_Course_Of_Round(u, course_file, course_path))
+      return;
   } catch (const platform::Run_Time_Error&) {
     // Counting the course's use could not be written: the course file is as it was.
     ui::Error_Text(ui::Row_With_Name(" I/O ERROR writing ", course_path, "  Round NOT entered"));
@@ -269,34 +317,12 @@ void Add_Or_Edit_Round(const std::string& course_file) {
   // What the last derivation made of the round: an adjusted score and a time played that are
   // still its own are derived again from the edited scores.
   data::RoundRecord as_derived = u.round;
-  bool returning = false;
-  for (;;) {
+  for (bool returning = false;; returning = true) {
     u.round.CourseFile = course_file;
-    int first_field = number == 1 ? 1 : 5;
-    if (!Round_Form(u.round, number, first_field, returning, long_form)) return;
+    int first_field = choice.number == 1 ? 1 : 5;
+    if (!Round_Form(u.round, choice.number, first_field, returning, long_form)) return;
     Putts_Warnings(u.round);
-    // A save that failed (its error shown, the file as it was) asks again: the round typed
-    // is still here to be saved once the file can take it, edited or dropped.
-    for (bool ask = true; ask;) {
-      ask = false;
-      switch (ui::Choice_Bar("Save this round?", "YES  NO  EDIT")) {
-        case 1:
-          data::Forget_Derived_Values(u.round, as_derived);
-          if (Save_Round(path, number, u.round, u.course, !long_form, add)) return;
-          as_derived = u.round;
-          ask = true;
-          break;
-        case 2:
-          ui::Notice_Text(25, " NOT SAVED");
-          return;
-        case 3:
-          ui::Notice_Text(25, "RETURNING");
-          returning = true;
-          break;
-        default:
-          return;
-      }
-    }
+    if (!Ask_To_Save(u, path, choice, long_form, as_derived)) return;
   }
 }
 

@@ -17,9 +17,9 @@ deb=$(ls build/parledger_*.deb)
 
 work=$(mktemp -d /tmp/check-deb-XXXXXX)
 root=${1:-$work/root}
-sock="checkdeb$$"
+socks=()
 cleanup() {
-  tmux -L "$sock" kill-server 2>/dev/null || true
+  for s in "${socks[@]}"; do tmux -L "$s" kill-server 2>/dev/null || true; done
   for m in proc dev/pts dev; do umount "$root/$m" 2>/dev/null || true; done
   rm -rf "$work"
 }
@@ -54,6 +54,9 @@ wait_for() {
 ok=yes
 for run in "plg" "plg --demo"; do
   echo "$run ..."
+  # A server of its own for each run: a new one on the socket of a server just killed can fail.
+  sock="checkdeb$$-${#socks[@]}"
+  socks+=("$sock")
   tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -s t \
     "chroot $root /usr/bin/env -i $envs TERM=xterm-256color bash -c 'cd /tmp && $run; echo PLG-RC=\$?; sleep 600'"
   if wait_for 'MAIN MENU'; then

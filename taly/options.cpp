@@ -1,9 +1,12 @@
 // TALY's command line and the files it names.
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cstdio>
+#include <iterator>
+#include <utility>
 
 #include "data/settings_file.h"
 #include "platform/backend.h"
@@ -45,14 +48,176 @@ std::string Named_File(const std::string& name, const std::string& data_path) {
   return name;
 }
 
+// One option as typed: its name (cut at '=' for a long option), the value after '=', and
+// the way to the words that follow it.
+struct Option_Words {
+  const std::vector<std::string>& args;
+  std::size_t& i;
+  std::string name;
+  std::string value;
+  bool has_value = false;
+  std::string* error;
+
+  // The option's value: after '=', else the next word.
+  bool Take(std::string* v) {
+    if (has_value) {
+      *v = value;
+      return true;
+    }
+    if (i + 1 >= args.size()) {
+      *error = name + " needs a value";
+      return false;
+    }
+    *v = args[++i];
+    return true;
+  }
+
+  // An option that takes no value.
+  bool Plain() {
+    if (has_value) *error = name + " takes no value";
+    return !has_value;
+  }
+};
+
+// What the command line does after an option: go on, stop (help and version need no more), or
+// fail with the error set.
+enum class Parsed { Next, Stop, Failed };
+
+Parsed Next_If(bool ok) { return ok ? Parsed::Next : Parsed::Failed; }
+
+Parsed Failed_With(std::string* error, std::string text) {
+  *error = std::move(text);
+  return Parsed::Failed;
+}
+
+template <Mode mode>
+Parsed Parse_Mode(Option_Words& w, Options* out) {
+  return Next_If(w.Plain() && Set_Mode(out, mode, w.name, w.error));
+}
+
+template <Mode mode>
+Parsed Parse_Info(Option_Words& w, Options* out) {
+  if (!w.Plain()) return Parsed::Failed;
+  out->mode = mode;
+  return Parsed::Stop;
+}
+
+Parsed Parse_Csv(Option_Words& w, Options* out) {
+  std::string v;
+  if (!w.Take(&v) || !Set_Mode(out, Mode::Csv, w.name, w.error)) return Parsed::Failed;
+  if (!stats::Csv_Table_Of(v, &out->table)) return Failed_With(w.error, "--csv takes rounds, holes or courses, not " + v);
+  return Parsed::Next;
+}
+
+Parsed Parse_Date(Option_Words& w, Options* out) {
+  std::string v;
+  if (!w.Take(&v)) return Parsed::Failed;
+  long date = 0;
+  if (!stats::Parse_Iso_Date(v, &date)) return Failed_With(w.error, w.name + " takes a date as YYYY-MM-DD, not " + v);
+  (w.name == "--from" ? out->filter.from : out->filter.to) = date;
+  return Parsed::Next;
+}
+
+Parsed Parse_Course(Option_Words& w, Options* out) { return Next_If(w.Take(&out->filter.course)); }
+
+// A one-letter value out of letters, upper-cased.
+Parsed Parse_Letter(Option_Words& w, std::string_view letters, const char* expected, char* out) {
+  std::string v;
+  if (!w.Take(&v)) return Parsed::Failed;
+  if (v.size() != 1 || letters.find(v[0]) == std::string_view::npos)
+    return Failed_With(w.error, w.name + " takes " + expected + ", not " + v);
+  *out = char(v[0] & ~0x20);
+  return Parsed::Next;
+}
+
+Parsed Parse_Tees(Option_Words& w, Options* out) { return Parse_Letter(w, "BWRbwr", "B, W or R", &out->filter.tees); }
+
+Parsed Parse_Gender(Option_Words& w, Options* out) { return Parse_Letter(w, "MFmf", "M or F", &out->filter.gender); }
+
+Parsed Parse_Holes(Option_Words& w, Options* out) {
+  std::string v;
+  if (!w.Take(&v)) return Parsed::Failed;
+  if (v != "9" && v != "18") return Failed_With(w.error, "--holes takes 9 or 18, not " + v);
+  out->filter.holes = v == "9" ? 9 : 18;
+  return Parsed::Next;
+}
+
+// A value named by a word, its number out of of(); the words it takes said when there is none.
+Parsed Parse_Word(Option_Words& w, int (*of)(std::string_view), const char* words, int* out) {
+  std::string v;
+  if (!w.Take(&v)) return Parsed::Failed;
+  *out = of(v);
+  if (*out < 0) return Failed_With(w.error, w.name + " takes " + words + ", not " + v);
+  return Parsed::Next;
+}
+
+Parsed Parse_Type(Option_Words& w, Options* out) {
+  return Parse_Word(w, stats::Play_Type_Of, "league, practice, match or tournament", &out->filter.play_type);
+}
+
+Parsed Parse_Conditions(Option_Words& w, Options* out) {
+  return Parse_Word(w, stats::Conditions_Of, "perfect, good, windy, wet, humid or soggy", &out->filter.conditions);
+}
+
+Parsed Parse_Last(Option_Words& w, Options* out) {
+  std::string v;
+  if (!w.Take(&v)) return Parsed::Failed;
+  if (!Parse_Count(v, &out->filter.last)) return Failed_With(w.error, "--last takes a number of rounds, not " + v);
+  return Parsed::Next;
+}
+
+Parsed Parse_Course_File(Option_Words& w, Options* out) {
+  std::string v;
+  if (!w.Take(&v)) return Parsed::Failed;
+  if (v.empty()) return Failed_With(w.error, "--courses needs a course file");
+  out->course_file = v;
+  return Parsed::Next;
+}
+
+struct Option_Parser {
+  std::string_view name;
+  Parsed (*parse)(Option_Words&, Options*);
+};
+
+constexpr Option_Parser kOptions[] = {
+    {"--report", Parse_Mode<Mode::Report>},
+    {"--handicap", Parse_Mode<Mode::Handicap>},
+    {"--json", Parse_Mode<Mode::Json>},
+    {"--html", Parse_Mode<Mode::Html>},
+    {"--csv", Parse_Csv},
+    {"--help", Parse_Info<Mode::Help>},
+    {"-h", Parse_Info<Mode::Help>},
+    {"--version", Parse_Info<Mode::Version>},
+    {"--from", Parse_Date},
+    {"--to", Parse_Date},
+    {"--course", Parse_Course},
+    {"--tees", Parse_Tees},
+    {"--gender", Parse_Gender},
+    {"--holes", Parse_Holes},
+    {"--type", Parse_Type},
+    {"--conditions", Parse_Conditions},
+    {"--last", Parse_Last},
+    {"--courses", Parse_Course_File},
+};
+
+// The option at args[i], its name split from a value given as --name=value.
+Option_Words Words_At(const std::vector<std::string>& args, std::size_t& i, std::string* error) {
+  Option_Words w{args, i, args[i], {}, false, error};
+  if (std::size_t eq = w.name.find('='); eq != std::string::npos && w.name.rfind("--", 0) == 0) {
+    w.value = w.name.substr(eq + 1);
+    w.name.resize(eq);
+    w.has_value = true;
+  }
+  return w;
+}
+
 }  // namespace
 
 bool Parse_Options(const std::vector<std::string>& args, Options* out, std::string* error) {
   *out = Options{};
-  stats::Filter& f = out->filter;
   bool files_only = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string arg = args[i];
+    const std::string& arg = args[i];
     if (files_only || arg.size() < 2 || arg[0] != '-') {
       out->round_files.push_back(arg);
       continue;
@@ -61,116 +226,20 @@ bool Parse_Options(const std::vector<std::string>& args, Options* out, std::stri
       files_only = true;
       continue;
     }
-    std::string value;
-    bool has_value = false;
-    if (std::size_t eq = arg.find('='); eq != std::string::npos && arg.rfind("--", 0) == 0) {
-      value = arg.substr(eq + 1);
-      arg.resize(eq);
-      has_value = true;
-    }
-    auto take = [&](std::string* v) {
-      if (has_value) {
-        *v = value;
-        return true;
-      }
-      if (i + 1 >= args.size()) {
-        *error = arg + " needs a value";
-        return false;
-      }
-      *v = args[++i];
-      return true;
-    };
-    auto plain = [&]() {
-      if (has_value) *error = arg + " takes no value";
-      return !has_value;
-    };
-    std::string v;
-    if (arg == "--report") {
-      if (!plain() || !Set_Mode(out, Mode::Report, arg, error)) return false;
-    } else if (arg == "--handicap") {
-      if (!plain() || !Set_Mode(out, Mode::Handicap, arg, error)) return false;
-    } else if (arg == "--json") {
-      if (!plain() || !Set_Mode(out, Mode::Json, arg, error)) return false;
-    } else if (arg == "--html") {
-      if (!plain() || !Set_Mode(out, Mode::Html, arg, error)) return false;
-    } else if (arg == "--csv") {
-      if (!take(&v) || !Set_Mode(out, Mode::Csv, arg, error)) return false;
-      if (!stats::Csv_Table_Of(v, &out->table)) {
-        *error = "--csv takes rounds, holes or courses, not " + v;
-        return false;
-      }
-    } else if (arg == "--help" || arg == "-h") {
-      if (!plain()) return false;
-      out->mode = Mode::Help;
-      return true;
-    } else if (arg == "--version") {
-      if (!plain()) return false;
-      out->mode = Mode::Version;
-      return true;
-    } else if (arg == "--from" || arg == "--to") {
-      if (!take(&v)) return false;
-      long date = 0;
-      if (!stats::Parse_Iso_Date(v, &date)) {
-        *error = arg + " takes a date as YYYY-MM-DD, not " + v;
-        return false;
-      }
-      (arg == "--from" ? f.from : f.to) = date;
-    } else if (arg == "--course") {
-      if (!take(&v)) return false;
-      f.course = v;
-    } else if (arg == "--tees") {
-      if (!take(&v)) return false;
-      if (v.size() != 1 || std::string_view("BWRbwr").find(v[0]) == std::string_view::npos) {
-        *error = "--tees takes B, W or R, not " + v;
-        return false;
-      }
-      f.tees = char(v[0] & ~0x20);
-    } else if (arg == "--gender") {
-      if (!take(&v)) return false;
-      if (v.size() != 1 || std::string_view("MFmf").find(v[0]) == std::string_view::npos) {
-        *error = "--gender takes M or F, not " + v;
-        return false;
-      }
-      f.gender = char(v[0] & ~0x20);
-    } else if (arg == "--holes") {
-      if (!take(&v)) return false;
-      if (v != "9" && v != "18") {
-        *error = "--holes takes 9 or 18, not " + v;
-        return false;
-      }
-      f.holes = v == "9" ? 9 : 18;
-    } else if (arg == "--type") {
-      if (!take(&v)) return false;
-      f.play_type = stats::Play_Type_Of(v);
-      if (f.play_type < 0) {
-        *error = "--type takes league, practice, match or tournament, not " + v;
-        return false;
-      }
-    } else if (arg == "--conditions") {
-      if (!take(&v)) return false;
-      f.conditions = stats::Conditions_Of(v);
-      if (f.conditions < 0) {
-        *error = "--conditions takes perfect, good, windy, wet, humid or soggy, not " + v;
-        return false;
-      }
-    } else if (arg == "--last") {
-      if (!take(&v)) return false;
-      if (!Parse_Count(v, &f.last)) {
-        *error = "--last takes a number of rounds, not " + v;
-        return false;
-      }
-    } else if (arg == "--courses") {
-      if (!take(&v)) return false;
-      if (v.empty()) {
-        *error = "--courses needs a course file";
-        return false;
-      }
-      out->course_file = v;
-    } else {
-      *error = "unknown option " + arg;
+    Option_Words w = Words_At(args, i, error);
+    const Option_Parser* option =
+        std::find_if(std::begin(kOptions), std::end(kOptions), [&](const Option_Parser& o) { return o.name == w.name; });
+    if (option == std::end(kOptions)) {
+      *error = "unknown option " + w.name;
       return false;
     }
+    switch (option->parse(w, out)) {
+      case Parsed::Next: break;
+      case Parsed::Stop: return true;
+      case Parsed::Failed: return false;
+    }
   }
+  const stats::Filter& f = out->filter;
   if (f.from && f.to && f.from > f.to) {
     *error = "--from is after --to";
     return false;

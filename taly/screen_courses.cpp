@@ -63,17 +63,11 @@ void Draw_Holes(const Screen_Model& m, const stats::Course_Figures& c) {
   Put_Text(24, 2, si, col.dim, 78);
 }
 
-}  // namespace
+using Stroke_Indexes = std::array<uint8_t, 18>;
 
-bool Stroke_Index_Editor(Screen_Model& m, int course_index) {
-  if (course_index < 0 || size_t(course_index) >= m.set.courses.size()) {
-    Say("This course is not in the course file: it has no stroke index to edit.");
-    return false;
-  }
-  const stats::Course& course = m.set.courses[size_t(course_index)];
+// The editor's window: the pars of each hole and the keys.
+void Draw_Stroke_Index_Window(const stats::Course& course) {
   const Screen_Colours& col = Colours();
-  Set_Help(help_screen::Stroke_Index);
-  std::array<uint8_t, 18> men = course.Stroke_Index('M', 'W'), ladies = course.Stroke_Index('F', 'W');
   ui::Open_Window(20, 3, 60, 24, ui::Double, col.frame, " STROKE INDEX ");
   for (int r = 4; r < 24; ++r) Put_Text(r, 21, "", col.back, 39);
   Put_Text(4, 22, "Hole  Par M  Par F    Men   Ladies", col.title);
@@ -83,65 +77,77 @@ bool Stroke_Index_Editor(Screen_Model& m, int course_index) {
     Put_Text(kSiRow + h - 1, 22, line, col.label);
   }
   Put_Text(23, 22, "PgDn write   Esc write nothing", col.dim);
-  auto field = [&](int i, bool edit) {
-    ui::Field_Settings s;
-    s.row = kSiRow + i % 18;
-    s.col = i < 18 ? 43 : 51;
-    s.width = 2;
-    s.display_mode = edit ? ui::Edit_Mode : ui::Show_Mode;
-    s.show_attr = col.figure;
-    s.justification = ui::Right_Justify;
-    s.bounds_mode = ui::Both_Bounds;
-    s.lower = data::SixByteReal::From_Double(1);
-    s.upper = data::SixByteReal::From_Double(18);
-    s.may_be_empty = false;
-    s.prompt = std::string(" Stroke index of hole ") + std::to_string(i % 18 + 1) + (i < 18 ? ", men" : ", ladies") +
-               ": 1 the hardest .. 18 the easiest, each once.";
-    uint8_t& v = i < 18 ? men[size_t(i)] : ladies[size_t(i - 18)];
-    return ui::Edit_Number(v, s).command;
-  };
-  for (int i = 0; i < 36; ++i) field(i, false);
-  ui::Arrow_Mode_Scope arrows(2);
-  int at = 0;
-  bool write = false;
-  for (;;) {
-    ui::Command_Code c = field(at, true);
-    if (c == ui::cmd::Exit || c == ui::cmd::Abort) break;
-    bool save = c == ui::cmd::Page_Down;
-    if (!save) {
-      if (c == ui::cmd::Previous_Field || c == ui::cmd::Up || c == ui::cmd::Page_Up) at = std::max(at - 1, 0);
-      else if (at < 35) ++at;
-      else save = c == ui::cmd::Enter || c == ui::cmd::Next_Field;
-    }
-    if (!save) continue;
-    // Each of 1..18 once, for men and for ladies: the first number repeated is refused.
-    auto check = [&](const std::array<uint8_t, 18>& si, int first_field) -> int {
-      std::array<int, 19> seen{};
-      for (int h = 0; h < 18; ++h) {
-        int v = si[size_t(h)];
-        if (v < 1 || v > 18) return first_field + h;
-        if (seen[size_t(v)]) {
-          Say("The number " + std::to_string(v) + " is given to holes " + std::to_string(seen[size_t(v)]) + " and " +
-              std::to_string(h + 1) + (first_field ? " (ladies)" : " (men)") + ": each of 1 to 18 once.");
-          return first_field + h;
-        }
-        seen[size_t(v)] = h + 1;
-      }
-      return -1;
-    };
-    int bad = check(men, 0);
-    if (bad < 0) bad = check(ladies, 18);
-    if (bad >= 0) {
-      at = bad;
-      continue;
-    }
-    write = true;
-    break;
-  }
-  ui::Close_Window();
-  if (!write) return false;
+}
 
-  std::string path = stats::Stroke_Index_Path(course.file);
+// Field i of the editor, shown or edited: 0..17 the men's holes, 18..35 the ladies'.
+ui::Command_Code Stroke_Index_Field(Stroke_Indexes& men, Stroke_Indexes& ladies, int i, bool edit) {
+  ui::Field_Settings s;
+  s.row = kSiRow + i % 18;
+  s.col = i < 18 ? 43 : 51;
+  s.width = 2;
+  s.display_mode = edit ? ui::Edit_Mode : ui::Show_Mode;
+  s.show_attr = Colours().figure;
+  s.justification = ui::Right_Justify;
+  s.bounds_mode = ui::Both_Bounds;
+  s.lower = data::SixByteReal::From_Double(1);
+  s.upper = data::SixByteReal::From_Double(18);
+  s.may_be_empty = false;
+  s.prompt = std::string(" Stroke index of hole ") + std::to_string(i % 18 + 1) + (i < 18 ? ", men" : ", ladies") +
+             ": 1 the hardest .. 18 the easiest, each once.";
+  uint8_t& v = i < 18 ? men[size_t(i)] : ladies[size_t(i - 18)];
+  return ui::Edit_Number(v, s).command;
+}
+
+// Where the command that ended field at leads: another field, or the write.
+struct Field_Step {
+  int at;
+  bool save;
+};
+
+Field_Step Step_After(int at, ui::Command_Code c) {
+  if (c == ui::cmd::Page_Down) return {at, true};
+  if (c == ui::cmd::Previous_Field || c == ui::cmd::Up || c == ui::cmd::Page_Up) return {std::max(at - 1, 0), false};
+  if (at < 35) return {at + 1, false};
+  return {at, c == ui::cmd::Enter || c == ui::cmd::Next_Field};
+}
+
+// Each of 1..18 once: the field of the first number out of range or repeated (a repeat is
+// said), -1 when all are right.
+int First_Wrong_Field(const Stroke_Indexes& si, int first_field) {
+  std::array<int, 19> seen{};
+  for (int h = 0; h < 18; ++h) {
+    int v = si[size_t(h)];
+    if (v < 1 || v > 18) return first_field + h;
+    if (seen[size_t(v)]) {
+      Say("The number " + std::to_string(v) + " is given to holes " + std::to_string(seen[size_t(v)]) + " and " +
+          std::to_string(h + 1) + (first_field ? " (ladies)" : " (men)") + ": each of 1 to 18 once.");
+      return first_field + h;
+    }
+    seen[size_t(v)] = h + 1;
+  }
+  return -1;
+}
+
+// The fields edited until the indexes are to be written (true) or Esc leaves them (false).
+bool Edit_Stroke_Indexes(Stroke_Indexes& men, Stroke_Indexes& ladies) {
+  int at = 0;
+  for (;;) {
+    ui::Command_Code c = Stroke_Index_Field(men, ladies, at, true);
+    if (c == ui::cmd::Exit || c == ui::cmd::Abort) return false;
+    Field_Step step = Step_After(at, c);
+    at = step.at;
+    if (!step.save) continue;
+    int bad = First_Wrong_Field(men, 0);
+    if (bad < 0) bad = First_Wrong_Field(ladies, 18);
+    if (bad < 0) return true;
+    at = bad;
+  }
+}
+
+// The course's indexes written into its stroke-index file; false, with the reason said, when
+// nothing was written.
+bool Write_Stroke_Indexes(const stats::Course& course, const Stroke_Indexes& men, const Stroke_Indexes& ladies,
+                          const std::string& path) {
   stats::Stroke_Index_File file;
   if (int e = stats::Read_Stroke_Index_File(path, &file)) {
     Say(path + " cannot be read: " + ui::DOS_Error_Text(e) + ". Nothing was written.");
@@ -166,6 +172,28 @@ bool Stroke_Index_Editor(Screen_Model& m, int course_index) {
     Say(path + " cannot be written: " + ui::DOS_Error_Text(e) + ". The file is as it was.");
     return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool Stroke_Index_Editor(Screen_Model& m, int course_index) {
+  if (course_index < 0 || size_t(course_index) >= m.set.courses.size()) {
+    Say("This course is not in the course file: it has no stroke index to edit.");
+    return false;
+  }
+  const stats::Course& course = m.set.courses[size_t(course_index)];
+  Set_Help(help_screen::Stroke_Index);
+  Stroke_Indexes men = course.Stroke_Index('M', 'W'), ladies = course.Stroke_Index('F', 'W');
+  Draw_Stroke_Index_Window(course);
+  for (int i = 0; i < 36; ++i) Stroke_Index_Field(men, ladies, i, false);
+  ui::Arrow_Mode_Scope arrows(2);  // until the editor returns, the write's question included
+  bool write = Edit_Stroke_Indexes(men, ladies);
+  ui::Close_Window();
+  if (!write) return false;
+
+  std::string path = stats::Stroke_Index_Path(course.file);
+  if (!Write_Stroke_Indexes(course, men, ladies, path)) return false;
   // The handicap of every round at this course depends on it: read everything again.
   std::string failed;
   stats::Filter f = m.filter;

@@ -72,7 +72,7 @@ struct List {
   int width;
   Pick_List_Box box;
   List_Grid grid;
-  const std::vector<bool>* marks;
+  std::vector<bool>* marks;
   uint8_t frame_attr, entry_attr, bar_attr;
 
   void Draw_Frame() const {
@@ -121,68 +121,17 @@ struct List {
       }
     }
   }
-};
 
-}  // namespace
+  // The box cleared and framed.
+  void Draw_Box() const {
+    for (int r = box.top + 1; r < box.bottom; ++r)
+      for (int c = box.left + 1; c < box.right; ++c) platform::Put_Cell(r, c, ' ', entry_attr);
+    Draw_Frame();
+  }
 
-Pick_List_Box Pick_List_Place(int count, int width, const Pick_List_Options& o) {
-  width = std::clamp(width, 1, kMaxWidth);
-  int most = kLastRow - kFirstRow + 1 - 2;
-  int rows = o.rows > 0 ? std::min(o.rows, most) : most;
-  Pick_List_Box b;
-  b.page_rows = std::clamp(count, 1, rows);
-  int box_width = width + 4, height = b.page_rows + 2;
-  b.top = o.top > 0 ? std::min(o.top, platform::kScreenRows - height + 1) : kFirstRow + (kLastRow - kFirstRow + 1 - height) / 2;
-  b.left = o.left > 0 ? std::min(o.left, platform::kScreenCols - box_width + 1) : 1 + (platform::kScreenCols - box_width) / 2;
-  b.right = b.left + box_width - 1;
-  b.bottom = b.top + height - 1;
-  return b;
-}
-
-Pick_List_Result Pick_List(const std::vector<std::string>& entries, int width, const Pick_List_Options& o,
-                           std::vector<bool>* marks) {
-  Pick_List_Result result;
-  const int count = int(std::min<size_t>(entries.size(), size_t(INT32_MAX - 1)));
-  if (count == 0) return result;
-  if (o.marking && marks) marks->resize(size_t(count), false);
-
-  uint8_t c[6];
-  List_Colours(c);
-  width = std::clamp(width, 1, kMaxWidth);
-  List list{entries, width, Pick_List_Place(count, width, o), {}, o.marking ? marks : nullptr,
-            Attr(c[0], c[1]), Attr(c[3], c[2]), Attr(c[4], c[5])};
-  list.grid = List_Grid{count, 1, list.box.page_rows, 0};
-  List_Grid& grid = list.grid;
-
-  Dialog_Guard guard;
-  guard.Screen_Area(list.box.left, list.box.top, list.box.right, list.box.bottom).Cursor();
-  Set_Cursor_Shape(0);
-  for (int r = list.box.top + 1; r < list.box.bottom; ++r)
-    for (int col = list.box.left + 1; col < list.box.right; ++col) platform::Put_Cell(r, col, ' ', list.entry_attr);
-  list.Draw_Frame();
-
-  int current = o.initial >= 1 && o.initial <= count ? o.initial : 1;
-  grid.Show(current);
-  // Where the mouse is on, moving it moves the bar (a row a step) and pages (3 columns a step).
-  platform::Mouse_Movement_Scope movement(3);
-  for (;;) {
-    list.Draw(current);
-    platform::Key k = platform::Read_Key();
-    int number = platform::Key_Number(k);
-    if (std::find(o.exit_keys.begin(), o.exit_keys.end(), number) != o.exit_keys.end()) {
-      result.chosen = current;
-      result.last_key = k;
-      break;
-    }
-    int delta;
-    Action a = Action_Of(number, o.marking, &delta);
-    if (a == Action::Choose || a == Action::Cancel) {
-      result.chosen = a == Action::Choose ? current : 0;
-      result.last_key = k.ch == 0 && k.scan >= platform::kMouseUp - 128 && k.scan <= platform::kMouseLeftButton - 128
-                            ? (a == Action::Choose ? platform::Key{13, 28} : platform::Key{27, 1})
-                            : k;
-      break;
-    }
+  // What a key other than one that ends the list does to the bar, the page and the marks.
+  void Step(Action a, int delta, int number, int& current) {
+    const int count = grid.count;
     switch (a) {
       case Action::Move:
         current = std::clamp(current + delta, 1, count);
@@ -218,6 +167,72 @@ Pick_List_Result Pick_List(const std::vector<std::string>& entries, int width, c
         break;
     }
     grid.Show(current);
+  }
+};
+
+// The key handed back for Enter or Esc: a mouse button stands for the key it does the work of.
+platform::Key Ending_Key(platform::Key k, Action a) {
+  bool mouse = k.ch == 0 && k.scan >= platform::kMouseUp - 128 && k.scan <= platform::kMouseLeftButton - 128;
+  if (!mouse) return k;
+  return a == Action::Choose ? platform::Key{13, 28} : platform::Key{27, 1};
+}
+
+}  // namespace
+
+Pick_List_Box Pick_List_Place(int count, int width, const Pick_List_Options& o) {
+  width = std::clamp(width, 1, kMaxWidth);
+  int most = kLastRow - kFirstRow + 1 - 2;
+  int rows = o.rows > 0 ? std::min(o.rows, most) : most;
+  Pick_List_Box b;
+  b.page_rows = std::clamp(count, 1, rows);
+  int box_width = width + 4, height = b.page_rows + 2;
+  b.top = o.top > 0 ? std::min(o.top, platform::kScreenRows - height + 1) : kFirstRow + (kLastRow - kFirstRow + 1 - height) / 2;
+  b.left = o.left > 0 ? std::min(o.left, platform::kScreenCols - box_width + 1) : 1 + (platform::kScreenCols - box_width) / 2;
+  b.right = b.left + box_width - 1;
+  b.bottom = b.top + height - 1;
+  return b;
+}
+
+Pick_List_Result Pick_List(const std::vector<std::string>& entries, int width, const Pick_List_Options& o,
+                           std::vector<bool>* marks) {
+  Pick_List_Result result;
+  const int count = int(std::min<size_t>(entries.size(), size_t(INT32_MAX - 1)));
+  if (count == 0) return result;
+  if (o.marking && marks) marks->resize(size_t(count), false);
+
+  uint8_t c[6];
+  List_Colours(c);
+  width = std::clamp(width, 1, kMaxWidth);
+  List list{entries, width, Pick_List_Place(count, width, o), {}, o.marking ? marks : nullptr,
+            Attr(c[0], c[1]), Attr(c[3], c[2]), Attr(c[4], c[5])};
+  list.grid = List_Grid{count, 1, list.box.page_rows, 0};
+
+  Dialog_Guard guard;
+  guard.Screen_Area(list.box.left, list.box.top, list.box.right, list.box.bottom).Cursor();
+  Set_Cursor_Shape(0);
+  list.Draw_Box();
+
+  int current = o.initial >= 1 && o.initial <= count ? o.initial : 1;
+  list.grid.Show(current);
+  // Where the mouse is on, moving it moves the bar (a row a step) and pages (3 columns a step).
+  platform::Mouse_Movement_Scope movement(3);
+  for (;;) {
+    list.Draw(current);
+    platform::Key k = platform::Read_Key();
+    int number = platform::Key_Number(k);
+    if (std::find(o.exit_keys.begin(), o.exit_keys.end(), number) != o.exit_keys.end()) {
+      result.chosen = current;
+      result.last_key = k;
+      break;
+    }
+    int delta;
+    Action a = Action_Of(number, o.marking, &delta);
+    if (a == Action::Choose || a == Action::Cancel) {
+      result.chosen = a == Action::Choose ? current : 0;
+      result.last_key = Ending_Key(k, a);
+      break;
+    }
+    list.Step(a, delta, number, current);
   }
   result.current = current;
   guard.Restore();
