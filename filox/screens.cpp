@@ -34,13 +34,7 @@ void Full_Screen(uint8_t attr) {
 }
 
 void Title_Line(const std::string& name) {
-  std::string t = " PARLEDGER/ii";
-  std::size_t at = (80 - name.size()) / 2;
-  if (t.size() < at) t.resize(at, ' ');
-  t += name;
-  if (t.size() < 75) t.resize(75, ' ');
-  t += kVersion;
-  ui::Status_Text(1, t);
+  ui::Status_Text(1, ui::Title_Line(name, ui::Centred_Column(name.size()), kVersion));
 }
 
 char Yes_No_Echo() {

@@ -59,7 +59,7 @@ int Show_Course_Menu(bool advanced) {
   crt::Text_Attr(0x0A);
   crt::Clr_Scr();
   ui::Fill_Rows(0, 24, 219, 3);
-  ui::Status_Text(1, Title_Line("* COURSE MENU *"));
+  ui::Status_Text(1, ui::Title_Line("* COURSE MENU *", 33));
 
   Open_Header_Window(Program().course_file, u.data_path);
 

@@ -77,24 +77,13 @@ void Load_Entries(const std::string& menu_file, const char* const built_in[5], u
 
 }  // namespace
 
-std::string Title_Line(std::string_view title, int column, bool with_version) {
-  std::string t = " PARLEDGER/ii";
-  t.resize(size_t(column), ' ');
-  t += title;
-  if (with_version) {
-    t.resize(75, ' ');
-    t += kVersion;
-  }
-  return t;
-}
-
 int Main_Menu(int initial) {
   const Program_Settings& p = Program();
   crt::Window(1, 1, 80, 25);
   crt::Text_Attr(0x0A);
   crt::Clr_Scr();
   ui::Fill_Rows(0, 24, 178, 31);
-  ui::Status_Text(1, Title_Line("* MAIN MENU *", 33, true));
+  ui::Status_Text(1, ui::Title_Line("* MAIN MENU *", 34, kVersion));
 
   // The header window: wide enough for the data path and for the course file name.
   int header_width = std::max(ui::Name_Width(p.data_path), ui::Name_Width(p.course_file) - 3);

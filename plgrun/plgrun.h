@@ -44,9 +44,6 @@ void Read_Configuration(bool with_course_file = false);
 void Load_Menu_Entries(const std::string& menu_file, const char* const* built_in, int n, std::string_view built_in_hot,
                        ui::Menu_Entries& entries, std::string& hot);
 
-// The title row of PLGRUN's screens: the program's name, the screen's title from `column`, and
-// with_version the version code at its end.
-std::string Title_Line(std::string_view title, int column = 32, bool with_version = false);
 // The main screen, header window and menu; returns the menu's choice (0 for Esc). The header
 // window stays open for the caller to close.
 int Main_Menu(int initial);

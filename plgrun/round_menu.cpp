@@ -50,7 +50,7 @@ int Run_Menu(const Menu_Texts& m, bool advanced, uint8_t shade, std::string_view
   crt::Text_Attr(0x0A);
   crt::Clr_Scr();
   ui::Fill_Rows(0, 24, 178, shade);
-  ui::Status_Text(1, Title_Line(title));
+  ui::Status_Text(1, ui::Title_Line(title, 33));
 
   ui::Open_Header_Window(std::min(25 + std::max(extra, 0), 78), 14, first_label, first_text, second_label,
                          second_text);

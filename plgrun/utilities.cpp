@@ -65,7 +65,7 @@ int Show_Utility_Menu() {
   crt::Text_Attr(0x0A);
   crt::Clr_Scr();
   ui::Fill_Rows(0, 24, 178, 2);
-  ui::Status_Text(1, Title_Line("* UTILITIES *", 33, true));
+  ui::Status_Text(1, ui::Title_Line("* UTILITIES *", 34, kVersion));
 
   ui::Menu_Entries entries{};
   std::string hot;

@@ -47,14 +47,7 @@ char Key_Of(std::string_view accepted) {
 }
 
 // The title line: " PARLEDGER/ii", the title in the middle, the version at the right.
-std::string Title_Line(std::string_view title) {
-  std::string t = " PARLEDGER/ii";
-  t.resize(std::size_t(40 - int(title.size()) / 2), ' ');
-  t += title;
-  t.resize(75, ' ');
-  t += kVersion;
-  return t;
-}
+std::string Title_Line(std::string_view title) { return ui::Title_Line(title, 41 - int(title.size()) / 2, kVersion); }
 
 // The header box at the top left: one row per line, texts from text_column. Wide enough for
 // the data path, and for the longest text as far as the screen allows.

@@ -61,13 +61,7 @@ void Key_Bar(std::string_view keys) { ui::Status_Text(25, std::string(" ") + std
 namespace {
 
 std::string Title_Line(std::string_view title) {
-  std::string t = " PARLEDGER/ii  TALY";
-  size_t at = (80 - title.size()) / 2;
-  if (t.size() < at) t.resize(at, ' ');
-  t += title;
-  if (t.size() < 75) t.resize(75, ' ');
-  t += kVersion;
-  return t;
+  return ui::Title_Line(title, ui::Centred_Column(title.size()), kVersion, " PARLEDGER/ii  TALY");
 }
 
 }  // namespace

@@ -47,6 +47,17 @@ void Reading_Pause(std::string_view text) { platform::Delay(75 * int(text.size()
 
 // ---- status line, notices and error line ----
 
+std::string Title_Line(std::string_view title, int column, std::string_view version, std::string_view left) {
+  std::string t(left);
+  if (column > 1 && t.size() < std::size_t(column - 1)) t.resize(std::size_t(column - 1), ' ');
+  t += title;
+  if (!version.empty()) {
+    if (t.size() < 75) t.resize(75, ' ');
+    t += version;
+  }
+  return t;
+}
+
 void Status_Text(int row, std::string_view text) {
   Line_Text(row, text, Pick(status_attr::Status, status_attr::Status_Mono));
 }

@@ -43,6 +43,12 @@ using data::Replace_Line_Of_File;
 
 // Cursor to column 1 of row, attribute 30 (112), clear to the end of the row, the text.
 void Status_Text(int row, std::string_view text);
+// A title row: `left` (" PARLEDGER/ii"), blanks up to `column` (1-based, never over the left
+// text), the title, and when given the version from column 76.
+std::string Title_Line(std::string_view title, int column, std::string_view version = {},
+                       std::string_view left = " PARLEDGER/ii");
+// The column that centres a title of n characters as (80 - n) / 2 does.
+inline int Centred_Column(std::size_t n) { return int((80 - n) / 2) + 1; }
 // A flag of at most 10 characters at column, row in attribute 159 (240).
 void Status_Flag(std::string_view text, int column, int row);
 // As Status_Text in attribute 31 (112), then Tone_Pattern(1,200,4,1,6000,1,300,1,9900,5)

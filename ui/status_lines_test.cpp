@@ -66,6 +66,25 @@ TEST(StatusLines, StatusTextClearsTheRowInYellowOnBlue) {
   EXPECT_EQ(Attr_At(25, 50), 112);
 }
 
+TEST(StatusLines, TitleLinePlacesTheTitleAndTheVersion) {
+  struct Case {
+    std::string_view title;
+    int column;
+    std::string_view version, left;
+    std::string expected;
+  } cases[] = {
+      {"* MAIN MENU *", 34, "0k21", " PARLEDGER/ii",
+       " PARLEDGER/ii" + std::string(20, ' ') + "* MAIN MENU *" + std::string(29, ' ') + "0k21"},
+      {"* COURSE MENU *", 33, "", " PARLEDGER/ii", " PARLEDGER/ii" + std::string(19, ' ') + "* COURSE MENU *"},
+      {"Roundfiler", ui::Centred_Column(10), "0i13", " PARLEDGER/ii",
+       " PARLEDGER/ii" + std::string(22, ' ') + "Roundfiler" + std::string(30, ' ') + "0i13"},
+      // A column inside the left text puts the title right after it.
+      {"* A LONG TITLE OF A SCREEN *", 5, "1.0", " PARLEDGER/ii  TALY",
+       " PARLEDGER/ii  TALY* A LONG TITLE OF A SCREEN *" + std::string(28, ' ') + "1.0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ui::Title_Line(c.title, c.column, c.version, c.left), c.expected) << c.title;
+}
+
 TEST(StatusLines, StatusFlagIsAtMostTenCharacters) {
   Use_Headless();
   ui::Status_Flag("WORKING", 1, 25);
