@@ -222,19 +222,6 @@ Score_Input Score_From_Round(const data::RoundRecord& round, Score_Id id, const 
   return s;
 }
 
-std::string_view Score_Use_Text(Score_Use use) {
-  switch (use) {
-    case Score_Use::kEighteen: return "18 holes";
-    case Score_Use::kNineWaiting: return "9 holes, waiting for a partner";
-    case Score_Use::kNineHeld: return "9 holes, joined to a later nine";
-    case Score_Use::kNinePaired: return "9 holes, joined to an earlier nine";
-    case Score_Use::kCompleted: return "holes not played counted at net par";
-    case Score_Use::kTooShort: return "fewer than 9 holes: not used";
-    case Score_Use::kDamaged: return "date, slope, rating, holes or par missing: not used";
-  }
-  return {};
-}
-
 std::string_view Cap_Text(Cap cap) {
   switch (cap) {
     case Cap::kNone: return "none";

@@ -76,8 +76,6 @@ enum class Score_Use {
   kDamaged,      // not used: no valid date, slope or rating, holes that do not match
                  // HolesPlayed, or a hole not played without its par (10-17 holes)
 };
-// A short English text for each use ("18 holes", "9 holes, waiting for a partner", ...).
-std::string_view Score_Use_Text(Score_Use use);
 
 enum class Cap { kNone, kSoft, kHard };
 std::string_view Cap_Text(Cap cap);  // "none", "soft", "hard"

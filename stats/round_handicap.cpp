@@ -23,13 +23,6 @@ Score_Input Score_Of(const Round_Set& set, const Round& r) {
   return s;
 }
 
-std::vector<int> Rounds_Of_File(const Round_Set& set, const std::vector<int>& selection, int file) {
-  std::vector<int> out;
-  for (int i : selection)
-    if (set.rounds[std::size_t(i)].file == file) out.push_back(i);
-  return out;
-}
-
 Handicap_Result Handicap_Of(const Round_Set& set, const std::vector<int>& rounds) {
   std::vector<Score_Input> inputs;
   inputs.reserve(rounds.size());

@@ -15,9 +15,6 @@ Score_Input Score_Of(const Round_Set& set, int index);
 // The same of a round read on its own (set gives the courses).
 Score_Input Score_Of(const Round_Set& set, const Round& round);
 
-// The rounds of the selection that come from one file, in play order.
-std::vector<int> Rounds_Of_File(const Round_Set& set, const std::vector<int>& selection, int file);
-
 // The handicap over the rounds given (one golfer's), in play order.
 Handicap_Result Handicap_Of(const Round_Set& set, const std::vector<int>& rounds);
 
