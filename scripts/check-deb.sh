@@ -20,8 +20,11 @@ root=${1:-$work/root}
 socks=()
 cleanup() {
   for s in "${socks[@]}"; do tmux -L "$s" kill-server 2>/dev/null || true; done
-  for m in proc dev/pts dev; do umount "$root/$m" 2>/dev/null || true; done
-  rm -rf "$work"
+  # Lazily, so that a mount still busy is gone from the tree all the same, and the removal
+  # stays on this file system: it must never reach the host's /dev through a bind mount.
+  umount -l "$root/proc" 2>/dev/null || true
+  umount -R -l "$root/dev" 2>/dev/null || true
+  rm -rf --one-file-system "$work"
 }
 trap cleanup EXIT
 if [[ ! -x "$root/bin/bash" ]]; then
