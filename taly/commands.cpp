@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/cp437.h"
+#include "platform/dos.h"
 #include "stats/names.h"
 #include "stats/round_handicap.h"
 #include "stats/summary.h"
@@ -332,8 +333,17 @@ class Play_Order_Stream {
   std::vector<Golfer_Stream> golfers_;
 };
 
-// The rounds can be read one at a time: --last needs all of them first.
-bool Streamable(const Options& options) { return options.filter.last == 0; }
+// The rounds can be read one at a time: --last needs all of them first, and a file that is not
+// an ordinary one (a pipe) gives its rounds once only, while reading one at a time may take them
+// twice (the play order made sure of, or the set loaded after all).
+bool Streamable(const Options& options, const stats::Load_Options& files) {
+  if (options.filter.last != 0) return false;
+  for (const std::string& f : files.round_files) {
+    platform::dos::File h;
+    if (h.Open(f, platform::dos::Mode::Read) != 0 || !h.Is_Regular()) return false;
+  }
+  return true;
+}
 
 // The report from rounds read one at a time. False (nothing said, nothing written) when they do
 // not come in play order; else true with *exit set. The figures and the handicap each read the
@@ -401,14 +411,14 @@ std::string Report_Text(const stats::Round_Set& set, const stats::Filter& filter
 }
 
 int Run_Report(const Options& options) {
-  if (Streamable(options)) {
-    stats::Load_Options files;
-    if (int e = Prepare(options, false, &files)) return e;
+  stats::Load_Options files;
+  if (int e = Prepare(options, false, &files)) return e;
+  if (Streamable(options, files)) {
     int exit = 0;
     if (Stream_Report(options, files, &exit)) return exit;
   }
   stats::Round_Set set;
-  if (int e = Load(options, false, &set)) return e;
+  if (int e = Load(files, &set)) return e;
   return Finish_Output(Write_Out(Text_To_Locale(Report_Text(set, options.filter))));
 }
 
@@ -440,9 +450,9 @@ std::string Handicap_Text(const stats::Round_Set& set, const std::vector<Golfer_
 }  // namespace
 
 int Run_Handicap(const Options& options) {
-  if (Streamable(options)) {
-    stats::Load_Options files;
-    if (int e = Prepare(options, true, &files)) return e;
+  stats::Load_Options files;
+  if (int e = Prepare(options, true, &files)) return e;
+  if (Streamable(options, files)) {
     stats::Round_Set head;
     Play_Order_Stream stream(head, options.filter, true);
     std::string failed;
@@ -458,7 +468,7 @@ int Run_Handicap(const Options& options) {
     }
   }
   stats::Round_Set set;
-  if (int e = Load(options, true, &set)) return e;
+  if (int e = Load(files, &set)) return e;
   std::vector<Golfer_Lines> golfers;
   for (stats::Golfer_Handicap& g : stats::Golfer_Handicaps(set, options.filter))
     golfers.push_back(Lines_Of(set, std::move(g)));
@@ -466,10 +476,10 @@ int Run_Handicap(const Options& options) {
 }
 
 int Run_Csv(const Options& options) {
-  if (Streamable(options)) {
+  stats::Load_Options files;
+  if (int e = Prepare(options, false, &files)) return e;
+  if (Streamable(options, files)) {
     // The table goes out as the rounds are read, so their order is made sure of first.
-    stats::Load_Options files;
-    if (int e = Prepare(options, false, &files)) return e;
     if (stats::In_Play_Order(files)) {
       stats::Round_Set head;
       Play_Order_Stream stream(head, options.filter, false);
@@ -488,6 +498,10 @@ int Run_Csv(const Options& options) {
         return error == 0;
       }, &failed);
       if (e) return Say_Unreadable(failed, e);
+      if (!stream.In_Order()) {  // the files changed between the two readings
+        std::fputs("taly: the round files changed while they were read: the table is not whole\n", stderr);
+        return kUnreadable;
+      }
       Say_Read(head);
       if (!csv) csv.emplace(options.table, head, Write_Out);
       if (!error) error = csv->Finish();
@@ -495,7 +509,7 @@ int Run_Csv(const Options& options) {
     }
   }
   stats::Round_Set set;
-  if (int e = Load(options, false, &set)) return e;
+  if (int e = Load(files, &set)) return e;
   std::vector<int> selection = stats::Select(set, options.filter);
   stats::Handicap_Export handicap;
   if (options.table == stats::Csv_Table::Rounds)

@@ -309,6 +309,10 @@ void Say_Read(const stats::Round_Set& set) {
 int Load(const Options& options, bool all_when_none, stats::Round_Set* set) {
   stats::Load_Options files;
   if (int e = Prepare(options, all_when_none, &files)) return e;
+  return Load(files, set);
+}
+
+int Load(const stats::Load_Options& files, stats::Round_Set* set) {
   std::string failed;
   if (int e = stats::Load_Round_Set(files, set, &failed)) return Say_Unreadable(failed, e);
   Say_Read(*set);

@@ -41,6 +41,8 @@ void Say_Read(const stats::Round_Set& set);
 // Loads the set the options name; 0, or kUnreadable after saying why on standard error.
 // Damaged records and missing courses are said on standard error.
 int Load(const Options& options, bool all_when_none, stats::Round_Set* set);
+// The same of files already prepared (nothing said again about them).
+int Load(const stats::Load_Options& files, stats::Round_Set* set);
 
 // The full-screen face, on the terminal; returns the exit code.
 int Run_Screen(const Options& options);

@@ -198,6 +198,25 @@ TEST_F(Taly, HolesAsCsvAreOneLineAHolePlayedAndTheHeader) {
   EXPECT_LT(Lines(nine.out), data::Round_Count(glf) + 1);
 }
 
+// A round file that is a pipe (`taly --csv holes <(...)`) gives its rounds once: the output is
+// that of the file itself.
+TEST_F(Taly, ARoundFileThatIsAPipeGivesAllItsRounds) {
+  const std::string bytes = Slurp(demo / "DEMO.GLF");
+  ASSERT_LT(bytes.size(), 60000u);  // the whole file fits in the pipe before it is read
+  for (const char* table : {"rounds", "holes"}) {
+    int p[2];
+    ASSERT_EQ(::pipe(p), 0);
+    ASSERT_EQ(::write(p[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    ::close(p[1]);
+    Result piped = Run({"--csv", table, "/dev/fd/" + std::to_string(p[0])});
+    ::close(p[0]);
+    Result plain = Run({"--csv", table, "DEMO.GLF"});
+    ASSERT_EQ(piped.code, 0) << piped.err;
+    EXPECT_EQ(piped.out, plain.out) << table;
+    EXPECT_GT(Lines(piped.out), 30) << table;
+  }
+}
+
 TEST_F(Taly, TheJsonDocumentParses) {
   Result r = Run({"--json", "--from", "2026-01-01"});
   ASSERT_EQ(r.code, 0) << r.err;
@@ -264,6 +283,15 @@ TEST_F(Taly, DamagedRecordsAndMissingCoursesAreSaidAndTheRestCounted) {
   EXPECT_NE(r.err.find("course not found: \"Heron Creek Golf Club\""), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("Heron Creek Golf Club"), r.err.rfind("Heron Creek Golf Club")) << "said once: " << r.err;
   EXPECT_NE(r.err.find("COURSE.DAT: not found"), std::string::npos) << r.err;
+  // Rounds out of play order are loaded after the reading one at a time gave up: the missing
+  // course file is said once all the same.
+  std::string reversed = bytes.substr(0, 366) + bytes.substr(732, 366) + bytes.substr(366, 366);
+  Write("demo/REV.GLF", reversed);
+  for (const char* mode : {"--report", "--csv"}) {
+    Result o = mode == std::string("--csv") ? Run({"--csv", "rounds", "REV.GLF"}) : Run({mode, "REV.GLF"});
+    ASSERT_EQ(o.code, 0) << mode << " " << o.err;
+    EXPECT_EQ(o.err.find("COURSE.DAT: not found"), o.err.rfind("COURSE.DAT: not found")) << mode << ": " << o.err;
+  }
   // A file cut inside its first record is damaged too; an empty one has no rounds.
   Write("demo/CUT.GLF", bytes.substr(0, 100));
   Write("demo/EMPTY.GLF", "");
