@@ -28,17 +28,9 @@ int Dos_Error(int err) { return err == EXDEV ? kNotSameDevice : platform::Dos_Er
 
 const Durable_Calls& Calls() { return Durable_System_Calls(); }
 
-// Directory part of a Linux path, "." when there is none.
-std::string Directory_Of(const std::string& path) {
-  std::size_t s = path.rfind('/');
-  if (s == std::string::npos) return ".";
-  if (s == 0) return "/";
-  return path.substr(0, s);
-}
-
 // Makes the directory entries of the path's directory durable.
 void Sync_Directory_Of(const std::string& path) {
-  int fd = ::open(Directory_Of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = ::open(platform::Directory_Of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
     Calls().fsync(fd);
     ::close(fd);
@@ -129,7 +121,7 @@ int Keep_Copy(const std::string& target, const std::string& old) {
   if (platform::dos::Write_Protected(old)) return platform::doserr::AccessDenied;
   platform::Held_Signals held;  // the copy's temporary name is known before a signal can end us
   held.Hold();
-  platform::Remove_Stale_Temporaries(Directory_Of(old));
+  platform::Remove_Stale_Temporaries(platform::Directory_Of(old));
   std::string temp;
   int e = With_Fresh_Name(old, &temp, [&](const std::string& name) {
     if (::linkat(AT_FDCWD, target.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
@@ -242,8 +234,8 @@ int Whole_File_Writer::Start(std::string target, Links links) {
     keep_mode = true;
     mode = ts.st_mode & 07777;
   }
-  platform::Remove_Stale_Temporaries(Directory_Of(target_));
-  dir_fd_ = ::open(Directory_Of(target_).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  platform::Remove_Stale_Temporaries(platform::Directory_Of(target_));
+  dir_fd_ = ::open(platform::Directory_Of(target_).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   std::string temp;
   int fd = -1;
   platform::Held_Signals held;  // the file is registered before a signal can end the program
@@ -361,7 +353,7 @@ std::vector<Held_Lock>& Held_Locks() {
 Write_Lock::Write_Lock(std::string_view dos_path) {
   std::string p;
   if (Resolve(dos_path, &p) != 0) return;
-  std::string dir = Directory_Of(Follow_Links(p));
+  std::string dir = platform::Directory_Of(Follow_Links(p));
   int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   struct stat st;

@@ -6,6 +6,7 @@
 
 #include "data/text_file.h"
 #include "platform/dos.h"
+#include "platform/exec.h"
 
 namespace data {
 
@@ -37,18 +38,7 @@ std::string New_Config_Text(std::string_view round_file, std::string_view doc_pa
   return text;
 }
 
-std::string Default_Viewer() {
-  std::string path = platform::dos::Get_Env("PATH");
-  size_t at = 0;
-  while (at <= path.size()) {
-    size_t end = path.find(':', at);
-    if (end == std::string::npos) end = path.size();
-    std::string dir = path.substr(at, end - at);
-    if (!dir.empty() && access((dir + "/less").c_str(), X_OK) == 0) return "less";
-    at = end + 1;
-  }
-  return "more";
-}
+std::string Default_Viewer() { return platform::dos::Find_On_Path("less").empty() ? "more" : "less"; }
 
 bool Advanced_Menu_Mode(std::string_view line) { return line == "ON"; }
 bool Filox_Advanced_Menu_Mode(std::string_view line) { return line != "OFF"; }

@@ -76,13 +76,6 @@ bool Same_File(const std::string& a, const std::string& b) {
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-// The file under the DOS name is read-only.
-bool Read_Only(const std::string& name) {
-  int err = 0;
-  std::string path = dos::Resolve_Path(name, &err);
-  return err == 0 && !path.empty() && dos::Write_Protected(path);
-}
-
 }  // namespace
 
 int64_t Free_Space_For(const std::string& path) {
@@ -121,8 +114,8 @@ int64_t Copy_File(const std::string& source, const std::string& destination, boo
   // already; making room for it would delete the source.
   if (exists && Same_File(source, destination)) return size;
   // A copy the user made read-only is not replaced.
-  if (exists && Read_Only(destination)) {
-    crt::Write_Ln(destination + " is read-only");
+  if (exists && dos::Read_Only(destination)) {
+    crt::Write_Ln(ui::Name_For_Screen(destination) + " is read-only");
     return 0;
   }
   int64_t free = Free_Space_For(destination);

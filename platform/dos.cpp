@@ -321,10 +321,17 @@ int Delete(std::string_view path) {
   return 0;
 }
 
+bool Write_Protected_Mode(unsigned mode) { return S_ISREG(mode) && (mode & 0222) == 0; }
+
 bool Write_Protected(const std::string& linux_path) {
   struct stat st;
-  if (::stat(linux_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  return (st.st_mode & 0222) == 0;
+  return ::stat(linux_path.c_str(), &st) == 0 && Write_Protected_Mode(st.st_mode);
+}
+
+bool Read_Only(std::string_view dos_name) {
+  int err = 0;
+  std::string path = Resolve_Path(dos_name, &err);
+  return err == 0 && !path.empty() && Write_Protected(path);
 }
 
 namespace {
@@ -470,7 +477,7 @@ void For_Each_Match(std::string_view mask, uint8_t attr, Found found) {
     if ((a & kDirectory) && !(attr & kDirectory)) continue;
     if ((a & kHidden) && !(attr & kHidden)) continue;
     if ((a & kSystem) && !(attr & kSystem)) continue;
-    if (::faccessat(dfd, e->d_name, W_OK, 0) != 0 || Write_Protected(dir + std::string(n))) a |= kReadOnly;
+    if (::faccessat(dfd, e->d_name, W_OK, 0) != 0 || Write_Protected_Mode(st.st_mode)) a |= kReadOnly;
     Dir_Entry de;
     de.name = n;
     de.attr = a;

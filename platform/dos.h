@@ -51,6 +51,11 @@ class File {
 // no write permission bit. Such a file is not opened for writing, replaced or deleted (DOS
 // error 5), even by a user whom the permissions do not stop (root).
 [[nodiscard]] bool Write_Protected(const std::string& linux_path);
+// The same of a file mode already read (st_mode of a stat that follows links).
+[[nodiscard]] bool Write_Protected_Mode(unsigned mode);
+// The same of a DOS name (drive letters and case-blind names resolved); false when it resolves
+// to no file.
+[[nodiscard]] bool Read_Only(std::string_view dos_name);
 [[nodiscard]] int Delete(std::string_view path);  // 5 for a directory or a read-only file
 // DOS rename: fails with 5 when the new name exists already (a change of case is allowed).
 [[nodiscard]] int Rename(std::string_view from, std::string_view to);

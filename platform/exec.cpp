@@ -83,6 +83,22 @@ std::string File_In(const std::string& dir, const std::string& name) {
 
 }  // namespace
 
+std::string Find_On_Path(std::string_view name) {
+  const char* env_path = std::getenv("PATH");
+  std::string path = env_path ? env_path : "/usr/local/bin:/usr/bin:/bin";  // unset: the usual one
+  size_t i = 0;
+  while (i <= path.size()) {
+    size_t j = path.find(':', i);
+    if (j == std::string::npos) j = path.size();
+    std::string d = path.substr(i, j - i);
+    i = j + 1;
+    if (d.empty()) continue;  // an empty entry would mean the current directory again
+    if (d.back() != '/') d.push_back('/');
+    if (Is_Executable(d + std::string(name))) return d + std::string(name);
+  }
+  return {};
+}
+
 std::string Find_Program(std::string_view file, bool own, std::string_view beside, int* error) {
   *error = 0;
   std::string dos_dir, name;
@@ -106,18 +122,9 @@ std::string Find_Program(std::string_view file, bool own, std::string_view besid
   // A bare name of a program that is not the system's own is looked for on PATH before the
   // current directory, so that a file dropped in a data directory cannot stand in for it.
   if (!own && dos_dir.empty()) {
-    const char* env_path = std::getenv("PATH");
-    std::string path = env_path ? env_path : "/usr/local/bin:/usr/bin:/bin";  // unset: the usual one
-    size_t i = 0;
-    while (i <= path.size()) {
-      size_t j = path.find(':', i);
-      if (j == std::string::npos) j = path.size();
-      std::string d = path.substr(i, j - i);
-      i = j + 1;
-      if (d.empty()) continue;  // an empty entry would mean the current directory again
-      if (d.back() != '/') d.push_back('/');
-      for (const std::string& n : {name, stem})
-        if (Is_Executable(d + n)) return d + n;
+    for (const std::string& n : {name, stem}) {
+      std::string p = Find_On_Path(n);
+      if (!p.empty()) return p;
     }
   }
   for (const std::string& n : own ? std::vector<std::string>{stem, name} : std::vector<std::string>{name, stem}) {

@@ -16,6 +16,9 @@ namespace platform::dos {
 //       a bare name is looked for on PATH, then in the current directory (so that a file in
 //       a data directory cannot stand in for a program on PATH).
 std::string Find_Program(std::string_view file, bool own, std::string_view beside, int* error);
+// The first executable file of that name in a directory of PATH (unset: /usr/local/bin,
+// /usr/bin, /bin); "" when there is none.
+std::string Find_On_Path(std::string_view name);
 
 // Parameter text split at blanks (spaces and tabs) into arguments.
 std::vector<std::string> Split_Parameters(std::string_view text);

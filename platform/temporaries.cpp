@@ -18,6 +18,13 @@
 
 namespace platform {
 
+std::string Directory_Of(const std::string& path) {
+  std::size_t s = path.rfind('/');
+  if (s == std::string::npos) return ".";
+  if (s == 0) return "/";
+  return path.substr(0, s);
+}
+
 namespace {
 
 constexpr int kEntries = 32;
@@ -27,13 +34,6 @@ std::atomic<int> entry_state[kEntries];
 char entry_path[kEntries][kPathMax];
 
 const int kEnding[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
-std::string Directory_Of(const std::string& path) {
-  std::size_t s = path.rfind('/');
-  if (s == std::string::npos) return ".";
-  if (s == 0) return "/";
-  return path.substr(0, s);
-}
 
 // True when the removal of path is done: removed, or not there while its directory is.
 bool Try_Remove(const char* path) {

@@ -19,6 +19,8 @@ inline constexpr const char kTemporaryMark[] = ".~";
 // The hidden temporary name for target (a Linux path) in target's directory, for this process;
 // serial makes it unique within the process.
 std::string Temporary_Name(const std::string& target, unsigned serial);
+// The directory part of a Linux path: "." when there is none, "/" for a file at the root.
+std::string Directory_Of(const std::string& path);
 
 // Registers a temporary file (a Linux path) to be removed when a signal ends the program.
 // Returns the entry, or -1 when the table is full (or the path too long).

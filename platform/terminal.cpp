@@ -882,22 +882,12 @@ std::string Terminal_Backend::Style_Sequence(const colours::Style& s, colours::P
 }
 
 void Terminal_Backend::Append_Glyph(std::string& out, uint8_t ch) const {
-  const cp437::Glyph& g = cp437::Glyph_Of(ch);
   if (!utf8_) {
-    out.push_back(g.ascii);
+    out.push_back(cp437::Glyph_Of(ch).ascii);
     return;
   }
-  char32_t u = g.unicode;
-  if (u < 0x80) {
-    out.push_back(char(u));
-  } else if (u < 0x800) {
-    out.push_back(char(0xC0 | (u >> 6)));
-    out.push_back(char(0x80 | (u & 0x3F)));
-  } else {
-    out.push_back(char(0xE0 | (u >> 12)));
-    out.push_back(char(0x80 | ((u >> 6) & 0x3F)));
-    out.push_back(char(0x80 | (u & 0x3F)));
-  }
+  const cp437::Encoded& e = cp437::Encode(ch, cp437::Charset::Utf8);
+  out.append(e.bytes, e.count);
 }
 
 void Terminal_Backend::Write_Line_Text(std::string_view cp437, uint8_t attr) {

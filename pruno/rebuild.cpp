@@ -275,9 +275,7 @@ bool May_Rebuild(const std::string& file_name, std::string_view rebuilt_extensio
 // False, with the notice, when the source is read-only: it is not replaced.
 bool Source_Writable(File_Kind kind) {
   const std::string& file_name = Info(kind).file_name;
-  int err = 0;
-  const std::string path = platform::dos::Resolve_Path(Source_Path(kind), &err);
-  if (err == 0 && !path.empty() && platform::dos::Write_Protected(path)) {
+  if (platform::dos::Read_Only(Source_Path(kind))) {
     Notice(" ERROR:  Unable to write " + file_name + ".  " + ui::DOS_Error_Text(platform::doserr::AccessDenied) +
            "  File unchanged.");
     return false;

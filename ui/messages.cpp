@@ -630,15 +630,9 @@ void Draw_Choice_Box(std::string_view title, std::string_view words, const Choic
   int half = int(std::max(title.size(), words.size()) / 2);
   int left = std::max(1, 35 - half), right = std::min(platform::kScreenCols, 45 + half);
   const int top = 9, bottom = 16;
-  const Border_Chars& d = Border_Style(Double);
-  for (int r = top; r <= bottom; ++r)
-    for (int c = left; c <= right; ++c) {
-      uint8_t ch = ' ';
-      if (r == top) ch = c == left ? d.c[0] : c == right ? d.c[1] : d.c[4];
-      else if (r == bottom) ch = c == left ? d.c[2] : c == right ? d.c[3] : d.c[4];
-      else if (c == left || c == right) ch = d.c[5];
-      platform::Put_Cell(r, c, ch, colours.box);
-    }
+  for (int r = top + 1; r < bottom; ++r)
+    for (int c = left + 1; c < right; ++c) platform::Put_Cell(r, c, ' ', colours.box);
+  Draw_Frame(left, top, right, bottom, Double, colours.box);
   auto write_centred = [&](int row, std::string_view s, uint8_t a) {
     int col = left + (right - left + 1 - int(s.size())) / 2;
     for (size_t i = 0; i < s.size(); ++i) {

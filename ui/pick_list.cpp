@@ -75,18 +75,7 @@ struct List {
   std::vector<bool>* marks;
   uint8_t frame_attr, entry_attr, bar_attr;
 
-  void Draw_Frame() const {
-    const Border_Chars& b = Border_Style(Single);
-    for (int r = box.top; r <= box.bottom; ++r)
-      for (int c = box.left; c <= box.right; ++c) {
-        bool top = r == box.top, bottom = r == box.bottom, side = c == box.left || c == box.right;
-        if (!top && !bottom && !side) continue;
-        uint8_t ch = top ? (c == box.left ? b.c[0] : c == box.right ? b.c[1] : b.c[4])
-                   : bottom ? (c == box.left ? b.c[2] : c == box.right ? b.c[3] : b.c[4])
-                            : b.c[5];
-        platform::Put_Cell(r, c, ch, frame_attr);
-      }
-  }
+  void Draw_Frame() const { ui::Draw_Frame(box.left, box.top, box.right, box.bottom, Single, frame_attr); }
 
   void Draw_Entry(int row_on_page, int entry, bool under_bar) const {
     int row = box.top + 1 + row_on_page, col = box.left + 1;
