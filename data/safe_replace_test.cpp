@@ -264,8 +264,9 @@ TEST(WholeFileWriter, LinksFifosAndReadOnlyFiles) {
 }
 
 // A temporary file whose directory has gone from its path for the moment (a medium pulled out
-// and put back) is not found there when the medium is back.
-TEST(WholeFileWriter, ATemporaryThatCannotBeRemovedYetIsRemovedLater) {
+// and put back) is removed from that directory all the same: it is not there when the medium
+// is back.
+TEST(WholeFileWriter, ATemporaryWhoseDirectoryLeftItsPathIsRemovedFromIt) {
   Temp_Dir t;
   fs::create_directory("stick");
   Put_File("stick/F10.GLF", "old");

@@ -29,6 +29,19 @@ struct Place {
   int hole;
 };
 
+// Each field of places stands where its row says.
+template <std::size_t N>
+void Expect_Places(const plgrun::Round_Form_Layout& form, const Place (&places)[N]) {
+  for (const Place& p : places) {
+    const auto& f = form.Field(p.number);
+    EXPECT_EQ(f.row, p.row) << p.number;
+    EXPECT_EQ(f.col, p.col) << p.number;
+    EXPECT_EQ(f.width, p.width) << p.number;
+    EXPECT_EQ(f.item, p.item) << p.number;
+    EXPECT_EQ(f.hole, p.hole) << p.number;
+  }
+}
+
 }  // namespace
 
 TEST(RoundFormLayout, FieldNumbersAndPlaces) {
@@ -47,28 +60,14 @@ TEST(RoundFormLayout, FieldNumbersAndPlaces) {
       {60, 17, 60, 1, Round_Item::Putts, 18},     {71, 18, 58, 3, Round_Item::Fairway, 18},
       {74, 21, 20, 10, Round_Item::Cash_Spent, 0}, {76, 22, 25, 3, Round_Item::Hours_Played, 0},
   };
-  for (const Place& p : short_places) {
-    const auto& f = s.Field(p.number);
-    EXPECT_EQ(f.row, p.row) << p.number;
-    EXPECT_EQ(f.col, p.col) << p.number;
-    EXPECT_EQ(f.width, p.width) << p.number;
-    EXPECT_EQ(f.item, p.item) << p.number;
-    EXPECT_EQ(f.hole, p.hole) << p.number;
-  }
+  Expect_Places(s, short_places);
   const Place long_places[] = {
       {41, 13, 9, 5, Round_Item::Spl, 1},       {50, 17, 11, 2, Round_Item::Gross, 10},
       {69, 18, 60, 1, Round_Item::Putts, 18},   {72, 19, 10, 3, Round_Item::Fairway, 10},
       {91, 20, 57, 5, Round_Item::Spl, 18},     {92, 22, 20, 10, Round_Item::Cash_Spent, 0},
       {93, 22, 52, 7, Round_Item::Bets_Won_Lost, 0}, {94, 23, 25, 3, Round_Item::Hours_Played, 0},
   };
-  for (const Place& p : long_places) {
-    const auto& f = l.Field(p.number);
-    EXPECT_EQ(f.row, p.row) << p.number;
-    EXPECT_EQ(f.col, p.col) << p.number;
-    EXPECT_EQ(f.width, p.width) << p.number;
-    EXPECT_EQ(f.item, p.item) << p.number;
-    EXPECT_EQ(f.hole, p.hole) << p.number;
-  }
+  Expect_Places(l, long_places);
   EXPECT_EQ(s.Sum_Field(Sum_Of::Gross, Nine::Total), 51);
   EXPECT_EQ(l.Sum_Field(Sum_Of::Fairways, Nine::Total), 82);
   EXPECT_EQ(l.Field(2).allowed, "MF");
