@@ -476,8 +476,7 @@ const Score_Entry& Handicap_Stream::Add(const Score_Input& s) {
   entry_ = Score_Entry{};
   reckoner_->Take(s, std::size_t(taken_), entry_);
   ++taken_;
-  if (entry_.use == Score_Use::kEighteen || entry_.use == Score_Use::kNinePaired ||
-      entry_.use == Score_Use::kCompleted) {
+  if (Makes_Score(entry_.use)) {
     // Made scores are kept while they may count: the latest 20 and those of the latest year.
     long day = entry_.date.Day_Number();
     made_.push_back(entry_);
@@ -518,8 +517,7 @@ std::optional<int> Highest_Lowering_Score(const Handicap_Result& result, Hundred
   // indexes of the year before the day of play.
   std::vector<const Score_Entry*> made;
   for (const Score_Entry& e : result.history)
-    if (e.use == Score_Use::kEighteen || e.use == Score_Use::kNinePaired || e.use == Score_Use::kCompleted)
-      made.push_back(&e);
+    if (Makes_Score(e.use)) made.push_back(&e);
   if (made.empty()) return {};
   std::stable_sort(made.begin(), made.end(),
                    [](const Score_Entry* a, const Score_Entry* b) { return a->date < b->date; });

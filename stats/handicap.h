@@ -76,6 +76,10 @@ enum class Score_Use {
   kDamaged,      // not used: no valid date, slope or rating, holes that do not match
                  // HolesPlayed, or a hole not played without its par (10-17 holes)
 };
+// The round made an 18-hole score of its own (its differential is one of the record).
+inline bool Makes_Score(Score_Use use) {
+  return use == Score_Use::kEighteen || use == Score_Use::kNinePaired || use == Score_Use::kCompleted;
+}
 
 enum class Cap { kNone, kSoft, kHard };
 std::string_view Cap_Text(Cap cap);  // "none", "soft", "hard"

@@ -63,7 +63,7 @@ std::vector<Golfer_Handicap> Golfer_Handicaps(const Round_Set& set, const Filter
 
 Round_Handicap Export_Of(const Score_Entry& e) {
   Round_Handicap h;
-  bool made = e.use == Score_Use::kEighteen || e.use == Score_Use::kNinePaired || e.use == Score_Use::kCompleted;
+  bool made = Makes_Score(e.use);
   h.used = made;
   h.differential = e.differential;
   h.adjusted_gross = made ? e.score_adjusted_gross : e.adjusted_gross;

@@ -9,10 +9,7 @@ namespace taly {
 
 namespace {
 
-bool Made(const stats::Score_Entry& e) {
-  return e.use == stats::Score_Use::kEighteen || e.use == stats::Score_Use::kNinePaired ||
-         e.use == stats::Score_Use::kCompleted;
-}
+bool Made(const stats::Score_Entry& e) { return stats::Makes_Score(e.use); }
 
 std::string Or_Dash(bool has, const std::string& text) { return has ? text : "-"; }
 

@@ -133,9 +133,7 @@ void Handicap_Box(const Screen_Model& m) {
   Plot_Input in;
   for (size_t k = 0; k < r.history.size(); ++k) {
     const stats::Score_Entry& e = r.history[k];
-    bool made = e.use == stats::Score_Use::kEighteen || e.use == stats::Score_Use::kNinePaired ||
-                e.use == stats::Score_Use::kCompleted;
-    if (!made || !e.index) continue;
+    if (!stats::Makes_Score(e.use) || !e.index) continue;
     in.values.push_back(*e.index / 10.0);
     in.dates.push_back(Short_Date(m.set.rounds[size_t(h->rounds[k])].date));
   }

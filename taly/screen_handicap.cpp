@@ -13,10 +13,7 @@ namespace taly {
 
 namespace {
 
-bool Made(const stats::Score_Entry& e) {
-  return e.use == stats::Score_Use::kEighteen || e.use == stats::Score_Use::kNinePaired ||
-         e.use == stats::Score_Use::kCompleted;
-}
+bool Made(const stats::Score_Entry& e) { return stats::Makes_Score(e.use); }
 
 // What a round that made no score of its own was used for, in six cells.
 std::string Short_Use(stats::Score_Use use) {

@@ -114,8 +114,7 @@ Trend_Series Trend_Of(const Screen_Model& m, Trend t) {
       }
       case Trend::Differential: {
         const stats::Score_Entry* e = m.Entry_Of(i);
-        if (e && (e->use == stats::Score_Use::kEighteen || e->use == stats::Score_Use::kNinePaired ||
-                  e->use == stats::Score_Use::kCompleted))
+        if (e && stats::Makes_Score(e->use))
           add(i, e->differential / 10.0);
         break;
       }

@@ -34,8 +34,7 @@ Row_Figures Figures_Of(const Screen_Model& m, int i) {
   f.has_par = par > 0;
   f.to_par = r.gross - par;
   f.entry = m.Entry_Of(i);
-  f.made = f.entry && (f.entry->use == stats::Score_Use::kEighteen || f.entry->use == stats::Score_Use::kNinePaired ||
-                       f.entry->use == stats::Score_Use::kCompleted);
+  f.made = f.entry && stats::Makes_Score(f.entry->use);
   return f;
 }
 
