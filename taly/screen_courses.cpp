@@ -196,11 +196,13 @@ bool Stroke_Index_Editor(Screen_Model& m, int course_index) {
   if (!Write_Stroke_Indexes(course, men, ladies, path)) return false;
   // The handicap of every round at this course depends on it: read everything again.
   std::string failed;
-  stats::Filter f = m.filter;
-  m.Load(&failed);
-  m.Set_Filter(f);
+  int e = m.Load(&failed);
   m.courses_said = true;
-  Say("Stroke index written to " + path + ".");
+  if (e != 0)
+    Say("Stroke index written to " + path + ". " + failed + ": " + ui::DOS_Error_Text(e) +
+        " The figures shown are from before the edit.");
+  else
+    Say("Stroke index written to " + path + ".");
   return true;
 }
 
