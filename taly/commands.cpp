@@ -407,7 +407,11 @@ std::string Report_Text(const stats::Round_Set& set, const stats::Filter& filter
   std::vector<int> selection = stats::Select(set, filter);
   std::vector<Golfer_Lines> golfers;
   for (stats::Golfer_Handicap& g : stats::Golfer_Handicaps(set, filter)) golfers.push_back(Lines_Of(set, std::move(g)));
-  return Report_Of(set, filter, stats::Summarize(set, selection), golfers, stats::Summarize_Courses(set, selection));
+  // The figures of the set and of its courses in one pass over the rounds.
+  stats::Summary_Builder summary(set);
+  for (int i : selection) summary.Add(set.rounds[std::size_t(i)], i);
+  std::vector<stats::Course_Figures> courses = summary.Courses();
+  return Report_Of(set, filter, summary.Figures(), golfers, courses);
 }
 
 int Run_Report(const Options& options) {
